@@ -1,0 +1,224 @@
+#include "platform/Files.h"
+
+#include "platform/Text.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (dir.empty()) return name;
+    if (dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+std::string GetDirName(const std::string& path) {
+    size_t p = path.find_last_of('/');
+    if (p == std::string::npos) return std::string();
+    if (p == 0) return "/";
+    return path.substr(0, p);
+}
+
+std::string GetFileName(const std::string& path) {
+    size_t p = path.find_last_of('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string GetFileTitle(const std::string& path) {
+    std::string name = GetFileName(path);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+std::string GetFileExtension(const std::string& path) {
+    std::string name = GetFileName(path);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string ReplaceExtension(const std::string& path, const std::string& ext) {
+    std::string dir = GetDirName(path);
+    std::string title = GetFileTitle(path);
+    return dir.empty() && path.find('/') == std::string::npos ? title + ext
+                                                              : JoinPath(dir, title + ext);
+}
+
+bool FileExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirExists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirs(const std::string& path) {
+    if (path.empty()) return false;
+    if (DirExists(path)) return true;
+    std::string parent = GetDirName(path);
+    if (!parent.empty() && parent != path && !DirExists(parent)) MakeDirs(parent);
+    if (::mkdir(path.c_str(), 0777) == 0) return true;
+    return DirExists(path);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+int64_t GetFileSize(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool ClearReadOnlyAttribute(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (st.st_mode & S_IWUSR) return true;
+    return ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0;
+}
+
+time_t GetFileCreationTime(const std::string& path) {
+#ifdef STATX_BTIME
+    struct statx sx;
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BTIME | STATX_MTIME, &sx) == 0) {
+        if (sx.stx_mask & STATX_BTIME) return static_cast<time_t>(sx.stx_btime.tv_sec);
+        return static_cast<time_t>(sx.stx_mtime.tv_sec);
+    }
+    return 0;
+#else
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mtime;
+#endif
+}
+
+bool ReadWholeFile(const std::string& path, std::string* bytes) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::string out;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (ok && bytes) *bytes = std::move(out);
+    return ok;
+}
+
+namespace {
+
+// Creates a temporary file beside `path`; returns its descriptor and name.
+int MakeTempBeside(const std::string& path, std::string* tmpName) {
+    std::string dir = GetDirName(path);
+    std::string templ = JoinPath(dir.empty() ? "." : dir, "." + GetFileName(path) + ".XXXXXX");
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    int fd = ::mkstemp(buf.data());
+    if (fd >= 0) *tmpName = buf.data();
+    return fd;
+}
+
+bool WriteAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t w = ::write(fd, data, size);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += w;
+        size -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+// Moves a finished temporary file over the target, keeping the target's
+// permissions (plus the owner's write bit) when it existed.
+bool Commit(int fd, const std::string& tmp, const std::string& path) {
+    struct stat st;
+    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
+    if (::stat(path.c_str(), &st) == 0) mode = (st.st_mode & 07777) | S_IWUSR;
+    ::fchmod(fd, mode);
+    if (::fsync(fd) != 0 && errno != EINVAL) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
+    std::string tmp;
+    int fd = MakeTempBeside(path, &tmp);
+    if (fd < 0) return false;
+    if (!WriteAll(fd, bytes.data(), bytes.size())) {
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return Commit(fd, tmp, path);
+}
+
+bool CopyFileSafe(const std::string& src, const std::string& dst, bool failIfExists) {
+    if (failIfExists && (FileExists(dst) || DirExists(dst))) return false;
+    int in = ::open(src.c_str(), O_RDONLY);
+    if (in < 0) return false;
+    std::string tmp;
+    int out = MakeTempBeside(dst, &tmp);
+    if (out < 0) {
+        ::close(in);
+        return false;
+    }
+    char buf[1 << 16];
+    bool ok = true;
+    for (;;) {
+        ssize_t n = ::read(in, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) { ok = false; break; }
+        if (n == 0) break;
+        if (!WriteAll(out, buf, static_cast<size_t>(n))) { ok = false; break; }
+    }
+    ::close(in);
+    if (!ok) {
+        ::close(out);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return Commit(out, tmp, dst);
+}
+
+std::string GetProgramDir() {
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0) return ".";
+    buf[n] = '\0';
+    return GetDirName(buf);
+}
+
+std::vector<std::string> ListFiles(const std::string& dir, const std::string& suffix) {
+    std::vector<std::string> out;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return out;
+    std::string low = ToLowerAscii(suffix);
+    while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name == "." || name == "..") continue;
+        if (!low.empty() && (name.size() < low.size() ||
+                             ToLowerAscii(name.substr(name.size() - low.size())) != low))
+            continue;
+        if (FileExists(JoinPath(dir, name))) out.push_back(name);
+    }
+    ::closedir(d);
+    return out;
+}

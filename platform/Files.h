@@ -1,0 +1,45 @@
+#pragma once
+// File and path services of the program.
+//
+// Paths are UTF-8 and joined with '/'. Writes that replace a file go through a
+// temporary file in the same folder and a rename, so a failed write or copy
+// never destroys the file it was meant to replace. All functions are free of
+// shared state and may be called from any thread.
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+std::string JoinPath(const std::string& dir, const std::string& name);
+std::string GetDirName(const std::string& path);        // "a/b/c.v2p" -> "a/b"
+std::string GetFileName(const std::string& path);       // -> "c.v2p"
+std::string GetFileTitle(const std::string& path);      // -> "c"
+std::string GetFileExtension(const std::string& path);  // -> ".v2p" ("" when none)
+std::string ReplaceExtension(const std::string& path, const std::string& ext);
+
+bool FileExists(const std::string& path);
+bool DirExists(const std::string& path);
+// Creates the folder and its missing parents. True when it exists afterwards.
+bool MakeDirs(const std::string& path);
+bool RemoveFile(const std::string& path);
+// Size in bytes, or -1 when the file can't be examined.
+int64_t GetFileSize(const std::string& path);
+
+// Gives the owner write permission, as files are overwritten in place.
+bool ClearReadOnlyAttribute(const std::string& path);
+// Birth time where the file system keeps one, else the modification time;
+// 0 when the file can't be examined.
+time_t GetFileCreationTime(const std::string& path);
+
+// Whole-file read; false when the file can't be read.
+bool ReadWholeFile(const std::string& path, std::string* bytes);
+// Writes `bytes` as the new content of `path` via a temporary file and rename.
+bool WriteFileReplacing(const std::string& path, const std::string& bytes);
+// Copies src to dst. With failIfExists an existing dst is left alone and the
+// copy fails. A failed copy leaves dst as it was.
+bool CopyFileSafe(const std::string& src, const std::string& dst, bool failIfExists = false);
+
+// The folder of the running executable.
+std::string GetProgramDir();
+// Files of `dir` (names only) whose names end with `suffix` (case-insensitive).
+std::vector<std::string> ListFiles(const std::string& dir, const std::string& suffix = "");

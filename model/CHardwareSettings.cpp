@@ -6,6 +6,7 @@
 
 #include "model/ChannelModel.h"
 #include "model/ChannelTypes.h"
+#include "model/ZeroFile.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -108,8 +109,7 @@ int CHardwareSettings::ReadHardwareFile(const std::string& path) {
         g_ChannelTable[n].type = channelTypes[static_cast<size_t>(n - first)];
     for (int c = 0; c < kMaxChannels; ++c) g_ChannelTable[c].zeroValue = 0;
     // A backup of the zero file at every start; a failed copy is of no concern.
-    const std::string folder = GetDirName(path);
-    CopyFileSafe(JoinPath(folder, "ZeroValue.zer"), JoinPath(folder, "ZeroValuePrv.zer"));
+    BackupZeroFile(JoinPath(GetDirName(path), kZeroFileName));
     m_nFrequencyLevelCount = frequencyCount;
     m_pFrequencyTexts = std::move(frequencies);
     m_fStopDelay = stopDelay;

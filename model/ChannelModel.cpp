@@ -102,7 +102,9 @@ float RawToEU(float raw, int channel) {
 }
 
 float EvalPolynomial(float x, const float coefficients[], int order) {
+    // The order comes from files: keep it inside the 20 coefficients.
     if (order > kMaxPolyOrder) order = kMaxPolyOrder;
+    if (order < 0) order = 0;
     double sum = 0.0;
     for (int j = 0; j <= order; ++j) sum += coefficients[j] * std::pow(static_cast<double>(x), j);
     return static_cast<float>(sum);
@@ -259,8 +261,15 @@ int StringToFont(const std::string& text, LOGFONT* font) {
     f.lfClipPrecision = static_cast<uint8_t>(num(45, 3));
     f.lfQuality = static_cast<uint8_t>(num(49, 3));
     f.lfPitchAndFamily = static_cast<uint8_t>(num(53, 3));
-    std::string face = TruncateToGbkBytes(text.substr(57), sizeof f.lfFaceName - 1);
-    std::strncpy(f.lfFaceName, face.c_str(), sizeof f.lfFaceName - 1);
+    // The face field holds UTF-8: cut it between characters, never inside one.
+    const std::string face = text.substr(57);
+    size_t len = face.size();
+    if (len > sizeof f.lfFaceName - 1) {
+        len = sizeof f.lfFaceName - 1;
+        while (len > 0 && (static_cast<unsigned char>(face[len]) & 0xC0) == 0x80) --len;
+    }
+    std::memcpy(f.lfFaceName, face.data(), len);
+    f.lfFaceName[len] = '\0';
     *font = f;
     return 1;
 }
@@ -272,7 +281,14 @@ void Smooth5Point(const int16_t src[], int16_t dst[], int n) {
     }
     const double k70 = 1.0 / 70.0, k35 = 1.0 / 35.0;
     auto x = [&](int i) { return static_cast<double>(src[i]); };
-    auto put = [&](int i, double v) { dst[i] = static_cast<int16_t>(static_cast<int>(v)); };
+    // Truncated toward zero; a full-scale spike overshoots the int16 range and
+    // saturates instead of wrapping round to the opposite sign.
+    auto put = [&](int i, double v) {
+        v = std::trunc(v);
+        if (v > 32767.0) v = 32767.0;
+        if (v < -32768.0) v = -32768.0;
+        dst[i] = static_cast<int16_t>(v);
+    };
     put(0, (69 * x(0) + 4 * x(1) - 6 * x(2) + 4 * x(3) - x(4)) * k70);
     put(1, (2 * x(0) + 27 * x(1) + 12 * x(2) - 8 * x(3) + 2 * x(4)) * k35);
     for (int i = 2; i <= n - 3; ++i)

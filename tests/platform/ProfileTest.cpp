@@ -1,0 +1,134 @@
+// The application profile: its location, value kinds and batched saving.
+#include "platform/CProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Points the profile at a fresh configuration folder for each test.
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char templ[] = "/tmp/vq-profile-XXXXXX";
+        m_dir = ::mkdtemp(templ);
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldXdg = old;
+        if (const char* old = std::getenv("HOME")) m_oldHome = old;
+        ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+        CProfile::Instance().SetPath("");
+    }
+    void TearDown() override {
+        if (m_oldXdg.empty()) ::unsetenv("XDG_CONFIG_HOME");
+        else ::setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1);
+        if (!m_oldHome.empty()) ::setenv("HOME", m_oldHome.c_str(), 1);
+        CProfile::Instance().SetPath("");
+        std::filesystem::remove_all(m_dir);
+    }
+    std::string ExpectedFile() const { return m_dir + "/VKT-3数据采集分析系统/VQ6052.ini"; }
+
+    std::string m_dir;
+    std::string m_oldXdg, m_oldHome;
+};
+
+TEST_F(ProfileTest, LivesUnderXdgConfigHome) {
+    EXPECT_EQ(CProfile::Instance().GetPath(), ExpectedFile());
+    EXPECT_EQ(GetProfileInt("System", "SmoothTimes", 3), 3);  // nothing there yet
+    EXPECT_FALSE(std::filesystem::exists(ExpectedFile()));    // reads create nothing
+    ASSERT_TRUE(WriteProfileInt("System", "SmoothTimes", 5));
+    ASSERT_TRUE(std::filesystem::exists(ExpectedFile()));
+    EXPECT_EQ(ReadBytes(ExpectedFile()), "[System]\r\nSmoothTimes=5\r\n");
+    CProfile::Instance().Reload();
+    EXPECT_EQ(GetProfileInt("system", "smoothtimes", 3), 5);
+}
+
+TEST_F(ProfileTest, FallsBackToHomeConfig) {
+    ::unsetenv("XDG_CONFIG_HOME");
+    ::setenv("HOME", m_dir.c_str(), 1);
+    EXPECT_EQ(CProfile::DefaultPath(), m_dir + "/.config/VKT-3数据采集分析系统/VQ6052.ini");
+    ::setenv("XDG_CONFIG_HOME", "", 1);  // an empty variable counts as unset
+    EXPECT_EQ(CProfile::DefaultPath(), m_dir + "/.config/VKT-3数据采集分析系统/VQ6052.ini");
+}
+
+TEST_F(ProfileTest, TextsKeepBlanksQuotesAndChineseThroughTheFile) {
+    const std::string texts[] = {"C:/数据/工程1.v2p", "  leading and trailing  ",
+                                 "\"quoted\"",       "'single'",
+                                 "a = b",            "",
+                                 "\"half",           "0000 0007 宋体"};
+    int i = 0;
+    for (const std::string& t : texts)
+        ASSERT_TRUE(WriteProfileString("Recent Project List", "File" + std::to_string(++i), t));
+    CProfile::Instance().Reload();
+    i = 0;
+    for (const std::string& t : texts)
+        EXPECT_EQ(GetProfileString("Recent Project List", "File" + std::to_string(++i), "x"), t)
+            << "File" << i;
+    // On disk the Chinese text is GBK: 数 = CA FD, 据 = BE DD.
+    EXPECT_NE(ReadBytes(ExpectedFile()).find("C:/\xCA\xFD\xBE\xDD/"), std::string::npos);
+}
+
+TEST_F(ProfileTest, BinaryValuesRoundTrip) {
+    CProfile& p = CProfile::Instance();
+    std::vector<uint8_t> bytes(256);
+    for (int i = 0; i < 256; ++i) bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(255 - i);
+    ASSERT_TRUE(p.WriteBinary("Colors", "Line Colors", bytes.data(), bytes.size()));
+    ASSERT_TRUE(p.WriteBinary("Colors", "None", nullptr, 0));
+    p.Reload();
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(p.GetBinary("colors", "line colors", &back));
+    EXPECT_EQ(back, bytes);
+    back.assign(3, 1);
+    ASSERT_TRUE(p.GetBinary("Colors", "None", &back));
+    EXPECT_TRUE(back.empty());
+    EXPECT_FALSE(p.GetBinary("Colors", "Missing", &back));
+    // A damaged value is refused, not half-read.
+    ASSERT_TRUE(p.WriteString("Colors", "Odd", "ABC"));
+    ASSERT_TRUE(p.WriteString("Colors", "Bad", "A0ZZ"));
+    back.assign(2, 7);
+    EXPECT_FALSE(p.GetBinary("Colors", "Odd", &back));
+    EXPECT_FALSE(p.GetBinary("Colors", "Bad", &back));
+    EXPECT_EQ(back, (std::vector<uint8_t>{7, 7}));
+}
+
+TEST_F(ProfileTest, BatchSavesOnceWhenTheLastBatchEnds) {
+    ASSERT_TRUE(WriteProfileInt("Options", "Before", 1));
+    const std::string before = ReadBytes(ExpectedFile());
+    {
+        CProfileBatch outer;
+        {
+            CProfileBatch inner;
+            WriteProfileInt("Options", "A", 2);
+            WriteProfileString("Axises", "X Name", "时间");
+        }
+        EXPECT_EQ(ReadBytes(ExpectedFile()), before);  // the inner batch ending saves nothing
+        WriteProfileInt("Options", "B", 3);
+        EXPECT_EQ(ReadBytes(ExpectedFile()), before);
+        EXPECT_EQ(GetProfileInt("Options", "A", 0), 2);  // reads see pending writes
+    }
+    CProfile::Instance().Reload();
+    EXPECT_EQ(GetProfileInt("Options", "Before", 0), 1);
+    EXPECT_EQ(GetProfileInt("Options", "A", 0), 2);
+    EXPECT_EQ(GetProfileInt("Options", "B", 0), 3);
+    EXPECT_EQ(GetProfileString("Axises", "X Name"), "时间");
+}
+
+TEST_F(ProfileTest, DeleteKeyIsSaved) {
+    WriteProfileInt("LineTypes", "Line1", 1);
+    WriteProfileInt("LineTypes", "Line2", 2);
+    CProfile::Instance().DeleteKey("LineTypes", "Line1");
+    CProfile::Instance().Reload();
+    EXPECT_EQ(GetProfileInt("LineTypes", "Line1", -1), -1);
+    EXPECT_EQ(GetProfileInt("LineTypes", "Line2", -1), 2);
+}
+
+}  // namespace

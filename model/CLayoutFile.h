@@ -1,0 +1,38 @@
+#pragma once
+// The layout file (".lyt"): an INI file in GBK that keeps the graph windows of
+// the main frame: [Layout] ViewCount, then one section "View%d" per window
+// with its placement and the view's layout keys in a fixed order.
+//
+// Writing replaces keys and adds missing ones; it never removes a section or a
+// key, so the sections of an earlier, larger layout stay in the file. Mark and
+// note texts are stored on one line: every line break (CR LF, or a bare CR or
+// LF as a text editor may hand it over) becomes "||"; DecodeText turns "||"
+// back into CR LF. The readers of a view's section (the graph and overview
+// views, the child frame's placement) work on the same CIniFile document.
+//
+// Stateless; called on the user-interface thread.
+#include <string>
+#include <vector>
+
+#include "model/LayoutViewRecord.h"
+
+class CIniFile;
+
+class CLayoutFile {
+public:
+    // Writes ViewCount = views.size() and, when there are views, one section
+    // per view into the file at path, keeping everything else the file holds.
+    // An empty path writes nothing and succeeds. False when the file could not
+    // be saved (it then stays as it was).
+    static bool Save(const std::string& path, const std::vector<LayoutViewRecord>& views);
+    static void Write(CIniFile& ini, const std::vector<LayoutViewRecord>& views);
+    static void WriteView(CIniFile& ini, int index, const LayoutViewRecord& view);
+
+    // ViewCount of section Layout; 0 when the file or the key is missing.
+    static int ReadViewCount(const std::string& path);
+    static int ReadViewCount(const CIniFile& ini);
+
+    static std::string SectionName(int index);  // "View%d"
+    static std::string EncodeText(const std::string& text);
+    static std::string DecodeText(const std::string& text);
+};

@@ -1,0 +1,111 @@
+#pragma once
+// Helpers of the project, layout and template tests: a scratch folder per
+// test, a message sink that records what the user would have seen (and gives
+// scripted answers), whole-file text access, and a saved-and-restored channel
+// model so that a test's active set does not leak into the next.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/ChannelModel.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Text.h"
+
+namespace vqproj {
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string templ = (std::filesystem::temp_directory_path() / "vqproj.XXXXXX").string();
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) m_path = buf.data();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return JoinPath(m_path, name); }
+
+private:
+    std::string m_path;
+};
+
+struct ShownMessage {
+    std::string text;
+    MsgButtons buttons;
+    MsgIcon icon;
+};
+
+class RecordingSink : public CMessageSink {
+public:
+    RecordingSink() { m_previous = SetMessageSink(this); }
+    ~RecordingSink() override { SetMessageSink(m_previous); }
+    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon icon) override {
+        messages.push_back({text, buttons, icon});
+        if (answers.empty()) return buttons == MsgButtons::YesNo ? IDYES : IDOK;
+        int a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+    std::vector<ShownMessage> messages;
+    std::deque<int> answers;
+
+private:
+    CMessageSink* m_previous = nullptr;
+};
+
+// The file's bytes (GBK as stored).
+inline std::string ReadBytes(const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(path, &bytes);
+    return bytes;
+}
+// The file's text, converted to UTF-8.
+inline std::string ReadText(const std::string& path) { return GbkToUtf8(ReadBytes(path)); }
+
+inline void WriteText(const std::string& path, const std::string& utf8) {
+    ASSERT_TRUE(WriteFileReplacing(path, Utf8ToGbk(utf8)));
+}
+
+// Keeps the active and detected channel sets of the model and puts them back.
+class ChannelSetGuard {
+public:
+    ChannelSetGuard() { Save(); }
+    ~ChannelSetGuard() { Restore(); }
+
+private:
+    void Save() {
+        m_count = g_channelCount;
+        std::memcpy(m_list, g_channelList, sizeof m_list);
+        std::memcpy(m_stream, g_streamIndex, sizeof m_stream);
+        m_detectedCount = g_detectedChannelCount;
+        std::memcpy(m_detected, g_detectedChannels, sizeof m_detected);
+        std::memcpy(m_detectedStream, g_detectedStreamIndex, sizeof m_detectedStream);
+    }
+    void Restore() {
+        g_channelCount = m_count;
+        std::memcpy(g_channelList, m_list, sizeof m_list);
+        std::memcpy(g_streamIndex, m_stream, sizeof m_stream);
+        g_detectedChannelCount = m_detectedCount;
+        std::memcpy(g_detectedChannels, m_detected, sizeof m_detected);
+        std::memcpy(g_detectedStreamIndex, m_detectedStream, sizeof m_detectedStream);
+    }
+    int32_t m_count = 0;
+    int32_t m_list[kMaxChannels];
+    int32_t m_stream[kMaxChannels];
+    int32_t m_detectedCount = 0;
+    int32_t m_detected[kMaxChannels];
+    int32_t m_detectedStream[kMaxChannels];
+};
+
+}  // namespace vqproj

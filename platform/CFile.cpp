@@ -42,6 +42,13 @@ bool CFile::Open(const std::string& path, unsigned flags) {
     }
     m_file = std::fopen(path.c_str(), mode);
     if (!m_file) return false;
+    // A folder opens for reading here but is no file: every read would fail.
+    struct stat st;
+    if (::fstat(fileno(m_file), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        return false;
+    }
     m_path = path;
     m_buffer = new char[kBufferSize];
     std::setvbuf(m_file, m_buffer, _IOFBF, kBufferSize);

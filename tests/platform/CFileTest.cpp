@@ -149,6 +149,29 @@ TEST_F(CFileTest, SetLengthAndFlush) {
     EXPECT_EQ(ReadBytes(), "0123");
 }
 
+TEST_F(CFileTest, WriteFailuresAreReportedNotSwallowed) {
+    // /dev/full takes the open but refuses every byte: buffered data fails on
+    // Flush and Close, a write larger than the buffer fails at once.
+    CFile f;
+    if (!f.Open("/dev/full", CFile::modeWrite)) GTEST_SKIP() << "no /dev/full";
+    EXPECT_TRUE(f.Write("abc", 3));  // still in the buffer
+    EXPECT_FALSE(f.Flush());
+    std::vector<char> big(1 << 17, 'x');
+    EXPECT_FALSE(f.Write(big.data(), big.size()));
+    ASSERT_TRUE(f.Open("/dev/full", CFile::modeWrite));
+    EXPECT_TRUE(f.Write("abc", 3));
+    EXPECT_FALSE(f.Close());
+    EXPECT_FALSE(f.IsOpen());
+}
+
+TEST_F(CFileTest, AFolderIsNotAFile) {
+    CFile f;
+    EXPECT_FALSE(f.Open(m_dir, CFile::modeRead));
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_FALSE(f.Open(m_dir, CFile::modeReadWrite));
+    EXPECT_FALSE(f.Open(m_dir, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite));
+}
+
 TEST_F(CFileTest, MovingHandsTheFileOver) {
     CFile a;
     ASSERT_TRUE(a.Open(m_path, CFile::modeCreate | CFile::modeWrite));

@@ -80,7 +80,7 @@ CProjectFile::Result CProjectFile::Read(const CIniFile& ini, const ProjectReadCo
         r.Str3[i] = ini.GetString(kSystem, StrFormat("Str3-%d", i), "", kTextBuffer);
         r.Str4[i] = ini.GetString(kSystem, StrFormat("Str4-%d", i), "", kTextBuffer);
     }
-    r.YBHShow = ini.GetInt(kSystem, "YBHShow", 0);
+    d.m_nYBHShow = ini.GetInt(kSystem, "YBHShow", 0);
 
     // ChannelParam.
     d.m_nChannelCount = ini.GetInt(kChannel, "ChannelCount", 0);
@@ -138,7 +138,7 @@ void CProjectFile::Write(CIniFile& ini, ProjectFileData& d) {
         ini.WriteString(kSystem, StrFormat("Str3-%d", i), r.Str3[i]);
         ini.WriteString(kSystem, StrFormat("Str4-%d", i), r.Str4[i]);
     }
-    ini.WriteInt(kSystem, "YBHShow", r.YBHShow);
+    ini.WriteInt(kSystem, "YBHShow", d.m_nYBHShow);
 
     ini.WriteInt(kChannel, "ChannelCount", d.m_nChannelCount);
     const int count = d.m_nChannelCount < kMaxChannels ? d.m_nChannelCount : kMaxChannels;

@@ -32,7 +32,8 @@ struct ProjectFileData {
     int m_nDelayDepth = 0;
     int m_nTriggerTime = 0;
     int m_nTotalDataCount = 1024;
-    RosetteGroupTable m_rosettes;  // YBHCount, RealYBHCount, the groups, YBHShow
+    RosetteGroupTable m_rosettes;  // YBHCount, RealYBHCount and the groups
+    int m_nYBHShow = 0;            // YBHShow
 
     // Section ChannelParam.
     int m_nChannelCount = 0;  // g_channelCount

@@ -1,11 +1,13 @@
 #pragma once
-// The strain-rosette group table of the main frame: how many groups the
-// rosette dialog shows, how many of them are defined, each group's type text
-// and the channel labels of its four gauges. It is kept in the project file
-// (section SystemParam) and edited by the rosette dialog.
+// The strain-rosette group table: how many groups the rosette dialog shows,
+// how many of them are defined, each group's type text and the channel labels
+// of its four gauges. It is kept in the project file (section SystemParam)
+// and edited by the rosette dialog. The main frame derives from it, so the
+// members are the frame's own (its m_nYBHShow says whether the results are
+// shown).
 //
-// A plain value owned by the main frame; the user-interface thread reads and
-// writes it, no other thread touches it.
+// A plain value; the user-interface thread reads and writes it, no other
+// thread touches it.
 #include <string>
 
 constexpr int kMaxRosetteGroups = 128;
@@ -14,7 +16,6 @@ constexpr int kMaxRosetteGroups = 128;
 inline const char* const kRosetteUndefined = "未 定 义";
 
 struct RosetteGroupTable {
-    int YBHShow = 0;       // the rosette results are to be computed and shown
     int YBHCount = 0;      // groups (rows of the dialog)
     int RealYBHCount = 0;  // groups whose type is not "未 定 义"
     std::string YBHType[kMaxRosetteGroups];

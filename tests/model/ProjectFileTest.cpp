@@ -34,7 +34,7 @@ ProjectFileData SampleProject() {
     d.m_rosettes.YBHType[0] = "两片直角";
     d.m_rosettes.Str1[0] = "CH001";
     d.m_rosettes.Str2[0] = "CH006";
-    d.m_rosettes.YBHShow = 1;
+    d.m_nYBHShow = 1;
     d.m_nChannelCount = 2;
     d.m_channelList[0] = 0;
     d.m_channelList[1] = 5;
@@ -158,7 +158,7 @@ TEST(ProjectFile, RoundTripGivesTheWrittenValues) {
     EXPECT_EQ(r.m_rosettes.Str1[0], "CH001");
     EXPECT_EQ(r.m_rosettes.Str2[0], "CH006");
     EXPECT_EQ(r.m_rosettes.Str3[0], "");
-    EXPECT_EQ(r.m_rosettes.YBHShow, 1);
+    EXPECT_EQ(r.m_nYBHShow, 1);
     EXPECT_EQ(r.m_nChannelCount, 2);
     EXPECT_EQ(r.m_channelList[0], 0);
     EXPECT_EQ(r.m_channelList[1], 5);

@@ -24,14 +24,18 @@ protected:
         char templ[] = "/tmp/vq-profile-XXXXXX";
         m_dir = ::mkdtemp(templ);
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldXdg = old;
-        if (const char* old = std::getenv("HOME")) m_oldHome = old;
+        if (const char* old = std::getenv("HOME")) {
+            m_oldHome = old;
+            m_hadHome = true;
+        }
         ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
         CProfile::Instance().SetPath("");
     }
     void TearDown() override {
         if (m_oldXdg.empty()) ::unsetenv("XDG_CONFIG_HOME");
         else ::setenv("XDG_CONFIG_HOME", m_oldXdg.c_str(), 1);
-        if (!m_oldHome.empty()) ::setenv("HOME", m_oldHome.c_str(), 1);
+        if (m_hadHome) ::setenv("HOME", m_oldHome.c_str(), 1);
+        else ::unsetenv("HOME");
         CProfile::Instance().SetPath("");
         std::filesystem::remove_all(m_dir);
     }
@@ -39,6 +43,7 @@ protected:
 
     std::string m_dir;
     std::string m_oldXdg, m_oldHome;
+    bool m_hadHome = false;
 };
 
 TEST_F(ProfileTest, LivesUnderXdgConfigHome) {

@@ -1,43 +1,16 @@
 #include "derived/CVirtualEval.h"
 
 #include "derived/VectorOp.h"
+#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <string>
 
 namespace {
-
-// atoi as C has it (leading blanks, sign, digits), saturating instead of
-// overflowing so that "Ch99999999999" is seen as too large, not wrapped.
-long long CIntPrefix(const std::string& s)
-{
-    size_t i = 0;
-    while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    long long value = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-        if (value < INT_MAX)
-            value = value * 10 + (s[i] - '0');
-    }
-    value = std::min<long long>(value, INT_MAX);
-    return negative ? -value : value;
-}
-
-// atof in the C locale whatever the user's locale says.
-double CFloatPrefix(const std::string& s)
-{
-    static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return cLocale ? strtod_l(s.c_str(), nullptr, cLocale) : std::strtod(s.c_str(), nullptr);
-}
 
 bool IsSingleCharToken(char c)
 {
@@ -115,7 +88,7 @@ bool CVirtualEval::Tokenise(std::string_view text)
             return true;
         FormulaToken token;
         long long number = word.size() >= 2 && word[0] == 'C' && word[1] == 'h'
-                               ? CIntPrefix(word.substr(2))
+                               ? CAtoi(word.substr(2))
                                : 0;
         if (number >= 1) {
             if (number > kMaxChannelNumber)
@@ -124,7 +97,7 @@ bool CVirtualEval::Tokenise(std::string_view text)
             token.channel = static_cast<int32_t>(number);
         } else {
             token.kind = FormulaToken::kConstant;
-            token.constant = static_cast<float>(CFloatPrefix(word));
+            token.constant = static_cast<float>(CAtof(word));
         }
         word.clear();
         return addToken(token);

@@ -1,0 +1,381 @@
+// Line data files and buffers: the file of each line, the three buffers of
+// each line, the shown window read from the files, the full-record envelope,
+// and the curve points drawn from them.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "model/ChannelModel.h"
+#include "model/DataFileHeader.h"
+#include "model/RunState.h"
+#include "platform/Files.h"
+#include "platform/Numbers.h"
+#include "views/core/CGraphViewHost.h"
+#include "views/core/CGraphViewState.h"
+
+namespace {
+constexpr int64_t kSampleOffset = kDataFileHeaderArea;  // samples start at byte 2048
+constexpr int kEnvelopeChunk = 65536;                   // samples per read of the envelope
+
+int Trunc(double v) {
+    if (!(v == v)) return 0;
+    if (v > 1e9) return 1000000000;
+    if (v < -1e9) return -1000000000;
+    return static_cast<int>(v);
+}
+
+std::string RosetteExtension(const std::string& showType) {
+    static const char* const kTypes[6] = {"ε1", "ε2", "σ1", "σ2", "τ_Max", "ψ"};
+    for (int i = 0; i < 6; ++i)
+        if (showType == kTypes[i]) return GetDataFileExt(i + 1);
+    return GetDataFileExt(0);
+}
+}  // namespace
+
+int CGraphViewState::SampleSize() const { return LineType <= 1 ? 2 : 4; }
+
+int CGraphViewState::BuildDataFilePaths() {
+    CGraphViewHost& host = GetGraphViewHost();
+    host.SetReadLineKind(LineType);
+    host.SetRosetteResultText(YBHShowType);
+    const std::string dir = host.GetProjectDir();
+    const std::string project = host.GetProjectName();
+    const int lines = std::clamp(LineCount, 0, kMaxLines);
+    for (int i = 0; i < lines; ++i) {
+        const int c = LineData[i];
+        std::string name, ext = GetDataFileExt(0);
+        if (LineType >= 3) {
+            name = StrFormat("ybh%d", c);
+            ext = RosetteExtension(YBHShowType);
+        } else if (LineType == 2) {
+            name = StrFormat("_V%03d", c - 127);
+            ext = ".vir";
+        } else {
+            name = GetChannelLabel(c);
+        }
+        m_strDataPath[i] = JoinPath(dir, project + name + ext);
+        if (!FileExists(m_strDataPath[i])) return 0;
+    }
+    return 1;
+}
+
+int CGraphViewState::OpenDataFiles(bool forWriting) {
+    const int lines = std::clamp(LineCount, 0, kMaxLines);
+    for (int i = 0; i < lines; ++i) {
+        const std::string& path = m_strDataPath[i];
+        bool opened = false;
+        if (FileExists(path)) {
+            if (forWriting) {
+                ClearReadOnlyAttribute(path);
+                opened = m_fileData[i].Open(path, CFile::modeReadWrite);
+            } else {
+                opened = m_fileData[i].Open(path, CFile::modeRead);
+            }
+            if (!opened) ReportUnopenableDataFile(path);
+        } else {
+            ReportMissingDataFile(path);
+        }
+        if (!opened) {
+            for (int k = 0; k < i; ++k) m_fileData[k].Close();
+            return 0;
+        }
+    }
+    return 1;
+}
+
+int CGraphViewState::CloseDataFiles() {
+    for (int i = 0; i < kMaxLines; ++i) m_fileData[i].Close();
+    return 1;
+}
+
+int CGraphViewState::AllocLineBuffers() {
+    if (m_nWindowWidth < 4) m_nWindowWidth = 4;
+    // Buffers made before are given back first, so a second allocation never
+    // leaks the first one.
+    FreeLineBuffers();
+    int length = GetGraphViewHost().IsProjectOpen() ? m_nPoints : LiveBufferLength();
+    if (length < 1) length = 1;
+    for (int i = 0; i < kMaxLines; ++i) {
+        if (i >= std::clamp(LineCount, 0, kMaxLines)) break;
+        m_pRawData[i] = new (std::nothrow) int16_t[length]();
+        m_pRosetteData[i] = new (std::nothrow) float[length]();
+        m_pVirtualData[i] = new (std::nothrow) float[length]();
+        if (!m_pRawData[i] || !m_pRosetteData[i] || !m_pVirtualData[i]) {
+            FreeLineBuffers();
+            return 0;
+        }
+    }
+    m_nBufferLength = length;
+    return 1;
+}
+
+int CGraphViewState::FreeLineBuffers() {
+    // Every slot, whatever LineCount is now: a line set changed without
+    // freeing first must not leave buffers behind.
+    for (int i = 0; i < kMaxLines; ++i) {
+        delete[] m_pRawData[i];
+        m_pRawData[i] = nullptr;
+        delete[] m_pRosetteData[i];
+        m_pRosetteData[i] = nullptr;
+        delete[] m_pVirtualData[i];
+        m_pVirtualData[i] = nullptr;
+    }
+    m_nBufferLength = 0;
+    m_bDataValid = 0;
+    return 1;
+}
+
+int CGraphViewState::LoadScreenData() {
+    if (!OpenDataFiles()) return 0;
+    if (m_bFullRecord) {
+        int bytes = BuildFullRecordEnvelope();
+        CloseDataFiles();
+        return bytes > 0 ? bytes : 1;  // the envelope is built; the view stays valid
+    }
+    const int size = SampleSize();
+    const int lines = std::clamp(LineCount, 0, kMaxLines);
+    const int points = std::min(m_nPoints, m_nBufferLength);
+    int lastBytes = 0;
+    for (int i = 0; i < lines; ++i) {
+        void* buffer = LineType <= 1    ? static_cast<void*>(m_pRawData[i])
+                       : LineType == 2  ? static_cast<void*>(m_pVirtualData[i])
+                                        : static_cast<void*>(m_pRosetteData[i]);
+        if (!buffer || points <= 0) {
+            lastBytes = 0;
+            continue;
+        }
+        const size_t want = static_cast<size_t>(points) * size;
+        size_t got = 0;
+        if (m_fileData[i].Seek(kSampleOffset + static_cast<int64_t>(NowStartData) * size))
+            got = m_fileData[i].Read(buffer, want);
+        // Past the end of a short file the buffer holds zeros, not the samples of
+        // the window shown before.
+        if (got < want) std::memset(static_cast<char*>(buffer) + got, 0, want - got);
+        lastBytes = static_cast<int>(got);
+    }
+    CloseDataFiles();
+    return lastBytes;
+}
+
+int CGraphViewState::ReadEnvelopeLine(int line, int64_t total, int columns, int64_t perColumn) {
+    CFile& file = m_fileData[line];
+    const int size = SampleSize();
+    const int64_t available = (file.GetLength() - kSampleOffset) / size;
+    const int64_t n = std::min<int64_t>(total, std::max<int64_t>(0, available));
+    if (!file.Seek(kSampleOffset)) return 0;
+
+    std::vector<unsigned char> chunk(static_cast<size_t>(kEnvelopeChunk) * size);
+    int64_t bytes = 0;
+    int current = -1;
+    float first = 0, last = 0, mx = 0, mn = 0;
+    int filled = 0;
+    auto store = [&](int col) {
+        m_fFullFirst[line][col] = first;
+        m_fFullMax[line][col] = mx;
+        m_fFullMin[line][col] = mn;
+        m_fFullLast[line][col] = last;
+        filled = col + 1;
+    };
+    for (int64_t i = 0; i < n;) {
+        const int count = static_cast<int>(std::min<int64_t>(kEnvelopeChunk, n - i));
+        const size_t got = file.Read(chunk.data(), static_cast<size_t>(count) * size);
+        bytes += static_cast<int64_t>(got);
+        const int samples = static_cast<int>(got / size);
+        for (int s = 0; s < samples; ++s, ++i) {
+            float v;
+            if (size == 2) {
+                int16_t raw;
+                std::memcpy(&raw, chunk.data() + static_cast<size_t>(s) * 2, 2);
+                v = raw;
+            } else {
+                std::memcpy(&v, chunk.data() + static_cast<size_t>(s) * 4, 4);
+            }
+            // Samples beyond the last column's share belong to the last column.
+            int col = static_cast<int>(std::min<int64_t>(i / perColumn, columns - 1));
+            if (col != current) {
+                if (current >= 0) store(current);
+                current = col;
+                first = last = mx = mn = v;
+            } else {
+                last = v;
+                if (v > mx) mx = v;
+                if (v < mn) mn = v;
+            }
+        }
+        if (samples < count) break;  // the file ended early
+    }
+    if (current >= 0) store(current);
+    // Columns without samples carry the last value on, so nobody reads stale
+    // numbers there; the drawing stops at the filled columns.
+    for (int col = filled; col < columns; ++col) {
+        m_fFullFirst[line][col] = m_fFullMax[line][col] = m_fFullMin[line][col] =
+            m_fFullLast[line][col] = filled > 0 ? m_fFullLast[line][filled - 1] : 0.0f;
+    }
+    m_nFullColumnCount = m_nFullColumnCount < 0 ? filled : std::min(m_nFullColumnCount, filled);
+    return static_cast<int>(std::min<int64_t>(bytes, 0x7fffffff));
+}
+
+int CGraphViewState::BuildFullRecordEnvelope() {
+    CGraphViewHost& host = GetGraphViewHost();
+    const int64_t total = std::max(0, host.GetTotalDataCount());
+    int columns;
+    int64_t perColumn;
+    if (g_bSampling) {
+        columns = std::clamp(host.GetCompressColumns(), 0, kEnvelopeColumns);
+        perColumn = std::max(1, host.GetCompressSamplesPerColumn());
+    } else {
+        columns = kEnvelopeColumns;
+        perColumn = host.GetDataBlockCount();
+        // Without a block count the columns share the record evenly.
+        if (perColumn <= 0) perColumn = std::max<int64_t>(1, (total + columns - 1) / columns);
+    }
+    if (columns <= 0) return 0;
+    const int lines = std::clamp(LineCount, 0, kMaxLines);
+    m_nFullColumnCount = -1;  // the least filled line decides
+    int bytes = 0;
+    for (int i = 0; i < lines; ++i) {
+        if (!m_fileData[i].IsOpen()) continue;
+        bytes = ReadEnvelopeLine(i, total, columns, perColumn);
+    }
+    if (m_nFullColumnCount < 0) m_nFullColumnCount = 0;
+    return bytes;
+}
+
+int CGraphViewState::FullRecordColumns() const {
+    if (g_bSampling)
+        return std::clamp(GetGraphViewHost().GetCompressColumns(), 0, kEnvelopeColumns);
+    return std::clamp(m_nFullColumnCount, 0, kEnvelopeColumns);
+}
+
+// ------------------------------------------------------------ curve points
+
+void CGraphViewState::ComputeCurvePixelX() {
+    if (DrawMode == 1) {
+        m_fPixelX = m_fXMax > m_fXMin ? static_cast<float>(m_nGraphWidth / (static_cast<double>(m_fXMax) - m_fXMin + 1.0))
+                                      : static_cast<float>(m_nGraphWidth);
+    } else if (g_bSampling) {
+        m_fPixelX = m_nLogXMin < m_nLogXMax
+                        ? static_cast<float>(m_nGraphWidth) / (m_nLogXMax - m_nLogXMin + 1)
+                        : static_cast<float>(m_nGraphWidth);
+    } else {
+        int span = ScreenDataRight - ScreenDataLeft;
+        m_fPixelX = span > 0 ? static_cast<float>(m_nGraphWidth) / span
+                             : static_cast<float>(m_nGraphWidth);
+    }
+    double yspan = static_cast<double>(m_fYMax) - m_fYMin;
+    m_fPixelY = static_cast<float>(m_nGraphHeight / (yspan >= 1e-8 ? yspan : 1.0));
+}
+
+void CGraphViewState::ComputeFullRecordPixelX() {
+    if (g_bSampling) {
+        m_fPixelX = m_nLogXMin < m_nLogXMax
+                        ? static_cast<float>(m_nGraphWidth) / (m_nLogXMax - m_nLogXMin + 1)
+                        : static_cast<float>(m_nGraphWidth);
+    } else {
+        m_fPixelX = static_cast<float>(m_nGraphWidth) / m_nCompressPoints;
+    }
+    double yspan = static_cast<double>(m_fYMax) - m_fYMin;
+    m_fPixelY = static_cast<float>(m_nGraphHeight / (yspan >= 1e-8 ? yspan : 1.0));
+}
+
+void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const {
+    points->clear();
+    if (!m_bDataValid || line < 0 || line >= std::clamp(LineCount, 0, kMaxLines)) return;
+    const int left = std::max(0, ScreenDataLeft);
+    const int right = std::min(ScreenDataRight, m_nBufferLength - 1);
+    if (left >= right) return;
+    const double sx = m_fPrintScaleX, sy = m_fPrintScaleY;
+    const double yf = static_cast<double>(ZoomY) * m_fPixelY;
+    auto rowOf = [&](float v) { return Trunc((m_nOriginY - Trunc(v * yf)) * sy); };
+
+    // Consecutive samples in one pixel column form a run; a run is drawn as
+    // its first row, its extremes and its last row, which covers the same
+    // pixels as drawing to every sample of it.
+    int runX = Trunc(m_nGraphLeft * sx);
+    int first = rowOf(LineValue(line, left));
+    int last = first, lo = first, hi = first;
+    int runLength = 1;
+    bool firstRun = true;
+    auto push = [&](int x, int y) {
+        if (!points->empty() && points->back().x == x && points->back().y == y) return;
+        points->push_back(POINT{x, y});
+    };
+    auto flush = [&]() {
+        if (firstRun) {
+            points->push_back(POINT{runX, first});  // the move-to point
+            firstRun = false;
+        } else {
+            push(runX, first);
+        }
+        if (runLength > 1) {
+            if (last == lo) {
+                push(runX, hi);
+                push(runX, lo);
+            } else if (last == hi) {
+                push(runX, lo);
+                push(runX, hi);
+            } else {
+                push(runX, lo);
+                push(runX, hi);
+                push(runX, last);
+            }
+        }
+    };
+    for (int j = left + 1; j <= right; ++j) {
+        const int x = Trunc(((j - m_nLogXMin) * static_cast<double>(m_fPixelX) + m_nGraphLeft) * sx);
+        const int y = rowOf(LineValue(line, j));
+        if (x == runX) {
+            last = y;
+            lo = std::min(lo, y);
+            hi = std::max(hi, y);
+            ++runLength;
+        } else {
+            flush();
+            runX = x;
+            first = last = lo = hi = y;
+            runLength = 1;
+        }
+    }
+    flush();
+}
+
+void CGraphViewState::BuildXYCurve(int line, std::vector<POINT>* points) const {
+    points->clear();
+    const int lines = std::clamp(LineCount, 0, kMaxLines);
+    if (!m_bDataValid || line < 0 || line + 1 >= lines) return;
+    const int left = std::max(0, ScreenDataLeft);
+    const int right = std::min(ScreenDataRight, m_nBufferLength - 1);
+    if (left > right) return;
+    const double sx = m_fPrintScaleX, sy = m_fPrintScaleY;
+    const double xf = static_cast<double>(ZoomX) * m_fPixelX;
+    const double yf = static_cast<double>(ZoomY) * m_fPixelY;
+    for (int j = left; j <= right; ++j) {
+        const double X = LineValue(line, j);
+        const double Y = LineValue(line + 1, j);
+        POINT p{Trunc((X * xf + m_nOriginX) * sx), Trunc((m_nOriginY - Y * yf) * sy)};
+        if (!points->empty() && points->back() == p) continue;
+        points->push_back(p);
+    }
+}
+
+void CGraphViewState::BuildFullRecordCurve(int line, std::vector<CurveOp>* ops) const {
+    ops->clear();
+    if (!m_bDataValid || line < 0 || line >= std::clamp(LineCount, 0, kMaxLines)) return;
+    const int columns = FullRecordColumns();
+    if (columns <= 0) return;
+    const double yf = static_cast<double>(ZoomY) * m_fPixelY;
+    auto rowOf = [&](float stored) {
+        return m_nOriginY - Trunc(EnvelopeValue(line, stored) * yf);
+    };
+    ops->push_back(CurveOp{m_nGraphLeft, rowOf(m_fFullMin[line][0]), kMoveTo});
+    for (int t = 1; t < columns; ++t) {
+        const int x = Trunc(t * static_cast<double>(m_fPixelX) + m_nGraphLeft);
+        const float mn = m_fFullMin[line][t], mx = m_fFullMax[line][t];
+        ops->push_back(CurveOp{x, rowOf(mn), kLineTo});
+        if (mx != mn)
+            ops->push_back(CurveOp{x, rowOf(mx), kLineTo});
+        else
+            ops->push_back(CurveOp{x, rowOf(mx), kSetPixel});
+    }
+}

@@ -1,0 +1,348 @@
+#pragma once
+// The display-free half of a graph view: every member that the main frame,
+// the worker threads, the property sheet and the dialogs read and write
+// directly (the members the layout file keeps carry the name of their layout
+// key, the others m_ names), and the computations on them: construction from
+// the profile, the layout section and the project's data files; appearance
+// settings and their profile sections; line scales, display range, origins
+// and pixel factors; the graph rectangle, the logical mapping and the geometry
+// of frame, grid, ticks and axis labels; the data-file paths, the per-line
+// buffers, the shown window and the full-record envelope; and the curve points
+// the painter strokes.
+//
+// The Qt widget CVQ6052View derives from this class and adds the pens, fonts,
+// brushes, the back-buffer image and the painting; the overview view derives
+// from it too and differs by m_nCompressPoints (the 1024 of the graph view:
+// screen points, block length and X extent) and the hooks below.
+//
+// Ownership: the view owns its line buffers (allocated by AllocLineBuffers,
+// freed by FreeLineBuffers and the destructor), its mark, note and bookmark
+// tables and its data files (open only inside LoadScreenData and the editing
+// commands).
+//
+// Threads: the user-interface thread owns the object. The sampling and
+// playback threads write the live members (m_pRawData and m_pVirtualData
+// contents, m_nXYNewest, cursor 1, NowStartData, m_bDataValid), allocate and
+// free the buffers and take curve points only while holding g_csData; the
+// user-interface thread holds g_csData whenever it frees or reallocates the
+// buffers or changes the line set of a registered view. Nothing here takes the
+// lock itself, and nothing here shows a message box except OpenDataFiles and
+// the constructor's header check, which run on the user-interface thread.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/LayoutViewRecord.h"
+#include "platform/CFile.h"
+#include "platform/LogFont.h"
+#include "views/core/CGraphMapping.h"
+#include "views/core/CRectTracker.h"
+#include "views/core/GraphAxisLayout.h"
+#include "views/core/GraphPropertyValues.h"
+#include "views/core/GraphTypes.h"
+
+class CIniFile;
+
+class CGraphViewState {
+public:
+    static constexpr int kMaxLines = 8;
+    static constexpr int kEnvelopeColumns = 1024;
+    static constexpr int kLiveBufferBlocks = 20;  // live buffers: 20 x 1024 samples
+    static constexpr int kMaxMarks = 8;
+    static constexpr int kMaxNotes = 8;
+    static constexpr int kMaxBookmarks = 64;
+    static constexpr int kZoomHistorySize = 100;
+    static constexpr int kFontCount = 8;
+    static constexpr int kStatItems = 5;
+    // The widest window the X zoom allows (ZoomX >= 1/256 of 1024 points).
+    static constexpr float kMinZoomX = 1.0f / 256.0f;
+    static constexpr float kMaxZoomX = 64.0f;
+    static constexpr float kMinZoomY = 0.125f;
+    static constexpr float kMaxZoomY = 64.0f;
+    // X-Y windows in units of the block length.
+    static constexpr float kMinDataMultipleXY = 0.0625f;
+    static constexpr float kMaxDataMultipleXY = 1024.0f;
+    // The widest shown window, in blocks: what the horizontal zoom-out reaches
+    // from its smallest zoom (a layout file may ask for no more).
+    static constexpr int kMaxWindowBlocks = 512;
+
+    // Step 1 of the view's construction: every member at its default. The
+    // logical Y extent comes from the host's largest AD base.
+    explicit CGraphViewState(int compressPoints = 1024);
+    virtual ~CGraphViewState();
+    CGraphViewState(const CGraphViewState&) = delete;
+    CGraphViewState& operator=(const CGraphViewState&) = delete;
+
+    // Steps 2 to 11 of the view's construction: first line, window defaults,
+    // appearance (copied from activeView when it is a graph view), layout
+    // section, record size, data files and first window, scales, live buffers.
+    // registeredViews is g_nViewCount at this moment. Returns 1, or 0 when the
+    // view must be refused: it is created while sampling and its live buffers
+    // could not be had. A recorded project whose files are missing or
+    // unreadable still gives 1 (the view shows no data, m_bDataValid 0).
+    int Construct(const CGraphViewState* activeView, int registeredViews);
+
+    // ---- appearance (graph appearance settings) ----
+    // From activeView's colours and pens when given, else from the profile;
+    // fonts, options, statistic items and digits always from the profile.
+    int LoadGraphSettings(const CGraphViewState* activeView);
+    int SaveGraphSettings() const;
+    // The property sheet's values; statFontHeight is the text height of the
+    // statistics font (for placing the box when statistics are switched on).
+    int ApplyGraphProperties(const GraphPropertyValues& sheet, int statFontHeight);
+    GraphPropertyValues GetGraphProperties() const;
+    // Makes and deletes the pens, brushes and fonts; the base only keeps
+    // m_bGdiCreated, the Qt view makes the objects.
+    virtual int CreateGdiObjects();
+    virtual int DeleteGdiObjects();
+    void UpdateNumberFormats();
+    void CountStatItems();
+
+    // ---- scales, range and mapping ----
+    int InitLineScales();
+    int ComputeExtremes(int start, int count);
+    int ComputeAutoRange();
+    int RoundCoordinateRange();
+    int ComputeYRange();
+    int ComputeOrigins();
+    int ComputePixelFactors();
+    // The graph rectangle from a new client rectangle (WM_SIZE steps 1 to 6;
+    // the cursor pixels follow from their indices; boxes keep their place
+    // relative to the graph unless the main frame is creating a view).
+    void OnSize(const RECT& client);
+    void PlaceStatBox(const RECT& client);
+    // The logical mapping of the graph (what PrepareGraphDC sets on a DC).
+    CGraphMapping PrepareGraphMapping() const;
+    // Mouse column to buffer index and back, through the mapping.
+    int PixelToIndex(int pixelX) const;
+    int IndexToPixel(int index) const;
+    int CursorDataToScreen();
+    // Frame and grid; ticks, labels and unit texts of the normal and the
+    // full-record axes; all in device pixels times the print scales.
+    GraphFrameGeometry GetFrameGeometry() const;
+    GraphAxisLayout BuildAxisLayout(bool fullRecord, const AxisTextMetrics& metrics);
+
+    // ---- windows ----
+    // Brings the shown window into the buffers' rules: left 0, right beyond
+    // left, the width within the zoom limits; then, when the record size is
+    // known (toRecord), inside the record of m_nTotalPoints samples. Width,
+    // point count, block and Y-t zoom follow.
+    void NormalizeWindow(bool toRecord);
+    float ZoomXForWindow() const;  // m_nCompressPoints / (right - left), never a division by 0
+
+    // ---- line data files and buffers ----
+    int BuildDataFilePaths();
+    // Opens every line's file read-only (forWriting: read-write, for the
+    // editing commands). A missing or unopenable file is reported, the files
+    // opened before it are closed, and 0 is returned.
+    int OpenDataFiles(bool forWriting = false);
+    int CloseDataFiles();
+    int AllocLineBuffers();
+    int FreeLineBuffers();
+    int LoadScreenData();
+    int BuildFullRecordEnvelope();
+    // Bytes per sample of the lines' files: 2 for measured, 4 otherwise.
+    int SampleSize() const;
+    int LiveBufferLength() const { return m_nCompressPoints * kLiveBufferBlocks; }
+    // The value of line i at buffer index k (measured lines converted and
+    // corrected, virtual and rosette lines as stored).
+    float LineValue(int line, int k) const;
+    // A raw or stored envelope value of line i as a curve value.
+    float EnvelopeValue(int line, float stored) const;
+
+    // ---- curve points (what DrawCurves and its variants stroke) ----
+    enum CurveOpKind : uint8_t { kMoveTo, kLineTo, kSetPixel };
+    struct CurveOp {
+        int x;
+        int y;
+        CurveOpKind op;
+    };
+    // Y-t line i over ScreenDataLeft..ScreenDataRight in device pixels times
+    // the print scales. Samples that fall into one pixel column are reduced to
+    // their first, smallest, largest and last row, which paints the same
+    // pixels; so a window of any width costs one pass and a few points per
+    // column. Empty when there is nothing to draw (left >= right, no buffer).
+    void BuildLineCurve(int line, std::vector<POINT>* points) const;
+    // X-Y pair (line i as X, line i + 1 as Y).
+    void BuildXYCurve(int line, std::vector<POINT>* points) const;
+    // Full-record envelope of line i: a stroke per column from its minimum
+    // to its maximum, joined to the next column's minimum.
+    void BuildFullRecordCurve(int line, std::vector<CurveOp>* ops) const;
+    // The pixel factors the curve drawing uses.
+    void ComputeCurvePixelX();
+    void ComputeFullRecordPixelX();
+    int FullRecordColumns() const;
+
+    // ---- layout section ----
+    // Reads section "View<index>" of the layout file at path. 0 when path is
+    // empty or the section has no positive LineCount (then nothing after it is
+    // read and the view keeps the lines it was constructed with); 1 otherwise.
+    // Counts, indexes, ranges and line channels from the file are checked.
+    int LoadLayout(const std::string& path, int index);
+    int LoadLayout(const CIniFile& ini, int index);
+    // The further checks of a window made from a layout file (not a project's):
+    // starts at the record's beginning, no marks, notes or bookmarks. Returns 1.
+    int ValidateLayout();
+    // The members the layout file keeps; the frame adds its placement.
+    LayoutViewRecord GetLayoutRecord() const;
+    // Releases marks and notes (counts 0).
+    void ClearMarksAndNotes();
+
+    // ---- title ----
+    std::string BuildTitle(bool projectOpen, const std::string& projectName) const;
+
+    // ================= members =================
+    float m_fFullFirst[kMaxLines][kEnvelopeColumns];
+    float m_fFullMax[kMaxLines][kEnvelopeColumns];
+    float m_fFullMin[kMaxLines][kEnvelopeColumns];
+    float m_fFullLast[kMaxLines][kEnvelopeColumns];  // last value of each column
+    int m_nFullColumnCount = 0;  // columns of the envelope that hold samples
+    BOOL m_bFullRecord = 0;
+    int LineType = 1;
+    std::string YBHShowType = "ε1";
+    float* m_pRosetteData[kMaxLines] = {};
+    int m_nXYNewest = 0;
+    int m_nMarginTop = 15, m_nMarginLeft = 65, m_nMarginRight = 25, m_nMarginBottom = 25;
+    int m_nGraphLeft = 0, m_nGraphRight = 0, m_nGraphTop = 0, m_nGraphBottom = 0;
+    int m_nGraphWidth = 0, m_nGraphHeight = 0;
+    int m_nOriginY = 0, m_nOriginX = 0;
+    BOOL m_bSized = 0;
+    int m_nLogXMax = 1023, m_nLogXMin = 0, m_nLogYMax = 0, m_nLogYMin = 0;
+    float m_fYMax = 5000.0f, m_fYMin = -5000.0f, m_fXMax = 1023.0f, m_fXMin = 0.0f;
+    float m_fPixelX = 1.0f, m_fPixelY = 1.0f;
+    COLORREF CoordXColor, CoordYColor, ViewBackColor, GraphFrameColor, GraphBackColor, GridColor,
+        AxisColor, ScaleColor, Cursor1Color, Cursor2Color, InfoBackColor, m_crCursorValue,
+        InfoTextColor, MarkColor, NoteColor;
+    LOGFONT FontCoordX, FontCoordY, FontUnitX, FontUnitY, FontCursor, FontStat, FontMark, FontNote;
+    int LineWidth[kMaxLines];
+    int GridWidth = 1, AxisWidth = 1, ScaleWidth = 1, CursorWidth = 1;
+    int LineStyle[kMaxLines];
+    int GridStyle = 0, AxisStyle = 0, ScaleStyle = 0, CursorStyle = 0;
+    BOOL Grid = 1, Stat = 1, Legend = 1;
+    BOOL m_bGdiCreated = 0;
+    int LineCount = 1;
+    int DrawMode = 0;
+    int XYIsSameX = 0;
+    int LineData[kMaxLines] = {};
+    COLORREF LineColor[kMaxLines];
+    int16_t* m_pRawData[kMaxLines] = {};
+    float* m_pVirtualData[kMaxLines] = {};
+    int m_nBufferLength = 0;  // samples each line buffer holds (0: none)
+    std::string m_strDataPath[kMaxLines];
+    CFile m_fileData[kMaxLines];
+    float m_fVoltsPerCount[kMaxLines];
+    float m_fStrainPerCount[kMaxLines];
+    float m_fFullScale[kMaxLines];
+    int m_nActiveLine = 0;
+    int CursorNumber = 1;
+    BOOL CursorSync = 0;
+    int CursorPosX1 = 0, CursorPosX2 = 0;
+    int m_nCursorPixelY1[kMaxLines] = {}, m_nCursorPixelY2[kMaxLines] = {};
+    int CursorDataPosX1 = 0, CursorDataPosX2 = 0;
+    float m_fCursorX1 = 0.0f, m_fCursorX2 = 0.0f;
+    float m_fCursorY1[kMaxLines] = {}, m_fCursorY2[kMaxLines] = {};
+    POINT m_ptXYCursor;
+    float m_fXYCursorX = 0.0f, m_fXYCursorY = 0.0f;
+    int CursorData_XY = 0;
+    float m_fXYCursorTime = 0.0f;
+    float DataMultiple_XY = 1.0f;
+    float m_fLineMax[kMaxLines] = {}, m_fLineMin[kMaxLines] = {}, m_fLineMean[kMaxLines] = {},
+          m_fLineRms[kMaxLines] = {};
+    BOOL m_bCursor1Selected = 0, m_bCursor2Selected = 0;
+    int m_nBlockCount = 0;
+    int m_nTotalPoints = 1024;
+    int CurrentBlock = 0;
+    int m_nPoints = 1024;
+    int NowStartData = 0;
+    int ScreenDataLeft = 0, ScreenDataRight = 1023;
+    int m_nWindowWidth = 1024;
+    int ScaleType = 0;
+    float CoordMaxY = 5000.0f, CoordMinY = -5000.0f, CoordMaxX = 5000.0f, CoordMinX = -5000.0f;
+    int DigitsX = 2, DigitsY = 2;
+    std::string m_strFormatX = "%.2f", m_strFormatY = "%.2f";
+    float ZoomX = 1.0f, ZoomY = 1.0f;
+    BOOL m_bDataValid = 0;
+    CRectTracker m_trackerCursor;
+    CRectTracker m_trackerStat;
+    int m_nStatItemCount = 0;
+    float m_fStatValue[kStatItems] = {};
+    BOOL StatItem[kStatItems] = {1, 1, 0, 0, 0};
+    int MarkCount = 0, NoteCount = 0;
+    int MarkPoint[kMaxMarks] = {};
+    CRectTracker m_pMarkTrackers[kMaxMarks];
+    std::string MarkText[kMaxMarks];
+    CRectTracker m_pNoteTrackers[kMaxNotes];
+    std::string NoteText[kMaxNotes];
+    std::string m_strEditText;
+    int m_nEditMark = -1, m_nEditNote = -1;
+    int BookmarkPoint[kMaxBookmarks] = {};
+    int BookmarkCount = 0;
+    int CurrentBookmark = 0;
+    BOOL m_bPrinting = 0;
+    float m_fPrintScaleX = 1.0f, m_fPrintScaleY = 1.0f;
+    BOOL m_bTimeInSeconds = 0;
+    BOOL m_bPrintThisView = 0;
+    int m_nPrintAreaWidth = 0, m_nPrintAreaHeight = 0;
+    RECT m_rcPrint;
+    int m_nPrintWidth = 0, m_nPrintHeight = 0;
+    int m_nPrintOffsetX = 0, m_nPrintOffsetY = 0;
+    int m_nPrintRank = 0;
+    int m_nPrintRows = 0;
+    BOOL m_nPrintGuard = 0;
+    int m_nXYLastDrawn = 0;
+    int m_nSavedFontWidth[kFontCount] = {}, m_nSavedFontHeight[kFontCount] = {};
+    POINT m_ptDragStart, m_ptDragEnd, m_ptButtonUp;
+    BOOL m_bRubberBand = 0;
+    int m_nZoomHistoryCount = 1, m_nZoomHistoryIndex = 0;
+    ZoomHistoryEntry m_zoomHistory[kZoomHistorySize];
+    int m_bShowSamplingMarks = 0, m_nCurrentSamplingMark = 0;
+    BOOL MoveAll = 0;
+    BOOL ZOOMMAX = 0, ZOOMMIN = 0, ZOOMAND = 1;
+    int m_nSelectedMark = -1, m_nSelectedNote = -1;
+    BOOL m_bPropertiesApplied = 0;
+    int CalibrationType = 1;
+    BOOL m_bButtonHeld = 0, m_bKeyHeld = 0;
+    int m_nSmoothTimes = 0;
+    RECT m_rcClient;
+    int TimeType = 0;
+    // Points per curve of this view: 1024 for the graph view (screen points,
+    // block length, logical X extent); the overview sets its own.
+    int m_nCompressPoints = 1024;
+
+    // The eight fonts in member order (CoordX, CoordY, UnitX, UnitY, Cursor,
+    // Stat, Mark, Note).
+    LOGFONT* Font(int i);
+    const LOGFONT* Font(int i) const;
+
+protected:
+    // What the overview does differently.
+    virtual void ReportMissingDataFile(const std::string& path);
+    virtual void ReportUnopenableDataFile(const std::string& path);
+    // The default colour of line i when the layout has no key for it.
+    virtual COLORREF LayoutLineColorDefault(int line) const;
+
+private:
+    void SetDefaultAppearance();
+    void ResetEnvelope();
+    // Every line must name an active channel, an existing virtual channel or a
+    // defined rosette group of the view's kind.
+    void CheckLineData();
+    bool IsLineDataValid(int value) const;
+    void CheckCursorIndexes();
+    void CheckFixedRanges();
+    void CheckDigits();
+    void PlaceStatBoxAtRightEdge();
+    void ReadLineHeaders(bool* ok);
+    int ReadEnvelopeLine(int line, int64_t totalSamples, int columns, int64_t samplesPerColumn);
+    float MeasuredLineValue(int line, int16_t raw) const;
+    int LineChannel(int line) const;
+    std::string LineUnit(int line) const;
+    std::string ActiveUnit() const;
+    std::string FormatXLabel(double value) const;
+};
+
+// Whole tens for the automatic and symmetric scales.
+double RoundUpScaleLimit(double a);
+double RoundDownScaleLimit(double a);
+// "%1.2e" shortened to mantissa and the last two exponent digits.
+std::string FormatShortExp(double value);

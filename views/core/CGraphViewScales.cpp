@@ -5,6 +5,7 @@
 // widths and zooms are taken as at least one unit.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "model/ChannelModel.h"
@@ -383,30 +384,36 @@ float CGraphViewState::ZoomXForWindow() const {
 }
 
 void CGraphViewState::NormalizeWindow(bool toRecord) {
-    const int P = m_nCompressPoints;
-    if (ScreenDataLeft > 0) {
+    const int64_t P = m_nCompressPoints;
+    // Worked in 64 bits: the numbers may come from a damaged layout file, and
+    // a start near the int limit plus a window must not overflow.
+    int64_t start = NowStartData, left = ScreenDataLeft, right = ScreenDataRight;
+    if (left > 0) {
         // The buffers start at the first shown sample: move the window's start
         // there, so that the shown indexes stay inside the buffers.
-        NowStartData += ScreenDataLeft;
-        ScreenDataRight -= ScreenDataLeft;
+        start += left;
+        right -= left;
     }
-    ScreenDataLeft = 0;
-    if (ScreenDataRight <= 0) ScreenDataRight = P - 1;
+    left = 0;
+    if (right <= 0) right = P - 1;
     // The widest and the narrowest window the X zoom can make.
-    const int widest = P * kMaxWindowBlocks;
-    if (ScreenDataRight > widest) ScreenDataRight = widest;
-    const int narrowest = std::max(1, P / 64);
-    if (DrawMode != 1 && ScreenDataRight < narrowest) ScreenDataRight = narrowest;
-    if (NowStartData < 0) NowStartData = 0;
+    const int64_t widest = P * kMaxWindowBlocks;
+    if (right > widest) right = widest;
+    const int64_t narrowest = std::max<int64_t>(1, P / 64);
+    if (DrawMode != 1 && right < narrowest) right = narrowest;
+    if (start < 0) start = 0;
     if (toRecord && m_nTotalPoints > 0) {
-        if (NowStartData + ScreenDataRight >= m_nTotalPoints)
-            NowStartData = m_nTotalPoints - ScreenDataRight - 1;
-        if (NowStartData < 0) NowStartData = 0;
-        if (NowStartData + ScreenDataRight >= m_nTotalPoints)
-            ScreenDataRight = m_nTotalPoints - NowStartData - 1;
+        const int64_t total = m_nTotalPoints;
+        if (start + right >= total) start = total - right - 1;
+        if (start < 0) start = 0;
+        if (start + right >= total) right = total - start - 1;
     }
+    if (start > INT32_MAX - right) start = INT32_MAX - right;
+    NowStartData = static_cast<int>(start);
+    ScreenDataLeft = 0;
+    ScreenDataRight = static_cast<int>(right);
     m_nWindowWidth = m_nPoints = ScreenDataRight + 1;
-    CurrentBlock = NowStartData / P;
+    CurrentBlock = static_cast<int>(start / P);
     if (DrawMode != 1) ZoomX = ZoomXForWindow();
 }
 

@@ -1,0 +1,249 @@
+// Construction, first-line choice, title and buffer lifecycle of the graph
+// view state.
+#include <memory>
+
+#include "model/CLayoutFile.h"
+#include "platform/IniFile.h"
+#include "views/core/GraphViewTestSupport.h"
+
+namespace vqtest {
+namespace {
+
+class GraphViewDataModel : public GraphViewTest {};
+
+TEST_F(GraphViewDataModel, ConstructorGivesTheDefaultsOfAViewWithoutData) {
+    host.m_nMaxADBase = 8192;
+    auto v = std::make_unique<CGraphViewState>();
+    EXPECT_EQ(v->m_nCompressPoints, 1024);
+    EXPECT_EQ(v->m_nMarginTop, 15);
+    EXPECT_EQ(v->m_nMarginLeft, 65);
+    EXPECT_EQ(v->m_nMarginRight, 25);
+    EXPECT_EQ(v->m_nMarginBottom, 25);
+    EXPECT_EQ(v->m_nLogXMin, 0);
+    EXPECT_EQ(v->m_nLogXMax, 1023);
+    EXPECT_EQ(v->m_nLogYMin, -8192);
+    EXPECT_EQ(v->m_nLogYMax, 8191);
+    EXPECT_EQ(v->LineCount, 1);
+    EXPECT_EQ(v->LineType, 1);
+    EXPECT_EQ(v->CursorNumber, 1);
+    EXPECT_EQ(v->ScreenDataLeft, 0);
+    EXPECT_EQ(v->ScreenDataRight, 1023);
+    EXPECT_EQ(v->m_nPoints, 1024);
+    EXPECT_EQ(v->m_nWindowWidth, 1024);
+    EXPECT_EQ(v->ZOOMAND, 1);
+    EXPECT_EQ(v->ZOOMMAX, 0);
+    EXPECT_EQ(v->m_nSelectedMark, -1);
+    EXPECT_EQ(v->m_bDataValid, 0);
+    EXPECT_EQ(v->m_trackerCursor.m_rect, (RECT{1, 1, 101, 51}));
+    EXPECT_EQ(v->m_trackerStat.m_rect, (RECT{1, 1, 101, 101}));
+    EXPECT_EQ(v->m_trackerStat.m_sizeMin, (SIZE{50, 30}));
+    EXPECT_EQ(v->m_nZoomHistoryCount, 1);
+    EXPECT_EQ(v->YBHShowType, "ε1");
+    for (int i = 0; i < CGraphViewState::kMaxLines; ++i) {
+        EXPECT_EQ(v->m_pRawData[i], nullptr);
+        EXPECT_EQ(v->m_pVirtualData[i], nullptr);
+        EXPECT_EQ(v->m_pRosetteData[i], nullptr);
+    }
+}
+
+TEST_F(GraphViewDataModel, TheBlockLengthIsAMemberTheOverviewSets) {
+    auto v = std::make_unique<CGraphViewState>(512);
+    EXPECT_EQ(v->m_nLogXMax, 511);
+    EXPECT_EQ(v->ScreenDataRight, 511);
+    ASSERT_EQ(v->Construct(nullptr, 0), 1);
+    EXPECT_FLOAT_EQ(v->ZoomX, 512.0f / 511.0f);
+    EXPECT_EQ(v->LiveBufferLength(), 512 * 20);
+}
+
+// The n-th window opened shows the n-th active channel; once every active
+// channel has its window the rule no longer applies and the first one is shown.
+TEST_F(GraphViewDataModel, EachNewWindowShowsTheNextActiveChannel) {
+    SetActiveChannels({5, 9, 12});
+    const int expected[] = {5, 9, 12, 5};
+    for (int registered = 0; registered < 4; ++registered) {
+        auto v = std::make_unique<CGraphViewState>();
+        ASSERT_EQ(v->Construct(nullptr, registered), 1);
+        EXPECT_EQ(v->LineCount, 1) << registered;
+        EXPECT_EQ(v->LineData[0], expected[registered]) << registered;
+        EXPECT_EQ(v->DrawMode, 0);
+        EXPECT_FLOAT_EQ(v->ZoomX, 1024.0f / 1023.0f);
+    }
+}
+
+TEST_F(GraphViewDataModel, TorsionTestWindowIsPulseChannelAgainstNextActiveChannel) {
+    SetActiveChannels({2, 3, 4});
+    host.m_nMeasureMode = 1;
+    host.m_nPulseChannel = 7;
+    auto v = std::make_unique<CGraphViewState>();
+    ASSERT_EQ(v->Construct(nullptr, 1), 1);
+    EXPECT_EQ(v->DrawMode, 1);
+    EXPECT_EQ(v->LineCount, 2);
+    EXPECT_EQ(v->LineData[0], 7);
+    EXPECT_EQ(v->LineData[1], 3);
+    EXPECT_FLOAT_EQ(v->ZoomX, 1.0f);
+    EXPECT_EQ(v->ScreenDataRight, 1023);
+    EXPECT_EQ(v->m_nLogXMin, -8192);  // X-Y: the logical X extent is the AD range
+}
+
+struct TitleCase {
+    bool project;
+    int lineType;
+    int drawMode;
+    std::vector<int> lines;
+    std::string expected;
+};
+
+TEST_F(GraphViewDataModel, TitleNamesProjectRecordModeAndLines) {
+    const TitleCase cases[] = {
+        {false, 1, 0, {0}, " T CH001 "},
+        {true, 1, 0, {0, 1}, "[test] T CH001 CH002 "},
+        {true, 1, 1, {0, 1}, "[test] X-Y CH001 CH002 "},
+        {true, 2, 0, {128, 130}, "[test] T 虚拟CH001 虚拟CH003 "},
+        {true, 3, 0, {2}, "[test] T 应变花2 "},
+    };
+    for (const TitleCase& c : cases) {
+        auto v = std::make_unique<CGraphViewState>();
+        v->LineType = c.lineType;
+        v->DrawMode = c.drawMode;
+        v->LineCount = static_cast<int>(c.lines.size());
+        for (size_t i = 0; i < c.lines.size(); ++i) v->LineData[i] = c.lines[i];
+        EXPECT_EQ(v->BuildTitle(c.project, "test"), c.expected);
+    }
+}
+
+TEST_F(GraphViewDataModel, RecordedProjectOpensWithTheFirstWindowOfItsData) {
+    SetActiveChannels({3});
+    const std::vector<int16_t> samples = Ramp(4096, 100);
+    WriteChannelFile(3, samples);
+    OpenRecordedProject(4096, 4);
+    auto v = std::make_unique<CGraphViewState>();
+    ASSERT_EQ(v->Construct(nullptr, 0), 1);
+    EXPECT_EQ(v->m_bDataValid, 1);
+    EXPECT_EQ(v->m_nBlockCount, 4);
+    EXPECT_EQ(v->m_nTotalPoints, 4096);
+    EXPECT_EQ(v->m_strDataPath[0], m_dir.File("testCH004.tim"));
+    ASSERT_NE(v->m_pRawData[0], nullptr);
+    for (int k = 0; k < 1024; ++k) ASSERT_EQ(v->m_pRawData[0][k], samples[static_cast<size_t>(k)]) << k;
+    EXPECT_EQ(v->m_bGdiCreated, 1);
+    EXPECT_FLOAT_EQ(v->m_fYMax, 5000.0f);  // symmetric by the channel's full scale
+    EXPECT_EQ(v->m_zoomHistory[0], (ZoomHistoryEntry{0, 1023, 0, 1023}));
+    EXPECT_TRUE(sink.messages.empty());
+    // The files are open only while the window is read.
+    for (int i = 0; i < CGraphViewState::kMaxLines; ++i) EXPECT_FALSE(v->m_fileData[i].IsOpen());
+}
+
+TEST_F(GraphViewDataModel, MissingDataFileOpensTheWindowEmptyWithoutAMessage) {
+    SetActiveChannels({0});
+    OpenRecordedProject(2048, 2);
+    auto v = std::make_unique<CGraphViewState>();
+    EXPECT_EQ(v->Construct(nullptr, 0), 1);  // the view is still made
+    EXPECT_EQ(v->m_bDataValid, 0);
+    EXPECT_EQ(v->m_pRawData[0], nullptr);
+    EXPECT_EQ(v->m_bGdiCreated, 0);  // the steps after the data are skipped
+    EXPECT_TRUE(sink.messages.empty());
+}
+
+TEST_F(GraphViewDataModel, UnreadableHeaderIsReportedAndShowsNoData) {
+    SetActiveChannels({0});
+    OpenRecordedProject(2048, 2);
+    // A file far shorter than a header.
+    const std::string path = GetChannelDataFilePath(m_dir.Path(), "test", 0);
+    ASSERT_TRUE(WriteFileReplacing(path, std::string(100, '\0')));
+    auto v = std::make_unique<CGraphViewState>();
+    EXPECT_EQ(v->Construct(nullptr, 0), 1);
+    EXPECT_EQ(v->m_bDataValid, 0);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "打开数据文件失败");
+    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+}
+
+TEST_F(GraphViewDataModel, StartOutsideTheRecordStartsAtTheBeginning) {
+    SetActiveChannels({0});
+    WriteChannelFile(0, Ramp(2048));
+    OpenRecordedProject(2048, 2);
+    CIniFile ini;
+    LayoutViewRecord rec;
+    rec.LineData[0] = 0;
+    rec.NowStartData = 999999;
+    CLayoutFile::WriteView(ini, 0, rec);
+    const std::string layout = m_dir.File("test.lyt");
+    ASSERT_TRUE(ini.Save(layout));
+    host.m_bOpeningProjectViews = true;
+    host.m_strLayoutFile = layout;
+    auto v = std::make_unique<CGraphViewState>();
+    ASSERT_EQ(v->Construct(nullptr, 0), 1);
+    EXPECT_EQ(v->NowStartData, 0);
+    EXPECT_EQ(v->m_bDataValid, 1);
+    EXPECT_EQ(v->m_pRawData[0][5], 5);
+}
+
+TEST_F(GraphViewDataModel, LiveViewGetsRingBuffersWhileSampling) {
+    SetActiveChannels({0, 1});
+    g_bSampling = true;
+    auto v = std::make_unique<CGraphViewState>();
+    ASSERT_EQ(v->Construct(nullptr, 1), 1);
+    EXPECT_EQ(v->m_nBufferLength, 20480);
+    ASSERT_NE(v->m_pRawData[0], nullptr);
+    EXPECT_EQ(v->m_pRawData[0][20479], 0);
+    EXPECT_EQ(v->m_bDataValid, 0);  // the sampling thread fills and validates them
+}
+
+// The project path and the layout-file path read the same section; only the
+// layout path applies the further checks.
+TEST_F(GraphViewDataModel, LayoutWindowsAreValidatedProjectWindowsAreNot) {
+    SetActiveChannels({0});
+    CIniFile ini;
+    LayoutViewRecord rec;
+    rec.CursorNumber = 4;
+    rec.NowStartData = 2048;
+    CLayoutFile::WriteView(ini, 1, rec);
+    const std::string layout = m_dir.File("some.lyt");
+    ASSERT_TRUE(ini.Save(layout));
+    host.m_nViewIndex = 1;
+
+    host.m_bOpeningProjectViews = true;
+    host.m_strLayoutFile = layout;
+    auto project = std::make_unique<CGraphViewState>();
+    ASSERT_EQ(project->Construct(nullptr, 0), 1);
+    EXPECT_EQ(project->CursorNumber, 4);
+    EXPECT_EQ(project->NowStartData, 2048);
+
+    host.m_bOpeningProjectViews = false;
+    host.m_bOpeningLayoutWindows = true;
+    host.m_strLayoutPath = layout;
+    auto fromLayout = std::make_unique<CGraphViewState>();
+    ASSERT_EQ(fromLayout->Construct(nullptr, 0), 1);
+    EXPECT_EQ(fromLayout->CursorNumber, 0);
+    EXPECT_EQ(fromLayout->NowStartData, 0);
+}
+
+TEST_F(GraphViewDataModel, FreeingReleasesEveryLineSlotEvenAfterTheLineCountShrank) {
+    auto v = std::make_unique<CGraphViewState>();
+    v->LineCount = 3;
+    ASSERT_EQ(v->AllocLineBuffers(), 1);
+    for (int i = 0; i < 3; ++i) ASSERT_NE(v->m_pRawData[i], nullptr);
+    v->m_bDataValid = 1;
+    v->LineCount = 1;  // a line set changed without freeing first
+    v->FreeLineBuffers();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(v->m_pRawData[i], nullptr);
+        EXPECT_EQ(v->m_pVirtualData[i], nullptr);
+        EXPECT_EQ(v->m_pRosetteData[i], nullptr);
+    }
+    EXPECT_EQ(v->m_bDataValid, 0);
+    EXPECT_EQ(v->m_nBufferLength, 0);
+}
+
+TEST_F(GraphViewDataModel, AllocatingAgainReplacesTheBuffersAndClearsValidity) {
+    auto v = std::make_unique<CGraphViewState>();
+    v->LineCount = 2;
+    ASSERT_EQ(v->AllocLineBuffers(), 1);
+    v->m_pRawData[1][3] = 77;
+    v->m_bDataValid = 1;
+    ASSERT_EQ(v->AllocLineBuffers(), 1);
+    EXPECT_EQ(v->m_pRawData[1][3], 0);
+    EXPECT_EQ(v->m_bDataValid, 0);
+}
+
+}  // namespace
+}  // namespace vqtest

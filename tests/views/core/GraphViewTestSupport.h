@@ -1,0 +1,157 @@
+#pragma once
+// Helpers of the graph view state tests: a scratch project folder and profile
+// per test, a host whose values each test sets, a clean channel model, and
+// small channel data files written with the real header writer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/ChannelModel.h"
+#include "model/DataFileHeader.h"
+#include "model/RunState.h"
+#include "platform/CFile.h"
+#include "platform/CProfile.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "views/core/CGraphViewHost.h"
+#include "views/core/CGraphViewHostValues.h"
+#include "views/core/CGraphViewState.h"
+
+namespace vqtest {
+
+class GraphScratchDir {
+public:
+    GraphScratchDir() {
+        std::string templ = (std::filesystem::temp_directory_path() / "vqgraph.XXXXXX").string();
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) m_path = buf.data();
+    }
+    ~GraphScratchDir() {
+        std::error_code ec;
+        if (!m_path.empty()) {
+            // Read-only fixtures must not stop the clean-up.
+            for (auto& e : std::filesystem::recursive_directory_iterator(m_path, ec))
+                std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
+            std::filesystem::remove_all(m_path, ec);
+        }
+    }
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return JoinPath(m_path, name); }
+
+private:
+    std::string m_path;
+};
+
+struct GraphShownMessage {
+    std::string text;
+    MsgIcon icon;
+};
+
+class GraphRecordingSink : public CMessageSink {
+public:
+    GraphRecordingSink() { m_previous = SetMessageSink(this); }
+    ~GraphRecordingSink() override { SetMessageSink(m_previous); }
+    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon icon) override {
+        messages.push_back({text, icon});
+        return IDOK;
+    }
+    std::vector<GraphShownMessage> messages;
+
+private:
+    CMessageSink* m_previous = nullptr;
+};
+
+// Every test starts from the program's start values: default channel records,
+// no active set, no run flags, an empty profile and a host of its own.
+class GraphViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int c = 0; c < kMaxChannels; ++c) {
+            SetDefaultChannelParam(c);
+            g_CorrectionDirty[c] = 0;
+            g_CorrectionCopy[c] = CorrectionCopy{0.0f, 1.0f};
+        }
+        ResetChannelSets();
+        g_bSampling = false;
+        g_bPlayback = false;
+        CProfile::Instance().SetPath(m_dir.File("profile/VQ6052.ini"));
+        m_previousHost = SetGraphViewHost(&host);
+        host.m_strProjectDir = m_dir.Path();
+        host.m_strProjectName = "test";
+    }
+    void TearDown() override {
+        SetGraphViewHost(m_previousHost);
+        CProfile::Instance().SetPath("");
+        ResetChannelSets();
+        g_bSampling = false;
+        g_bPlayback = false;
+    }
+
+    // Makes channels the active set, in this order.
+    static void SetActiveChannels(const std::vector<int>& channels) {
+        g_channelCount = static_cast<int32_t>(channels.size());
+        for (size_t i = 0; i < channels.size(); ++i) g_channelList[i] = channels[i];
+    }
+
+    // A recorded project as the main frame announces it.
+    void OpenRecordedProject(int totalSamples, int blocks) {
+        host.m_bProjectOpen = true;
+        host.m_nTotalDataCount = totalSamples;
+        host.m_nDataBlockCount = blocks;
+    }
+
+    // The data file of a measured channel: the header the recorder writes,
+    // then the raw samples from byte 2048.
+    std::string WriteChannelFile(int channel, const std::vector<int16_t>& samples) {
+        const std::string path = GetChannelDataFilePath(m_dir.Path(), "test", channel);
+        WriteSampleArea(path, samples.data(), samples.size() * sizeof(int16_t));
+        DataFileHeader header;
+        CoefficientBlock block;
+        DataFileSampling sampling;
+        sampling.TotalDataCount = static_cast<int32_t>(samples.size());
+        sampling.DataBlockCount = static_cast<int32_t>(samples.size() / 1024);
+        EXPECT_EQ(BuildDataFileHeader(&header, &block, channel, sampling), 1);
+        EXPECT_EQ(WriteDataFileHeader(path, header, block), 1);
+        return path;
+    }
+
+    // A derived data file (virtual channel, rosette result): the same
+    // layout with 32-bit floats.
+    std::string WriteFloatFile(const std::string& name, const std::vector<float>& samples) {
+        const std::string path = m_dir.File("test" + name);
+        WriteSampleArea(path, samples.data(), samples.size() * sizeof(float));
+        return path;
+    }
+
+    static void WriteSampleArea(const std::string& path, const void* data, size_t bytes) {
+        CFile f;
+        ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite)) << path;
+        std::vector<char> header(kDataFileHeaderArea, 0);
+        ASSERT_TRUE(f.Write(header.data(), header.size()));
+        if (bytes) ASSERT_TRUE(f.Write(data, bytes));
+        ASSERT_TRUE(f.Close());
+    }
+
+    static std::vector<int16_t> Ramp(int n, int from = 0) {
+        std::vector<int16_t> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = static_cast<int16_t>((from + i) % 8000);
+        return v;
+    }
+
+    GraphScratchDir m_dir;
+    CGraphViewHostValues host;
+    GraphRecordingSink sink;
+
+private:
+    CGraphViewHost* m_previousHost = nullptr;
+};
+
+}  // namespace vqtest

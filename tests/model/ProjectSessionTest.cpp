@@ -1,0 +1,766 @@
+// The project commands against a host made of plain values: open, close, new,
+// save, save as, the recent list, template import and export, help and the
+// view-range reset, on small project folders written by the tests.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+
+#include "model/CLayoutFile.h"
+#include "model/CProjectSession.h"
+#include "model/ChannelParamFile.h"
+#include "model/ChannelTypes.h"
+#include "model/DataFileHeader.h"
+#include "platform/IniFile.h"
+#include "tests/model/ProjectTestSupport.h"
+#include "views/core/CGraphViewState.h"
+
+using namespace vqproj;
+
+namespace {
+
+class FakeHost : public CProjectHost {
+public:
+    bool& NoProject() override { return noProject; }
+    bool& ProjectOpen() override { return projectOpen; }
+    bool& ProjectHasData() override { return hasData; }
+    bool& RecordedThisRun() override { return recorded; }
+    bool& OpeningProjectViews() override { return openingViews; }
+    bool& OpeningLayoutWindows() override { return openingLayout; }
+    bool& CreatingView() override { return creatingView; }
+    int& ViewIndex() override { return viewIndex; }
+    int& BookmarkCount() override { return bookmarks; }
+    std::string& DirPrjPath() override { return dirPrjPath; }
+    std::string& ReSavePath() override { return reSavePath; }
+    std::string& LayoutPath() override { return layoutPath; }
+    bool ChannelTrigger() const override { return channelTrigger; }
+    int RosetteShow() const override { return rosetteShow; }
+    std::string& ProjectDir() override { return projectDir; }
+    std::string& ProjectName() override { return projectName; }
+    std::string& ProjectFile() override { return projectFile; }
+    std::string& LayoutFile() override { return layoutFile; }
+    std::string& ChannelFile() override { return channelFile; }
+    std::string& BookmarkFile() override { return bookmarkFile; }
+    std::string ProgramDir() const override { return programDir; }
+    std::string DefaultChannelFile() const override { return JoinPath(programDir, "VQ6052.chn"); }
+    std::string DefaultZeroFile() const override { return JoinPath(programDir, "ZeroValue.zer"); }
+    std::string HelpFile() const override { return JoinPath(programDir, "VQ6052.chm"); }
+
+    ProjectFileData GetProjectValues() override {
+        ProjectFileData v = values;
+        v.TakeActiveChannels();
+        return v;
+    }
+    void SetProjectValues(const ProjectFileData& v) override {
+        values = v;
+        ++valueSets;
+    }
+    ProjectReadContext GetReadContext() override {
+        ProjectReadContext c;
+        c.frequencyTexts = {"100", "500", "1000"};
+        c.channelFirst = 0;
+        c.channelLast = 15;
+        return c;
+    }
+
+    int LoadSystemSettings(const std::string&) override { return 1; }
+    int ReadChannelParamFile(const std::string& path) override {
+        int32_t pulse = 0;
+        return ::ReadChannelParamFile(path, 0, 15, &pulse);
+    }
+    int ImportChannelParamFile(const std::string& path) override {
+        importedChannelFile = path;
+        return 1;
+    }
+    int ReadZeroFile(const std::string&) override { return zeroFileOk; }
+    int RepairProjectFromDataFile(const std::string&) override { return repairOk; }
+    int ReadBookmarkFile(const std::string&) override { return 3; }
+    void LoadVirtualSet(const std::string& path) override { loadedVit = path; }
+    void SaveVirtualSet(const std::string& path) override { WriteFileReplacing(path, "vit"); }
+    void RefreshParamBar() override { ++barRefreshes; }
+    void ResetStatusPanes() override {}
+    void SetBlockCountPane(const std::string& text) override { blockPane = text; }
+    void RepaintBars() override {}
+    void InitHardware() override { ++hardwareInits; }
+    void RefreshAllViews() override {}
+    void SetWaitCursor(bool) override {}
+
+    int& ViewCount() override { return viewCount; }
+    int& BarViewCount() override { return barViewCount; }
+    void CloseAllChildWindows() override {
+        ++closes;
+        windows.clear();
+        viewCount = 0;
+    }
+    bool OpenGraphWindow(const std::string& documentPath) override {
+        windows.push_back({documentPath, viewIndex, openingViews, creatingView});
+        ++viewCount;
+        return true;
+    }
+    bool OpenLayoutWindows(const std::string& path) override {
+        openedLayout = path;
+        return true;
+    }
+    std::vector<LayoutViewRecord> GetLayoutRecords() override { return records; }
+    std::vector<CGraphViewState*> GetGraphViews() override { return views; }
+
+    std::vector<std::string> RecentProjects() override { return recent; }
+    void AddRecentProject(const std::string& path) override { recent.insert(recent.begin(), path); }
+    void RemoveRecentProject(int index) override { recent.erase(recent.begin() + index); }
+
+    ProjectFileChoice RunFileDialog(const ProjectFileDialog& dialog) override {
+        dialogs.push_back(dialog);
+        return choice;
+    }
+    bool OpenDocument(const std::string& path) override {
+        opened.push_back(path);
+        return true;
+    }
+
+    struct Window {
+        std::string documentPath;
+        int index;
+        bool openingViews;
+        bool creatingView;
+    };
+
+    bool noProject = true, projectOpen = false, hasData = false, recorded = false;
+    bool openingViews = false, openingLayout = false, creatingView = false;
+    int viewIndex = -1, bookmarks = 0, viewCount = 0, barViewCount = 0;
+    std::string dirPrjPath, reSavePath, layoutPath;
+    bool channelTrigger = false;
+    int rosetteShow = 0;
+    std::string projectDir, projectName, projectFile, layoutFile, channelFile, bookmarkFile;
+    std::string programDir;
+    ProjectFileData values;
+    int valueSets = 0;
+    int zeroFileOk = 1, repairOk = 0;
+    std::string importedChannelFile, loadedVit, blockPane, openedLayout;
+    int barRefreshes = 0, hardwareInits = 0, closes = 0;
+    std::vector<Window> windows;
+    std::vector<LayoutViewRecord> records;
+    std::vector<CGraphViewState*> views;
+    std::vector<std::string> recent;
+    std::vector<ProjectFileDialog> dialogs;
+    ProjectFileChoice choice;
+    std::vector<std::string> opened;
+};
+
+// A channel record whose polynomial and data correction only its data file
+// knows: the channel parameter reader resets both.
+void FillChannel(int channel) {
+    ChannelRecord& r = g_ChannelTable[channel];
+    r.polyEnabled = 1;
+    r.polyOrder = 3;
+    for (int j = 0; j < 20; ++j) r.polyCoef[j] = 0.25f * (j + 1) + channel;
+    r.correctionScale = 2.5f;
+    r.correctionOffset = -1.5f;
+    r.jumpIncrement = 7.0f + channel;
+}
+
+class ProjectSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int c = 0; c < kMaxChannels; ++c) {
+            SetDefaultChannelParam(c);
+            g_ChannelTable[c].type = 0;
+            g_CorrectionDirty[c] = 0;
+            g_CorrectionCopy[c] = {0.0f, 1.0f};
+        }
+        savedTypes = g_pChannelTypes;
+        ChannelTypeRecord t;
+        t.name = "VQ2471";
+        t.adBase = 8192;
+        t.voltageBase = 4096.0f;
+        t.fullVoltage = {"1000", "2000=1"};
+        t.fullVoltageCount = 2;
+        g_pChannelTypes = {t};
+        savedInstruments = g_instrumentCount;
+        host.programDir = program.Path();
+        host.values.m_fSampleFrequency = 100.0f;
+        host.values.m_nTotalDataCount = 1024;
+        host.values.m_nDataBlockCount = 1;
+        host.values.m_nDirectionChannel = 9;
+        // The default channel file beside the program.
+        ASSERT_EQ(WriteChannelParamFile(host.DefaultChannelFile()), 1);
+    }
+    void TearDown() override {
+        g_pChannelTypes = savedTypes;
+        g_instrumentCount = savedInstruments;
+        for (int c = 0; c < kMaxChannels; ++c) {
+            SetDefaultChannelParam(c);
+            g_CorrectionDirty[c] = 0;
+            g_CorrectionCopy[c] = {0.0f, 1.0f};
+        }
+    }
+
+    // Project "P1" in its own folder: channels 2 and 5, 4096 samples, a layout
+    // of two windows, a channel file, data files whose headers carry the
+    // channels' polynomials and corrections.
+    std::string MakeProject(bool withChannelFile = true, bool withLayout = true) {
+        const std::string folder = dir.File("P1");
+        EXPECT_TRUE(MakeDirs(folder));
+        ProjectFileData d;
+        d.m_fSampleFrequency = 500.0f;
+        d.m_nCurrentBlock = 4;
+        d.m_nTotalDataCount = 4096;
+        d.m_nChannelCount = 2;
+        d.m_channelList[0] = 2;
+        d.m_channelList[1] = 5;
+        d.m_strMeasureTime = "30";
+        d.m_timeStart = 1136073600;
+        EXPECT_TRUE(CProjectFile::Write(JoinPath(folder, "P1.v2p"), d));
+        if (withLayout) WriteText(JoinPath(folder, "P1.lyt"), "[Layout]\r\nViewCount=2\r\n");
+        if (withChannelFile) {
+            EXPECT_EQ(WriteChannelParamFile(JoinPath(folder, "P1.chn")), 1);
+        }
+        DataFileSampling s;
+        s.SampleFrequency = 500.0f;
+        s.TotalDataCount = 4096;
+        s.DataBlockCount = 4;
+        for (int channel : {2, 5}) {
+            FillChannel(channel);
+            const std::string data = JoinPath(folder, "P1" + GetChannelLabel(channel) + ".tim");
+            EXPECT_TRUE(WriteFileReplacing(data, std::string(2048 + 4096 * 2, '\0')));
+            DataFileHeader h;
+            CoefficientBlock b;
+            EXPECT_EQ(BuildDataFileHeader(&h, &b, channel, s), 1);
+            EXPECT_EQ(WriteDataFileHeader(data, h, b), 1);
+            SetDefaultChannelParam(channel);
+            g_ChannelTable[channel].type = 0;
+        }
+        return JoinPath(folder, "P1.v2p");
+    }
+
+    void Open(CProjectSession& s, const std::string& path) { s.OpenProjectFromPath(path, host.projectFile); }
+
+    ScratchDir dir;
+    ScratchDir program;
+    RecordingSink sink;
+    ChannelSetGuard channels;
+    FakeHost host;
+    std::vector<ChannelTypeRecord> savedTypes;
+    int savedInstruments = 0;
+};
+
+}  // namespace
+
+TEST_F(ProjectSessionTest, OpenReadsTheProjectAndOpensItsLayoutWindows) {
+    const std::string path = MakeProject();
+    CProjectSession s(host);
+    Open(s, path);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(host.projectOpen);
+    EXPECT_TRUE(host.hasData);
+    EXPECT_FALSE(host.openingViews);
+    EXPECT_FALSE(host.creatingView);
+    EXPECT_EQ(host.projectFile, path);
+    EXPECT_EQ(host.projectName, "P1");
+    EXPECT_EQ(host.projectDir, dir.File("P1"));
+    EXPECT_EQ(host.layoutFile, dir.File("P1/P1.lyt"));
+    EXPECT_EQ(host.bookmarkFile, dir.File("P1/P1.mrk"));
+    EXPECT_EQ(host.dirPrjPath, dir.File("P1"));
+    EXPECT_EQ(host.values.m_nTotalDataCount, 4096);
+    EXPECT_EQ(host.values.m_nFrequencyIndex, 1);
+    EXPECT_EQ(host.values.m_nDirectionChannel, 9);  // not read from the file
+    EXPECT_EQ(g_channelCount, 2);
+    EXPECT_EQ(g_channelList[1], 5);
+    EXPECT_EQ(g_streamIndex[5], 1);
+    // The data files' headers are the channel records now.
+    EXPECT_EQ(g_ChannelTable[5].polyOrder, 3);
+    EXPECT_FLOAT_EQ(g_ChannelTable[5].correctionScale, 2.5f);
+    // Two windows, made with the open flags set and their layout index.
+    ASSERT_EQ(host.windows.size(), 2u);
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_EQ(host.windows[j].index, j);
+        EXPECT_TRUE(host.windows[j].openingViews);
+        EXPECT_TRUE(host.windows[j].creatingView);
+        EXPECT_EQ(host.windows[j].documentPath, path);
+    }
+    ASSERT_FALSE(host.recent.empty());
+    EXPECT_EQ(host.recent[0], path);
+    EXPECT_EQ(host.blockPane, "4");
+    EXPECT_EQ(host.loadedVit, dir.File("P1/P1.vit"));
+}
+
+// Damaged project files: the open is refused with one message and nothing the
+// file holds reaches the program.
+struct DamagedCase {
+    const char* name;
+    const char* channelSection;
+    const char* systemExtra;
+};
+
+class ProjectSessionDamaged : public ProjectSessionTest,
+                              public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(ProjectSessionDamaged, RefusedOpenChangesNothing) {
+    const std::string path = MakeProject();
+    WriteText(path, std::string("[SystemParam]\r\nSampleFrequency=1000\r\nTotalDataCount=9999\r\n") +
+                        GetParam().systemExtra + GetParam().channelSection);
+    g_channelCount = 1;
+    g_channelList[0] = 3;
+    host.values.m_nTotalDataCount = 777;
+    CProjectSession s(host);
+    Open(s, path);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "当前项目参数不正确，打开失败");
+    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(host.valueSets, 0);
+    EXPECT_EQ(host.values.m_nTotalDataCount, 777);
+    EXPECT_EQ(g_channelCount, 1);
+    EXPECT_EQ(g_channelList[0], 3);
+    EXPECT_FALSE(host.projectOpen);
+    EXPECT_FALSE(host.hasData);
+    EXPECT_TRUE(host.projectFile.empty());
+    EXPECT_TRUE(host.windows.empty());
+    EXPECT_TRUE(host.recent.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectSessionDamaged,
+    ::testing::Values(
+        DamagedCase{"NoChannelSection", "", ""},
+        DamagedCase{"CountZero", "[ChannelParam]\r\nChannelCount=0\r\n", ""},
+        DamagedCase{"CountAbove128", "[ChannelParam]\r\nChannelCount=300\r\nChannelID0=1\r\n", ""},
+        DamagedCase{"ChannelAbove127", "[ChannelParam]\r\nChannelCount=1\r\nChannelID0=128\r\n", ""},
+        DamagedCase{"ChannelNotInHardware", "[ChannelParam]\r\nChannelCount=2\r\nChannelID0=1\r\nChannelID1=40\r\n", ""},
+        DamagedCase{"SecondChannelMissing", "[ChannelParam]\r\nChannelCount=2\r\nChannelID0=1\r\n", ""},
+        DamagedCase{"RosettesAbove128", "[ChannelParam]\r\nChannelCount=1\r\nChannelID0=1\r\n", "YBHCount=129\r\n"}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectSessionTest, MissingProjectFileIsReportedAndChangesNothing) {
+    CProjectSession s(host);
+    host.values.m_nTotalDataCount = 777;
+    Open(s, dir.File("none/none.v2p"));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "未找到项目文件" + dir.File("none/none.v2p") + "，打开失败");
+    EXPECT_FALSE(host.projectOpen);
+    EXPECT_EQ(host.values.m_nTotalDataCount, 777);
+    EXPECT_TRUE(host.dirPrjPath.empty());
+}
+
+TEST_F(ProjectSessionTest, WithoutChannelFileTheDataFilesKeepPolynomialAndCorrection) {
+    const std::string path = MakeProject(/*withChannelFile=*/false);
+    CProjectSession s(host);
+    Open(s, path);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "未找到项目通道参数文件" + path + ",\n使用数据文件中的参数");
+    EXPECT_EQ(sink.messages[0].icon, MsgIcon::None);
+    EXPECT_TRUE(host.projectOpen);
+    // The new channel file exists, and the table after its read-back still
+    // holds what the data-file headers say.
+    EXPECT_TRUE(FileExists(dir.File("P1/P1.chn")));
+    for (int channel : {2, 5}) {
+        const ChannelRecord& r = g_ChannelTable[channel];
+        EXPECT_EQ(r.polyEnabled, 1) << channel;
+        EXPECT_EQ(r.polyOrder, 3) << channel;
+        EXPECT_FLOAT_EQ(r.polyCoef[2], 0.75f + channel) << channel;
+        EXPECT_FLOAT_EQ(r.correctionScale, 2.5f) << channel;
+        EXPECT_FLOAT_EQ(r.correctionOffset, -1.5f) << channel;
+    }
+}
+
+TEST_F(ProjectSessionTest, MissingLayoutWarnsAndOpensNoWindow) {
+    const std::string path = MakeProject(true, /*withLayout=*/false);
+    CProjectSession s(host);
+    Open(s, path);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "未找到项目布局参数文件" + path + ", 请新建绘图窗口");
+    EXPECT_TRUE(host.projectOpen);
+    EXPECT_TRUE(host.windows.empty());
+}
+
+TEST_F(ProjectSessionTest, ProjectWithoutSamples) {
+    const std::string path = MakeProject();
+    CIniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    ini.WriteInt("SystemParam", "TotalDataCount", 0);
+    ASSERT_TRUE(ini.Save(path));
+    for (bool trigger : {true, false}) {
+        sink.messages.clear();
+        host.channelTrigger = trigger;
+        host.repairOk = 0;
+        CProjectSession s(host);
+        Open(s, path);
+        ASSERT_EQ(sink.messages.size(), 1u) << trigger;
+        EXPECT_EQ(sink.messages[0].text, "当前项目没有数据或已经损坏，打开失败");
+        EXPECT_FALSE(host.projectOpen);
+    }
+    // A repair that succeeds lets the project open.
+    sink.messages.clear();
+    host.channelTrigger = false;
+    host.repairOk = 1;
+    CProjectSession s(host);
+    Open(s, path);
+    EXPECT_TRUE(host.projectOpen);
+}
+
+TEST_F(ProjectSessionTest, CloseSavesLayoutAsksForPendingCorrectionsAndClearsPaths) {
+    const std::string path = MakeProject();
+    CProjectSession s(host);
+    Open(s, path);
+    LayoutViewRecord view;
+    view.LineCount = 1;
+    host.records = {view};
+    g_CorrectionDirty[2] = 1;
+    g_CorrectionDirty[5] = 1;
+    g_ChannelTable[2].correctionScale = 9.0f;
+    g_ChannelTable[5].correctionScale = 8.0f;
+    sink.answers = {IDYES, IDNO};
+    s.CloseProject(host.projectFile);
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[0].text, "CH003 通道被修正后没有保存，是否保存");
+    EXPECT_EQ(sink.messages[1].text, "CH006 通道被修正后没有保存，是否保存");
+    DataFileHeader h;
+    CoefficientBlock b;
+    ASSERT_EQ(ReadDataFileHeader(dir.File("P1/P1CH003.tim"), &h, &b), 1);
+    EXPECT_FLOAT_EQ(h.correctionScale, 9.0f);
+    ASSERT_EQ(ReadDataFileHeader(dir.File("P1/P1CH006.tim"), &h, &b), 1);
+    EXPECT_FLOAT_EQ(h.correctionScale, 2.5f);
+    for (int c = 0; c < kMaxChannels; ++c) EXPECT_EQ(g_CorrectionDirty[c], 0);
+    EXPECT_EQ(CLayoutFile::ReadViewCount(dir.File("P1/P1.lyt")), 1);
+    EXPECT_TRUE(host.windows.empty());
+    EXPECT_TRUE(host.projectFile.empty());
+    EXPECT_TRUE(host.layoutFile.empty());
+    EXPECT_FALSE(host.projectOpen);
+    EXPECT_FALSE(host.noProject);
+}
+
+TEST_F(ProjectSessionTest, SaveWritesHeadersAndKeepsWhatFailed) {
+    const std::string path = MakeProject();
+    CProjectSession s(host);
+    Open(s, path);
+    g_ChannelTable[2].correctionOffset = 4.0f;
+    g_CorrectionDirty[2] = 1;
+    g_CorrectionDirty[5] = 1;
+    sink.answers = {IDNO};
+    s.OnFileSave();
+    EXPECT_EQ(g_CorrectionDirty[2], 1);
+
+    ASSERT_TRUE(RemoveFile(dir.File("P1/P1CH006.tim")));
+    sink.messages.clear();
+    s.OnFileSave();
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[0].text, "确信要执行保存操作");
+    EXPECT_EQ(sink.messages[1].text, "保存项目失败\nCH006");
+    DataFileHeader h;
+    CoefficientBlock b;
+    ASSERT_EQ(ReadDataFileHeader(dir.File("P1/P1CH003.tim"), &h, &b), 1);
+    EXPECT_FLOAT_EQ(h.correctionOffset, 4.0f);
+    EXPECT_EQ(g_CorrectionDirty[2], 0);
+    EXPECT_EQ(g_CorrectionDirty[5], 1);  // still pending: the close asks again
+}
+
+TEST_F(ProjectSessionTest, SaveAsCopiesTheProjectAndReportsFailures) {
+    const std::string path = MakeProject();
+    CProjectSession s(host);
+    Open(s, path);
+    host.reSavePath = dir.File("copies");
+    ASSERT_TRUE(MakeDirs(host.reSavePath));
+    host.choice = {true, dir.File("copies/p2"), "p2"};
+    s.OnFileSaveAs();
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_TRUE(host.dialogs[0].save);
+    EXPECT_TRUE(host.dialogs[0].overwritePrompt);
+    EXPECT_EQ(host.dialogs[0].filter, "数据采集项目||");
+    EXPECT_EQ(host.dialogs[0].title, "");
+    EXPECT_EQ(host.dialogs[0].startDir, dir.File("copies"));
+    for (const char* f : {"p2.v2p", "p2.lyt", "p2.chn", "p2CH003.tim", "p2CH006.tim"})
+        EXPECT_TRUE(FileExists(dir.File(std::string("copies/p2/") + f))) << f;
+    EXPECT_EQ(host.reSavePath, dir.File("copies/p2"));
+    EXPECT_EQ(host.projectFile, path);  // the open project stays open
+
+    // The same folder again: it exists.
+    s.OnFileSaveAs();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "另存项目失败");
+
+    // A copy that fails is reported, not passed over.
+    sink.messages.clear();
+    ASSERT_TRUE(RemoveFile(dir.File("P1/P1CH006.tim")));
+    host.choice = {true, dir.File("copies/p3"), "p3"};
+    s.OnFileSaveAs();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "另存项目失败\n" + dir.File("P1/P1CH006.tim"));
+}
+
+TEST_F(ProjectSessionTest, NewProjectWithoutInstrumentsIsRefused) {
+    g_instrumentCount = 0;
+    CProjectSession s(host);
+    s.OnFileNew();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "未检测到仪器，不能建立新项目");
+    EXPECT_EQ(sink.messages[0].icon, MsgIcon::None);
+    EXPECT_TRUE(host.dialogs.empty());
+}
+
+class NewProjectTest : public ProjectSessionTest {
+protected:
+    void SetUp() override {
+        ProjectSessionTest::SetUp();
+        g_instrumentCount = 1;
+        g_detectedChannelCount = 3;
+        for (int k = 0; k < 3; ++k) {
+            g_detectedChannels[k] = 8 + k;
+            g_detectedStreamIndex[8 + k] = 2 - k;
+        }
+    }
+};
+
+TEST_F(NewProjectTest, TypedNameMakesTheProjectFolder) {
+    WriteText(JoinPath(program.Path(), "VQ6052.lyt"), "[Layout]\r\nViewCount=1\r\n");
+    // A window opened after a project was closed: no project state would
+    // close it, yet the registries start again from nothing.
+    host.noProject = false;
+    host.windows.push_back({"", 0, false, false});
+    host.choice = {true, dir.File("data/run1"), "run1"};
+    CProjectSession s(host);
+    s.OnFileNew();
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_EQ(host.dialogs[0].filter, "数据采集项目(*.v2p)|*.v2p||");
+    EXPECT_EQ(host.dialogs[0].title, "保存项目为");
+    EXPECT_EQ(host.dialogs[0].startDir, JoinPath(program.Path(), "Projects"));
+    EXPECT_TRUE(DirExists(JoinPath(program.Path(), "Projects")));
+    EXPECT_TRUE(host.windows.empty());
+    EXPECT_TRUE(host.noProject);
+    EXPECT_FALSE(host.projectOpen);
+    EXPECT_EQ(host.projectFile, dir.File("data/run1/run1.v2p"));
+    for (const char* f : {"run1.v2p", "run1.lyt", "run1.chn", "run1.vit"})
+        EXPECT_TRUE(FileExists(dir.File(std::string("data/run1/") + f))) << f;
+    EXPECT_EQ(host.openedLayout, dir.File("data/run1/run1.lyt"));
+    // The detected set became the project's, with its stream positions.
+    EXPECT_EQ(g_channelCount, 3);
+    EXPECT_EQ(g_channelList[2], 10);
+    EXPECT_EQ(g_streamIndex[8], 2);
+    ProjectFileData d;
+    ASSERT_EQ(CProjectFile::Read(host.projectFile, host.GetReadContext(), &d), CProjectFile::kOk);
+    EXPECT_EQ(d.m_channelList[0], 8);
+}
+
+TEST_F(NewProjectTest, WithoutDefaultLayoutOneWindowOpens) {
+    host.choice = {true, dir.File("run2"), "run2"};
+    CProjectSession s(host);
+    s.OnFileNew();
+    ASSERT_EQ(host.windows.size(), 1u);
+    EXPECT_TRUE(host.windows[0].creatingView);
+    EXPECT_EQ(host.windows[0].documentPath, dir.File("run2/run2.v2p"));
+    EXPECT_FALSE(host.creatingView);
+    EXPECT_FALSE(FileExists(dir.File("run2/run2.lyt")));
+}
+
+TEST_F(NewProjectTest, ExistingFolderWithFilesIsNotTakenOverSilently) {
+    ASSERT_TRUE(MakeDirs(dir.File("old")));
+    WriteText(dir.File("old/old.v2p"), "[SystemParam]\r\n");
+    WriteText(dir.File("old/oldCH001.tim"), "data");
+    host.choice = {true, dir.File("old"), "old"};
+    sink.answers = {IDNO};
+    CProjectSession s(host);
+    s.OnFileNew();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ReadText(dir.File("old/old.v2p")), "[SystemParam]\r\n");
+    EXPECT_FALSE(FileExists(dir.File("old/old.chn")));
+    EXPECT_TRUE(host.projectFile.empty());
+
+    // A new name in a folder that holds files of that name asks too; Yes goes on.
+    sink.messages.clear();
+    host.choice = {true, dir.File("old/old2.v2p"), "old2"};
+    WriteText(dir.File("old/old2CH001.tim"), "data");
+    sink.answers = {IDYES};
+    s.OnFileNew();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_TRUE(FileExists(dir.File("old/old2.v2p")));
+}
+
+TEST_F(NewProjectTest, ChosenProjectFileIsRewrittenWithoutAnotherQuestion) {
+    ASSERT_TRUE(MakeDirs(dir.File("data")));
+    WriteText(dir.File("data/old.v2p"), "[Foreign]\r\nKey=1\r\n");
+    WriteText(dir.File("data/other.txt"), "x");
+    host.choice = {true, dir.File("data/old.v2p"), "old"};
+    CProjectSession s(host);
+    s.OnFileNew();
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(host.projectDir, dir.File("data"));
+    EXPECT_NE(ReadText(dir.File("data/old.v2p")).find("[ChannelParam]"), std::string::npos);
+}
+
+TEST_F(NewProjectTest, UnreadableZeroFileZeroesEveryChannel) {
+    host.zeroFileOk = 0;
+    g_ChannelTable[7].zeroValue = 55;
+    host.choice = {true, dir.File("run3"), "run3"};
+    CProjectSession s(host);
+    s.OnFileNew();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "通道零点文件不正确，所有通道的零点都被置成零，请重新进行清零");
+    EXPECT_EQ(g_ChannelTable[7].zeroValue, 0);
+    EXPECT_TRUE(FileExists(dir.File("run3/run3.v2p")));
+}
+
+TEST_F(ProjectSessionTest, RecentEntryOpensOrIsRemovedWhenItsFileIsGone) {
+    const std::string path = MakeProject();
+    host.recent = {dir.File("gone/gone.v2p"), path};
+    CProjectSession s(host);
+    EXPECT_FALSE(s.OnRecentProject(CProjectSession::kFirstRecentId + 2));  // no such entry
+    EXPECT_TRUE(s.OnRecentProject(CProjectSession::kFirstRecentId + 1));
+    EXPECT_TRUE(host.projectOpen);
+    EXPECT_EQ(host.recent[0], path);
+
+    sink.messages.clear();
+    const int gone = static_cast<int>(host.recent.size()) - 1;
+    host.recent[gone] = dir.File("gone/gone.v2p");
+    EXPECT_FALSE(s.OnRecentProject(CProjectSession::kFirstRecentId + gone));
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "工程文件" + dir.File("gone/gone.v2p") + "不存在");
+    EXPECT_EQ(static_cast<int>(host.recent.size()), gone);
+    EXPECT_FALSE(host.projectOpen);  // the project before is closed
+    EXPECT_TRUE(host.projectFile.empty());
+}
+
+TEST_F(ProjectSessionTest, OpenDialogStartsInTheProjectFolderAndCancelDoesNothing) {
+    host.dirPrjPath = dir.File("projects");
+    CProjectSession s(host);
+    s.OnFileOpen();
+    ASSERT_EQ(host.dialogs.size(), 1u);
+    EXPECT_FALSE(host.dialogs[0].save);
+    EXPECT_EQ(host.dialogs[0].title, "打开项目");
+    EXPECT_EQ(host.dialogs[0].filter, "数据采集项目(*.v2p)|*.v2p||");
+    EXPECT_TRUE(DirExists(dir.File("projects")));
+    EXPECT_EQ(host.closes, 0);
+}
+
+class TemplateCommandTest : public ProjectSessionTest {
+protected:
+    std::string MakeTemplate(const std::string& project) {
+        const std::string folder = dir.File("tpl");
+        EXPECT_TRUE(MakeDirs(folder));
+        WriteText(JoinPath(folder, "T.v2p"), project);
+        WriteText(JoinPath(folder, "T.lyt"), "[Layout]\r\nViewCount=3\r\n");
+        EXPECT_EQ(WriteChannelParamFile(JoinPath(folder, "T.chn")), 1);
+        return JoinPath(folder, "T.v2p");
+    }
+};
+
+TEST_F(TemplateCommandTest, ImportWithAProjectOpenKeepsItsRecordAndUsesTheDetectedChannels) {
+    const std::string path = MakeProject();
+    CProjectSession s(host);
+    Open(s, path);
+    g_detectedChannelCount = 2;
+    g_detectedChannels[0] = 0;
+    g_detectedChannels[1] = 1;
+    g_detectedStreamIndex[0] = 0;
+    g_detectedStreamIndex[1] = 1;
+    const std::string tpl = MakeTemplate(
+        "[SystemParam]\r\nSampleFrequency=1000\r\nTotalDataCount=99\r\nDataBlockCount=0\r\n"
+        "[ChannelParam]\r\nChannelCount=1\r\nChannelID0=100\r\nMeasureMode=1\r\nStartTime=5\r\n");
+    host.choice = {true, tpl, "T"};
+    s.OnImportProject();
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(host.dialogs.back().title, "引入项目");
+    EXPECT_EQ(host.dialogs.back().startDir, JoinPath(program.Path(), "Templates"));
+    EXPECT_FLOAT_EQ(host.values.m_fSampleFrequency, 1000.0f);
+    EXPECT_EQ(host.values.m_nMeasureMode, 1);
+    EXPECT_EQ(host.values.m_nTotalDataCount, 4096);
+    EXPECT_EQ(host.values.m_nDataBlockCount, 4);
+    EXPECT_EQ(host.values.m_timeStart, 1136073600);
+    EXPECT_EQ(g_channelCount, 2);  // the count from before, on the detected channels
+    EXPECT_EQ(g_channelList[0], 0);
+    EXPECT_EQ(g_channelList[1], 1);
+    EXPECT_EQ(host.importedChannelFile, dir.File("tpl/T.chn"));
+    EXPECT_EQ(host.layoutPath, dir.File("tpl/T.lyt"));
+    ASSERT_EQ(host.windows.size(), 3u);
+    EXPECT_EQ(host.windows[2].index, 2);
+    EXPECT_TRUE(host.windows[2].creatingView);
+    EXPECT_FALSE(host.creatingView);
+    EXPECT_FALSE(host.openingLayout);
+    EXPECT_EQ(host.hardwareInits, 1);
+    EXPECT_EQ(host.projectFile, path);  // still the open project
+}
+
+TEST_F(TemplateCommandTest, DamagedTemplateIsReportedAndChangesNothing) {
+    const std::string tpl = MakeTemplate("[SystemParam]\r\nSampleFrequency=1000\r\n");
+    g_channelCount = 1;
+    g_channelList[0] = 4;
+    host.choice = {true, tpl, "T"};
+    CProjectSession s(host);
+    s.OnImportProject();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(host.valueSets, 0);
+    EXPECT_EQ(g_channelList[0], 4);
+    EXPECT_TRUE(host.importedChannelFile.empty());
+    EXPECT_EQ(host.closes, 0);
+    EXPECT_EQ(host.hardwareInits, 0);
+}
+
+TEST_F(TemplateCommandTest, ExportCopiesTheProjectLayoutAndDefaultChannelFile) {
+    CProjectSession s(host);
+    s.OnExportProject();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "没有项目可以导出。");
+    EXPECT_TRUE(host.dialogs.empty());
+
+    sink.messages.clear();
+    Open(s, MakeProject());
+    host.choice = {true, JoinPath(program.Path(), "Templates/E1"), "E1"};
+    s.OnExportProject();
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(host.dialogs.back().title, "导出项目");
+    EXPECT_EQ(host.dialogs.back().filter, "数据采集项目||");
+    const std::string out = JoinPath(program.Path(), "Templates/E1");
+    EXPECT_EQ(ReadBytes(JoinPath(out, "E1.v2p")), ReadBytes(dir.File("P1/P1.v2p")));
+    EXPECT_EQ(ReadBytes(JoinPath(out, "E1.chn")), ReadBytes(host.DefaultChannelFile()));
+    EXPECT_TRUE(FileExists(JoinPath(out, "E1.lyt")));
+
+    s.OnExportProject();  // the folder exists now
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "导出项目失败");
+}
+
+TEST_F(ProjectSessionTest, HelpFileOpensWhenItExists) {
+    CProjectSession s(host);
+    s.OnHelpFile();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "未找到相应的帮助文件，无法显示帮助信息");
+    EXPECT_TRUE(host.opened.empty());
+
+    sink.messages.clear();
+    WriteText(host.HelpFile(), "chm");
+    s.OnHelpFile();
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(host.opened[0], host.HelpFile());
+}
+
+TEST_F(ProjectSessionTest, ResetAllViewsRangePutsEveryViewAtTheStart) {
+    CProjectSession s(host);
+    s.ResetAllViewsRange();  // no view: nothing to do
+    std::vector<std::unique_ptr<CGraphViewState>> views;
+    for (int i = 0; i < 3; ++i) {
+        views.push_back(std::make_unique<CGraphViewState>());
+        CGraphViewState& v = *views.back();
+        v.ScreenDataLeft = 100 * i;
+        v.ScreenDataRight = 5000;
+        v.m_nWindowWidth = 4901;
+        v.ZoomX = 0.25f;
+        v.ZoomY = 4.0f;
+        v.m_fPixelX = 3.0f;
+        host.views.push_back(&v);
+    }
+    host.values.m_nDataBlockCount = 6;
+    host.values.m_nTotalDataCount = 6500;
+    s.ResetAllViewsRange();
+    for (auto& v : views) {
+        EXPECT_EQ(v->m_nBlockCount, 6);
+        EXPECT_EQ(v->m_nTotalPoints, 6500);
+        EXPECT_EQ(v->ScreenDataLeft, 0);
+        EXPECT_EQ(v->ScreenDataRight, 1023);
+        EXPECT_EQ(v->m_nWindowWidth, 1024);
+        EXPECT_EQ(v->m_nPoints, 1024);
+        EXPECT_FLOAT_EQ(v->m_fPixelX, 1.0f);
+        EXPECT_FLOAT_EQ(v->ZoomX, 1.0f);
+        EXPECT_FLOAT_EQ(v->ZoomY, 1.0f);
+    }
+}

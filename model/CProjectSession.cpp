@@ -1,5 +1,6 @@
 #include "model/CProjectSession.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include "model/CLayoutFile.h"
@@ -138,7 +139,7 @@ int CProjectSession::OpenProject(const std::string& path) {
     }
     if (values.m_nTotalDataCount < 1) {
         if (m_host.ChannelTrigger()) return fail(kNoData);
-        if (!m_host.RepairProjectFromDataFile(path)) return fail(kNoData);
+        if (!RepairProjectFromDataFile(path)) return fail(kNoData);
     }
 
     const int channelFileRead = m_host.ReadChannelParamFile(folder.ChannelFile());
@@ -181,6 +182,24 @@ int CProjectSession::OpenProject(const std::string& path) {
     m_host.AddRecentProject(path);
     m_host.SetBlockCountPane(StrFormat("%d", m_host.GetProjectValues().m_nDataBlockCount));
     m_host.RepaintBars();
+    return 1;
+}
+
+int CProjectSession::RepairProjectFromDataFile(const std::string& projectFile) {
+    if (g_channelCount < 1) return 0;
+    const std::string data =
+        GetChannelDataFilePath(m_host.ProjectDir(), m_host.ProjectName(), g_channelList[0]);
+    const int64_t size = GetFileSize(data);
+    if (size <= kDataFileHeaderArea) return 0;
+    // Samples are 16-bit after the header area.
+    const int64_t samples = (size - kDataFileHeaderArea) / 2;
+    ProjectFileData values = m_host.GetProjectValues();
+    values.m_nTotalDataCount = samples > INT32_MAX ? INT32_MAX : static_cast<int>(samples);
+    values.m_nDataBlockCount = values.m_nTotalDataCount / 1024;
+    values.m_nCurrentBlock = values.m_nDataBlockCount;
+    m_host.SetProjectValues(values);
+    if (!WriteProjectFile(projectFile))
+        VQMessageBox("修复项目参数失败，该项目可能无法被打开", MsgButtons::Ok, MsgIcon::Warning);
     return 1;
 }
 

@@ -90,7 +90,6 @@ public:
     virtual int ReadChannelParamFile(const std::string& path) = 0;
     virtual int ImportChannelParamFile(const std::string& path) = 0;
     virtual int ReadZeroFile(const std::string& path) = 0;
-    virtual int RepairProjectFromDataFile(const std::string& projectFile) = 0;
     virtual int ReadBookmarkFile(const std::string& path) = 0;  // the bookmark count
     virtual void LoadVirtualSet(const std::string& path) = 0;
     virtual void SaveVirtualSet(const std::string& path) = 0;
@@ -149,6 +148,10 @@ public:
     int OpenProject(const std::string& path);
     void OpenProjectFromPath(const std::string& path, const std::string& currentProjectFile);
     int CloseProject(const std::string& path);
+    // CMainFrame::RepairProjectFromDataFile: a project file without samples
+    // takes its counts from the size of the first channel's data file and is
+    // written again. 0, changing nothing, when that file holds no samples.
+    int RepairProjectFromDataFile(const std::string& projectFile);
 
     // ---- commands -----------------------------------------------------------
     void OnFileNew();

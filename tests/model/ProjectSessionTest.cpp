@@ -74,7 +74,6 @@ public:
         return 1;
     }
     int ReadZeroFile(const std::string&) override { return zeroFileOk; }
-    int RepairProjectFromDataFile(const std::string&) override { return repairOk; }
     int ReadBookmarkFile(const std::string&) override { return 3; }
     void LoadVirtualSet(const std::string& path) override { loadedVit = path; }
     void SaveVirtualSet(const std::string& path) override { WriteFileReplacing(path, "vit"); }
@@ -135,7 +134,7 @@ public:
     std::string programDir;
     ProjectFileData values;
     int valueSets = 0;
-    int zeroFileOk = 1, repairOk = 0;
+    int zeroFileOk = 1;
     std::string importedChannelFile, loadedVit, blockPane, openedLayout;
     int barRefreshes = 0, hardwareInits = 0, closes = 0;
     std::vector<Window> windows;
@@ -372,29 +371,42 @@ TEST_F(ProjectSessionTest, MissingLayoutWarnsAndOpensNoWindow) {
     EXPECT_TRUE(host.windows.empty());
 }
 
-TEST_F(ProjectSessionTest, ProjectWithoutSamples) {
+TEST_F(ProjectSessionTest, ProjectWithoutSamplesIsRepairedFromItsFirstDataFile) {
     const std::string path = MakeProject();
     CIniFile ini;
     ASSERT_TRUE(ini.Load(path));
     ini.WriteInt("SystemParam", "TotalDataCount", 0);
     ASSERT_TRUE(ini.Save(path));
-    for (bool trigger : {true, false}) {
-        sink.messages.clear();
-        host.channelTrigger = trigger;
-        host.repairOk = 0;
-        CProjectSession s(host);
-        Open(s, path);
-        ASSERT_EQ(sink.messages.size(), 1u) << trigger;
-        EXPECT_EQ(sink.messages[0].text, "当前项目没有数据或已经损坏，打开失败");
-        EXPECT_FALSE(host.projectOpen);
-    }
-    // A repair that succeeds lets the project open.
-    sink.messages.clear();
-    host.channelTrigger = false;
-    host.repairOk = 1;
+    // Recorded with a channel trigger: no repair.
+    host.channelTrigger = true;
     CProjectSession s(host);
     Open(s, path);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "当前项目没有数据或已经损坏，打开失败");
+    EXPECT_FALSE(host.projectOpen);
+
+    // The first data file holds 4096 samples (2048 header bytes, 2 per sample).
+    sink.messages.clear();
+    host.channelTrigger = false;
+    Open(s, path);
+    EXPECT_TRUE(sink.messages.empty());
     EXPECT_TRUE(host.projectOpen);
+    EXPECT_EQ(host.values.m_nTotalDataCount, 4096);
+    EXPECT_EQ(host.values.m_nDataBlockCount, 4);
+    ProjectFileData d;
+    ASSERT_EQ(CProjectFile::Read(path, host.GetReadContext(), &d), CProjectFile::kOk);
+    EXPECT_EQ(d.m_nTotalDataCount, 4096);
+    EXPECT_EQ(d.m_nDataBlockCount, 4);
+
+    // Without samples in the first data file the open fails.
+    ini.Load(path);
+    ini.WriteInt("SystemParam", "TotalDataCount", 0);
+    ASSERT_TRUE(ini.Save(path));
+    ASSERT_TRUE(WriteFileReplacing(dir.File("P1/P1CH003.tim"), std::string(2048, '\0')));
+    Open(s, path);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "当前项目没有数据或已经损坏，打开失败");
+    EXPECT_FALSE(host.projectOpen);
 }
 
 TEST_F(ProjectSessionTest, CloseSavesLayoutAsksForPendingCorrectionsAndClearsPaths) {

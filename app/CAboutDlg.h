@@ -1,0 +1,12 @@
+#pragma once
+// The About box: the program's name, version, release date and icon, and an
+// OK button. It has no behaviour beyond closing.
+//
+// Threads: user-interface thread only.
+#include <QDialog>
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};

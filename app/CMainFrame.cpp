@@ -1,0 +1,245 @@
+#include "app/CMainFrame.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+#include <chrono>
+
+#include "app/CCommandTable.h"
+#include "app/CGuiDispatcher.h"
+#include "acquisition/CInstrument.h"
+#include "app/CMdiClientArea.h"
+#include "app/CToolIcons.h"
+#include "app/CVQ6052App.h"
+#include "app/CommandIds.h"
+#include "model/ChannelParamFile.h"
+#include "model/RunState.h"
+#include "model/ZeroFile.h"
+#include "platform/CProfile.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+
+float g_fFrameRateBase = 200.001f;
+
+namespace {
+CMainFrame* g_mainFrame = nullptr;
+}
+
+CMainFrame* GetMainFrame() { return g_mainFrame; }
+
+CMainFrame::CMainFrame(CVQ6052App* app) : m_pApp(app) {
+    g_mainFrame = this;
+    setObjectName(QStringLiteral("MainFrame"));
+    m_pCommands = new CCommandTable(this);
+    // Commands go to the active view first, then to the frame, then to the
+    // application.
+    m_pCommands->SetRoute([this] {
+        return std::vector<CCommandTarget*>{ActiveViewTarget(), this, m_pApp};
+    });
+    InitGlobalState();
+}
+
+CMainFrame::~CMainFrame() {
+    m_pCommands->StopIdleUpdates();
+    DestroyInstrument();
+    if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+void CMainFrame::InitGlobalState() {
+    g_bSampling = false;
+    g_bPaused = false;
+    g_bPlayback = false;
+    g_bStopPending = false;
+    // The view registries start empty (they come with the graph, overview
+    // and bar-indicator windows).
+    for (int c = 0; c < kMaxChannels; ++c) {
+        g_CorrectionDirty[c] = 0;
+        g_CorrectionCopy[c] = CorrectionCopy{0.0f, 1.0f};
+    }
+    for (int k = 0; k < kMaxChannels; ++k) {
+        m_fChannelConstant[k] = 0.0f;
+        m_strChannelConstant[k].clear();
+        m_fChannelConstantInput[k] = 0.0f;
+    }
+    m_timeStart = time(nullptr);
+    // The level gate measures with the steady clock: its ticks per second.
+    using Period = std::chrono::steady_clock::period;
+    m_perfFrequency = static_cast<int64_t>(Period::den / Period::num);
+    g_fFrameRateBase = 200.001f;
+    m_fStopDelay = 1.0f;
+}
+
+int CMainFrame::OnCreate() {
+    if (m_bCreated) return 0;
+    // 1. The window itself: the MDI area and the menus.
+    m_pMdiArea = new CMdiClientArea(this);
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        UpdateDocumentMenus();
+        UpdateTitle();
+    });
+    setWindowIcon(CToolIcons::AppIcon());
+    RegisterCommands();
+    CreateMenus();
+    UpdateTitle();
+    // 2.
+    if (!m_pApp) m_pApp = GetApp();
+    // 3.
+    for (int c = 0; c < kMaxChannels; ++c) SetDefaultChannelParam(c);
+    // 4.
+    if (ReadHardwareFile(m_pApp->m_strHardwareFile) == 0) {
+        VQMessageBox("硬件配置参数文件不正确，无法启动应用程序", MsgButtons::Ok, MsgIcon::Warning);
+        return -1;
+    }
+    // 5.
+    if (LoadSystemSettings(std::string()) == 0) return -1;
+    // 6. The level gate takes the alarm limits (it comes with the recording part).
+    // 7. A missing file leaves the defaults.
+    ReadChannelParamFile(m_pApp->m_strDefaultChannelFile);
+    // 8.
+    ReadZeroFile(m_pApp->m_strZeroFile);
+    // 9. The trigger table is kept by active position: it is read once the
+    // instruments are detected (below), when the active set is known.
+    // 10. The virtual-channel table and the default set vqdas.vit (they come
+    // with the virtual-channel part).
+    // 11.
+    CreateInstrument();
+    m_pInstrument->Init(0, 0, 0, 2, 0, 0);
+    // 12.
+    OpenAndDetect();
+    ReadTriggerFile();
+    // 13. The profile's channels move into the detected set.
+    m_nPulseChannel = g_channelList[0];
+    if (m_nAlarmChannel < g_channelList[0]) m_nAlarmChannel = g_channelList[0];
+    m_nAlarmChannel = ClampToActiveSet(m_nAlarmChannel);
+    m_nDirectionChannel = ClampToActiveSet(m_nDirectionChannel);
+    CopyAlarmGlobals();
+    // 14.
+    if (m_pApp->SaveChannelParamFile() == 0) {
+        VQMessageBox("通道参数文件损坏，无法对通道进行参数设置。", MsgButtons::Ok, MsgIcon::None);
+        return -1;
+    }
+    // 15.
+    SendAllChannelCommands();
+    // 16. to 19.
+    if (!CreateToolBars()) return -1;
+    if (!CreateStatusBar()) return -1;
+    // 20.
+    if (!CreateParamBar()) return -1;
+    RefreshParamBar();
+    // 21.
+    ResetStatusPanes();
+    // 22.
+    LoadProjectFolders();
+
+    m_bCreated = true;
+    UpdateDocumentMenus();
+    m_pCommands->UpdateAll();
+    m_pCommands->StartIdleUpdates(200);
+    emit InstrumentsChanged();
+    return 0;
+}
+
+void CMainFrame::SendAllChannelCommands() {
+    for (int k = 0; k < g_channelCount; ++k) {
+        SendChannelCommand(g_channelList[k]);
+        GetClock().SleepMs(100);
+    }
+}
+
+void CMainFrame::OnClose() {
+    if (m_bClosed) return;
+    if (!m_bPrinting) {
+        // A running recording or playback is stopped first; the worker ends on
+        // its own and a second close then closes the window.
+        if (g_bSampling || g_bPlayback) {
+            g_bSampling = false;
+            g_bPlayback = false;
+            return;
+        }
+        try {
+            if (m_bNoProject) {
+                SaveSystemSettings(std::string());
+                SaveLayout(JoinPath(m_pApp->m_strProgramDir, "VQ6052.lyt"));
+            }
+            WriteTriggerFile();
+            if (m_bProjectOpen) OfferToSavePendingCorrections();
+            QByteArray state = saveState();
+            CProfile::Instance().WriteBinary("BarState", "State", state.constData(),
+                                             static_cast<size_t>(state.size()));
+            SaveProjectFolders();
+        } catch (...) {
+            // The window closes whatever a file did.
+        }
+    }
+    m_bClosed = true;
+    m_pCommands->StopIdleUpdates();
+    if (m_pMdiArea) m_pMdiArea->closeAllSubWindows();
+    hide();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (m_bClosing) {
+        event->ignore();
+        return;
+    }
+    m_bClosing = true;
+    OnClose();
+    m_bClosing = false;
+    if (m_bClosed)
+        event->accept();
+    else
+        event->ignore();
+}
+
+QMdiSubWindow* CMainFrame::ActiveChild() const {
+    return m_pMdiArea ? m_pMdiArea->activeSubWindow() : nullptr;
+}
+
+CCommandTarget* CMainFrame::ActiveViewTarget() const {
+    QMdiSubWindow* child = ActiveChild();
+    if (!child) return nullptr;
+    // The view is the child window's widget, or the frame itself when the
+    // frame handles commands of its own.
+    if (auto* t = dynamic_cast<CCommandTarget*>(child->widget())) return t;
+    return dynamic_cast<CCommandTarget*>(child);
+}
+
+void CMainFrame::UpdateCommands() { m_pCommands->UpdateAll(); }
+
+QAction* CMainFrame::ToolbarAction(int id) const { return m_pCommands->FindAction(id); }
+
+void CMainFrame::SetMessageHandler(unsigned message, MessageHandler handler) {
+    m_messageHandlers[message] = std::move(handler);
+}
+
+intptr_t CMainFrame::SendMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+    intptr_t result = 0;
+    auto call = [this, message, wParam, lParam, &result] {
+        auto it = m_messageHandlers.find(message);
+        if (it != m_messageHandlers.end() && it->second) result = it->second(wParam, lParam);
+    };
+    CGuiDispatcher* d = CGuiDispatcher::Instance();
+    if (!d || d->IsGuiThread()) {
+        call();
+        return result;
+    }
+    d->Send(call);
+    return result;
+}
+
+bool CMainFrame::PostMessage(unsigned message, uintptr_t wParam, intptr_t lParam) {
+    CGuiDispatcher* d = CGuiDispatcher::Instance();
+    if (!d) return false;
+    // The frame may be gone when a posted message comes to run.
+    QPointer<CMainFrame> self(this);
+    return d->Post([self, message, wParam, lParam] {
+        if (!self) return;
+        auto it = self->m_messageHandlers.find(message);
+        if (it != self->m_messageHandlers.end() && it->second) it->second(wParam, lParam);
+    });
+}

@@ -1,0 +1,270 @@
+#pragma once
+// The main window: a QMainWindow with an MDI area, the menus, the three
+// toolbars, the status bar and the docked channel-parameter bar, and the owner
+// of nearly all run-time state: the system parameters (profile section
+// "System"), the hardware description (CHardwareSettings), the channel-trigger
+// table (CTriggerTable), the instrument object, the project state and the run
+// state that the recording and playback parts use.
+//
+// The members keep the names the rest of the program uses and are public: the
+// views, dialogs and worker threads read and write them directly, as the
+// program's design has it. Commands reach the frame through the command table
+// (its own command map, CCommandTarget); the worker threads report through
+// SendMessage(), which waits until the handler on the user-interface thread
+// has returned.
+//
+// Split by concern: CMainFrame.cpp (construction, creation, close, routing),
+// CMainFrameSettings.cpp (system settings, project folders),
+// CMainFrameBars.cpp (menus, toolbars, status bar, dock),
+// CMainFrameCommands.cpp (the frame's command map), CMainFrameDevice.cpp (the
+// device session), CMainFrameWindows.cpp (windows and status panes) and
+// CMainFrameHooks.cpp (operations whose parts are not built yet).
+//
+// Threads: user-interface thread, except SendMessage/PostMessage (any thread)
+// and the members that the worker threads poll (atomics where they write).
+#include <QMainWindow>
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/CCommandTarget.h"
+#include "model/CHardwareSettings.h"
+#include "model/CTriggerTable.h"
+#include "model/ChannelModel.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QStatusBar;
+class QToolBar;
+class CCommandTable;
+class CInstrument;
+class CVQ6052App;
+
+// Base of the sampling thread's frame decimation: the thread divides it by
+// the sample frequency.
+extern float g_fFrameRateBase;
+
+class CMainFrame : public QMainWindow,
+                   public CCommandTarget,
+                   public CHardwareSettings,
+                   public CTriggerTable {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CVQ6052App* app);
+    ~CMainFrame() override;
+
+    // ---- creation and close ------------------------------------------------
+    // Builds the frame; 0, or -1 when the window is refused (the program then
+    // ends). Runs once.
+    int OnCreate();
+    // The close command of the window (also the window's close button).
+    void OnClose();
+    bool IsClosed() const { return m_bClosed; }
+
+    // ---- system settings ---------------------------------------------------
+    int LoadSystemSettings(const std::string& path);
+    int SaveSystemSettings(const std::string& path);
+    void LoadProjectFolders();
+    void SaveProjectFolders();
+    void ComputeRecordLength();
+    // The alarm values into the globals that the sampling code reads.
+    void CopyAlarmGlobals();
+    // A channel that is not in the active set moves into it: below the
+    // first active channel to the first, above the last to the last, into a
+    // gap to the next active channel. Without an active set it stays in 0..127.
+    static int ClampToActiveSet(int channel);
+
+    // ---- device session ----------------------------------------------------
+    bool CreateInstrument();
+    void DestroyInstrument();
+    bool OpenAndDetect();
+    int SendChannelCommand(int channel);
+    int SendBalanceCommand(int a, int b);
+    int SetOutputState(int state);
+    void OnDetectInstruments();
+    void OnUpdateWhenIdle(CCmdUI* cmdUI);
+    void OnUpdateFileNew(CCmdUI* cmdUI);
+
+    // ---- files beside the program (the model's operations, with our paths) --
+    int ReadChannelParamFile(const std::string& path);
+    int SaveDefaultChannelFile();
+    int ReadZeroFile(const std::string& path);
+    void ReadTriggerFile();
+    void WriteTriggerFile();
+
+    // ---- windows and panes -------------------------------------------------
+    bool ResetStatusPanes();
+    // Pane 0 is the message pane; the others are named by their ids
+    // (61452..61454) or by their index 1..3.
+    bool SetPaneText(int paneIdOrIndex, const std::string& text);
+    std::string GetPaneText(int paneIdOrIndex) const;
+    // Repaints the toolbars and the status bar at once.
+    void RepaintBars();
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    QMdiSubWindow* ActiveChild() const;
+    // The command target of the active child window's view, when it has one.
+    CCommandTarget* ActiveViewTarget() const;
+    // Opens a new window of document kind `templateIndex` (0 graph, 1 bar
+    // indicator, 2 overview); false when the kind is not offered or fails.
+    bool OpenNewWindow(int templateIndex, const std::string& documentPath = std::string());
+
+    // ---- operations of parts built later (see CMainFrameHooks.cpp) ---------
+    bool OpenLayoutWindows(const std::string& path);
+    int SaveLayout(const std::string& path);
+    int CloseProject(const std::string& path);
+    void OpenProjectFromPath(const std::string& path, const std::string& currentProjectFile);
+    void OfferToSavePendingCorrections();
+    void RefreshParamBar();
+
+    // ---- commands ----------------------------------------------------------
+    CCommandTable& Commands() const { return *m_pCommands; }
+    // Updates every action now (as the idle timer does).
+    void UpdateCommands();
+    QAction* ToolbarAction(int id) const;
+    QToolBar* ToolBar127() const { return m_wndToolBar; }
+    QToolBar* ToolBar128() const { return m_wndViewToolBar; }
+    QToolBar* ToolBar146() const { return m_wndSampleToolBar; }
+    // The menu of the cursor readout button's drop-down (filled by the view).
+    QMenu* CursorDropDownMenu() const { return m_pCursorDropDown; }
+    // Slot of the channel-parameter bar: the bar's widget goes here.
+    QDockWidget* ParamBarDock() const { return m_wndParamBar; }
+
+    // ---- messages from the worker threads ----------------------------------
+    using MessageHandler = std::function<intptr_t(uintptr_t wParam, intptr_t lParam)>;
+    void SetMessageHandler(unsigned message, MessageHandler handler);
+    // Runs the handler on the user-interface thread; a worker waits until it
+    // has returned. 0 when there is no handler or the program is closing.
+    intptr_t SendMessage(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
+    bool PostMessage(unsigned message, uintptr_t wParam = 0, intptr_t lParam = 0);
+
+    // ---- members ------------------------------------------------------------
+    CVQ6052App* m_pApp = nullptr;
+
+    // System parameters.
+    int m_nMeasureMode = 0;
+    int m_bMeasureTime = 0;
+    float m_fMeasureTime = 60.0f;
+    std::string m_strMeasureTime = "60";
+    int m_nMeasureSamples = 0;
+    float m_fSetRate = 0.0f;
+    std::string m_strSetRate;
+    float m_fJudgePulseData = 0.0f;
+    std::string m_strJudgePulseData;
+    int m_nPulseChannel = 0;
+    int m_bSetPulseChannel = 0;
+    int m_nSampleMode = 0;
+    int m_nTriggerMode = 0;
+    int m_nDataBlockCount = 0;
+    int m_nDelayDepth = 0;
+    int m_nTriggerTime = 0;
+    int m_nTotalDataCount = 1024;
+    int m_nFrequencyIndex = 0;
+    float m_fSampleFrequency = 0.0f;
+    std::string m_strSampleFrequency;
+    float m_fMsPerSample = 0.0f;
+    float m_fSamplesPerMs = 0.0f;
+    int m_nSampleTicks = 1;
+    float m_fBreakInterval = 0.0f;
+    int m_nPlaybackInterval = 100;
+    int m_bAlarmSet = 1;
+    int m_nAlarmChannel = 0;
+    int m_nDirectionChannel = 0;
+    float m_fAlarmUpperLimit = 0.0f;
+    float m_fAlarmLowerLimit = 0.0f;
+    float m_fAlarmDelayTime = 1.0f;
+    std::string m_strDirPrjPath;
+    std::string m_strReSavePath;
+
+    // The overview's record: samples of one period, points per curve.
+    int m_nRecordLength = 1024;
+    int m_nOverviewPoints = 1024;
+    int m_nCurrentBlock = 0;
+
+    // Constants of the constants dialog, by active position.
+    float m_fChannelConstant[kMaxChannels] = {};
+    std::string m_strChannelConstant[kMaxChannels];
+    float m_fChannelConstantInput[kMaxChannels] = {};
+
+    // Rosette display state (the group table comes with the rosette settings).
+    int m_nYBHShow = 0;
+    std::string m_strYBHShowType;
+    int m_nReadLineKind = 1;
+
+    // Run and project state.
+    std::atomic<bool> m_bSaveToFile{true};
+    bool m_bNoProject = true;
+    bool m_bProjectOpen = false;
+    bool m_bProjectHasData = false;
+    bool m_bRecordedThisRun = false;
+    bool m_bBuffersReset = false;
+    bool m_bOpeningProjectViews = false;
+    bool m_bOpeningLayoutWindows = false;
+    bool m_bPrinting = false;
+    bool m_bCreatingView = false;
+    std::atomic<bool> m_bPulseWindowOpen{false};
+    std::atomic<bool> m_bOverviewReset{false};
+    int m_nViewIndex = 0;
+    std::string m_strLayoutPath;
+    int m_nBookmarkCount = 0;
+    void* m_pChannelFiles = nullptr;  // the recording's data files (recording part)
+    void* m_pVirtualFiles = nullptr;
+    void* m_pVirtualTable = nullptr;  // the virtual-channel table (virtual-channel part)
+    CInstrument* m_pInstrument = nullptr;
+
+    time_t m_timeStart = 0;
+    int64_t m_perfFrequency = 0;
+
+signals:
+    // After OnCreate succeeded and after every detection.
+    void InstrumentsChanged();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction values of the global state the frame starts with.
+    void InitGlobalState();
+    // Menus, toolbars, status bar and dock (CMainFrameBars.cpp).
+    void CreateMenus();
+    bool CreateToolBars();
+    bool CreateStatusBar();
+    bool CreateParamBar();
+    QMenu* AddMenu(QMenu* parent, const char* title);
+    void AddCommand(QMenu* menu, int id);
+    void UpdateWindowMenu(QMenu* menu);
+    void UpdateDocumentMenus();
+    void UpdateTitle();
+    // The frame's command map (CMainFrameCommands.cpp).
+    void RegisterCommands();
+    void OnUpdateRecentProject(CCmdUI* cmdUI);
+    void OnFilePrintSetup();
+    // Steps of OnCreate that need the instrument object.
+    void SendAllChannelCommands();
+
+    CCommandTable* m_pCommands = nullptr;
+    QMdiArea* m_pMdiArea = nullptr;
+    QToolBar* m_wndToolBar = nullptr;        // 127: file, edit, window, export, help
+    QToolBar* m_wndViewToolBar = nullptr;    // 128: view tools
+    QToolBar* m_wndSampleToolBar = nullptr;  // 146: sampling, bookmarks, saving, playback, zero
+    QStatusBar* m_wndStatusBar = nullptr;
+    QLabel* m_pMessagePane = nullptr;
+    QLabel* m_pPanes[3] = {nullptr, nullptr, nullptr};
+    QDockWidget* m_wndParamBar = nullptr;
+    QMenu* m_pFileMenu = nullptr;
+    QMenu* m_pCursorDropDown = nullptr;
+    std::vector<QMenu*> m_documentMenus;  // shown while a child window is open
+    std::map<unsigned, MessageHandler> m_messageHandlers;
+    bool m_bCreated = false;
+    bool m_bClosed = false;
+    bool m_bClosing = false;
+};
+
+// The application's main window, when it exists.
+CMainFrame* GetMainFrame();

@@ -1,0 +1,80 @@
+// The main frame's own command map: the commands of the frame that this file's
+// parts build, with their update handlers. Other parts of the frame enter
+// theirs from their own files (RegisterCommands calls them in turn).
+#include <QAction>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMenu>
+#include <QPageSetupDialog>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/CCmdUI.h"
+#include "app/CCommandTable.h"
+#include "app/CMainFrame.h"
+#include "app/CRecentFileList.h"
+#include "app/CVQ6052App.h"
+#include "app/CommandIds.h"
+
+void CMainFrame::RegisterCommands() {
+    // Device session.
+    OnCommand(ID_DETECT_INSTRUMENTS, [this] { OnDetectInstruments(); });
+    for (int id : {ID_DETECT_INSTRUMENTS, ID_IMPORT_PROJECT, ID_EXPORT_PROJECT, ID_VIRTUAL_CHANNELS})
+        OnUpdate(id, [this](CCmdUI* ui) { OnUpdateWhenIdle(ui); });
+    OnUpdate(ID_FILE_NEW, [this](CCmdUI* ui) { OnUpdateFileNew(ui); });
+
+    // The recent-project list fills its menu; its entries' command is the
+    // project part's.
+    OnUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST,
+                  [this](CCmdUI* ui) { OnUpdateRecentProject(ui); });
+
+    OnCommand(ID_APP_EXIT, [this] { close(); });
+
+    // The bars.
+    OnCommand(ID_VIEW_TOOLBAR, [this] {
+        bool show = !m_wndToolBar->isVisible();
+        for (QToolBar* bar : {m_wndToolBar, m_wndViewToolBar, m_wndSampleToolBar}) bar->setVisible(show);
+    });
+    OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(m_wndToolBar && m_wndToolBar->isVisible() ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { m_wndStatusBar->setVisible(!m_wndStatusBar->isVisible()); });
+    OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(m_wndStatusBar && m_wndStatusBar->isVisible() ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_PARAM_BAR, [this] { m_wndParamBar->setVisible(!m_wndParamBar->isVisible()); });
+    OnUpdate(ID_VIEW_PARAM_BAR, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(m_wndParamBar && m_wndParamBar->isVisible() ? 1 : 0);
+    });
+
+    // The arrangement of the child windows.
+    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] { m_pMdiArea->tileSubWindows(); });
+    for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
+        OnUpdate(id, [this](CCmdUI* ui) {
+            ui->Enable(m_pMdiArea && !m_pMdiArea->subWindowList().isEmpty());
+        });
+}
+
+void CMainFrame::OnUpdateRecentProject(CCmdUI* cmdUI) {
+    CRecentFileList* list = m_pApp ? m_pApp->m_pRecentProjects : nullptr;
+    if (!list) {
+        cmdUI->Enable(false);
+        return;
+    }
+    // The list is put into the menu only when the menu opens.
+    if (cmdUI->m_pMenu && cmdUI->m_nID == ID_FILE_MRU_FIRST)
+        list->UpdateMenu(cmdUI->m_pMenu, cmdUI->m_pAction,
+                         [this](int id) { return m_pCommands->Action(id); });
+    cmdUI->Enable(cmdUI->m_nID - ID_FILE_MRU_FIRST < list->GetCount());
+}
+
+void CMainFrame::OnFilePrintSetup() {
+    if (!m_pApp) return;
+    QPageSetupDialog dlg(m_pApp->Printer(), this);
+    dlg.exec();
+}

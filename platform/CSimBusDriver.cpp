@@ -88,6 +88,7 @@ bool CSimBusDriver::Close(DeviceHandle h) {
     auto it = m_handles.find(h);
     if (it == m_handles.end()) return false;
     Log("CLOSE", nullptr, 0);
+    CatchUp(GetClock().Now());
     // The handle's address ranges go with it.
     std::vector<uint32_t> owned;
     for (const auto& [id, r] : m_ranges)
@@ -136,6 +137,9 @@ bool CSimBusDriver::IoControl(DeviceHandle h, uint32_t code, const void* in, uin
 
 bool CSimBusDriver::Request(DeviceHandle h, uint32_t code, const uint8_t* in, uint32_t inSize,
                             uint8_t* out, uint32_t outSize, uint32_t* bytesReturned) {
+    // The stream runs on between requests: what fell due until now is made
+    // with the bus as it was, before this request changes anything.
+    CatchUp(GetClock().Now());
     const std::string name = RequestName(code);
     if (m_config.Fails(name)) return false;
     auto set = [&](uint32_t n) {
@@ -192,7 +196,6 @@ bool CSimBusDriver::Request(DeviceHandle h, uint32_t code, const uint8_t* in, ui
         case IOCTL_READ_SAMPLES: {
             if (!out) return false;
             const CClock::TimePoint now = GetClock().Now();
-            CatchUp(now);
             const int frameBytes = FrameBytes();
             if (!m_streaming || frameBytes == 0 || InSilence(MsSinceStart(now))) return set(0);
             const uint32_t room = std::min<uint32_t>(outSize, kMaxSampleRead);
@@ -252,6 +255,7 @@ void CSimBusDriver::DeliverFrame(const uint8_t data[32]) {
             m_start = now;
             m_nextFrame = 0;
             m_lost = 0;
+            m_overflow = 0;
             m_produced = 0;
             m_queue.clear();
             m_lastStart = f;
@@ -302,7 +306,10 @@ bool CSimBusDriver::InSilence(int64_t ms) const {
 }
 
 // Produces every frame that is due by now: frame k is due once (k + 1) frame
-// periods have passed since the start frame.
+// periods have passed since the start frame. A frame that falls due while no
+// range is named or while the bus is silent is lost; one that finds the queue
+// full is lost and counted as an overflow, and so is every later one until
+// the queue is read.
 void CSimBusDriver::CatchUp(CClock::TimePoint now) {
     if (!m_streaming) return;
     const double elapsed = std::chrono::duration<double>(now - m_start).count();
@@ -310,19 +317,29 @@ void CSimBusDriver::CatchUp(CClock::TimePoint now) {
     if (due <= m_nextFrame) return;
     const int frameBytes = FrameBytes();
     const size_t capacity =
-        static_cast<size_t>(std::ceil(m_config.queueSeconds * m_config.frameRate)) * frameBytes;
+        static_cast<size_t>(std::ceil(m_config.queueSeconds * m_config.frameRate)) *
+        static_cast<size_t>(frameBytes);
     bool added = false;
-    uint8_t frame[16 * CSimBusConfig::kSlots];
+    uint8_t frame[CSimInstrument::kFrameBytes * CSimBusConfig::kSlots];
     for (int64_t k = m_nextFrame; k < due; ++k) {
+        if (!m_target || frameBytes == 0) {
+            m_lost += due - k;
+            break;
+        }
         const int64_t dueMs = static_cast<int64_t>(
             std::floor(static_cast<double>(k + 1) * 1000.0 / m_config.frameRate));
-        if (!m_target || frameBytes == 0 || InSilence(dueMs) ||
-            m_queue.size() + frameBytes > capacity) {
+        if (InSilence(dueMs)) {
             ++m_lost;
             continue;
         }
+        if (m_queue.size() + static_cast<size_t>(frameBytes) > capacity) {
+            // Silent frames after this one would be lost as well: all count.
+            m_lost += due - k;
+            m_overflow += due - k;
+            break;
+        }
         for (size_t i = 0; i < m_instruments.size(); ++i)
-            m_instruments[i].EncodeFrame(k, frame + 16 * i);
+            m_instruments[i].EncodeFrame(k, frame + CSimInstrument::kFrameBytes * i);
         m_queue.insert(m_queue.end(), frame, frame + frameBytes);
         ++m_produced;
         added = true;
@@ -379,8 +396,9 @@ int CSimBusDriver::FrameBytes() const {
     return CSimInstrument::kFrameBytes * static_cast<int>(m_instruments.size());
 }
 
-int CSimBusDriver::QueuedFrames() const {
+int CSimBusDriver::QueuedFrames() {
     std::lock_guard<std::mutex> lock(m_mutex);
+    CatchUp(GetClock().Now());
     const int fb = FrameBytes();
     return fb ? static_cast<int>(m_queue.size() / fb) : 0;
 }
@@ -388,6 +406,11 @@ int CSimBusDriver::QueuedFrames() const {
 int64_t CSimBusDriver::LostFrames() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_lost;
+}
+
+int64_t CSimBusDriver::OverflowFrames() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_overflow;
 }
 
 int64_t CSimBusDriver::FramesProduced() const {

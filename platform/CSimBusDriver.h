@@ -64,8 +64,12 @@ public:
     bool IsStreaming() const;
     bool IsConfigured() const;  // an address frame named a live range
     int FrameBytes() const;     // 16 per instrument
-    int QueuedFrames() const;
-    int64_t LostFrames() const;  // since the start frame: queue full, silent or no range
+    // Frames waiting to be read, with every frame due by now made first.
+    int QueuedFrames();
+    // Since the start frame: frames not delivered (queue full, silent, or no
+    // range named), and of them those that found the queue full.
+    int64_t LostFrames() const;
+    int64_t OverflowFrames() const;
     int64_t FramesProduced() const;
     int64_t IgnoredFrames() const;  // malformed or unknown frames received
     int LastQueryMode() const;
@@ -112,6 +116,7 @@ private:
     int64_t m_nextFrame = 0;
     std::deque<uint8_t> m_queue;
     int64_t m_lost = 0;
+    int64_t m_overflow = 0;
     int64_t m_produced = 0;
     int64_t m_ignored = 0;
     int m_lastQueryMode = -1;

@@ -51,7 +51,7 @@ int CSimInstrument::Value(int i, int64_t k) const {
     double v = O;
     switch (s.kind) {
         case SimSignalKind::Constant: v = O; break;
-        case SimSignalKind::Sine: v = O + A * std::sin(2.0 * kPi * u); break;
+        case SimSignalKind::Sine: v = O + A * std::sin(2.0 * kPi * t); break;
         case SimSignalKind::Square: v = u < 0.5 ? O + A : O - A; break;
         case SimSignalKind::Triangle: v = O + A * (1.0 - 4.0 * std::fabs(u - 0.5)); break;
         case SimSignalKind::Ramp: v = O + A * (2.0 * u - 1.0); break;

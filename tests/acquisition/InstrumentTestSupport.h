@@ -1,0 +1,138 @@
+#pragma once
+// Helpers of the instrument tests: a simulated bus installed as the device
+// driver, the program clock replaced by a manual one (every wait of the
+// instrument code returns at once and moves the bus's time), the profile in a
+// scratch file and a message sink that records what the user would have seen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model/ChannelModel.h"
+#include "platform/CDeviceDriver.h"
+#include "platform/CProfile.h"
+#include "platform/CSimBusConfig.h"
+#include "platform/CSimBusDriver.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+
+namespace insttest {
+
+struct Shown {
+    std::string text;
+    MsgIcon icon;
+};
+
+class Sink : public CMessageSink {
+public:
+    Sink() { m_previous = SetMessageSink(this); }
+    ~Sink() override { SetMessageSink(m_previous); }
+    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon icon) override {
+        shown.push_back({text, icon});
+        return IDOK;
+    }
+    std::vector<Shown> shown;
+
+private:
+    CMessageSink* m_previous = nullptr;
+};
+
+// One log line of the bus split into its three parts.
+struct LogLine {
+    long long ms = -1;
+    std::string name;
+    std::string hex;  // "" when the request had no bytes
+};
+
+inline LogLine SplitLogLine(const std::string& line) {
+    LogLine l;
+    std::istringstream in(line);
+    in >> l.ms >> l.name;
+    std::getline(in, l.hex);
+    if (!l.hex.empty() && l.hex[0] == ' ') l.hex.erase(0, 1);
+    return l;
+}
+
+// The hex texts of the bus's log lines of one request, in order.
+inline std::vector<std::string> LoggedBytes(const CSimBusDriver& bus, const std::string& name) {
+    std::vector<std::string> out;
+    for (const std::string& line : bus.LogLines()) {
+        LogLine l = SplitLogLine(line);
+        if (l.name == name) out.push_back(l.hex);
+    }
+    return out;
+}
+
+inline std::vector<std::string> LoggedNames(const CSimBusDriver& bus) {
+    std::vector<std::string> out;
+    for (const std::string& line : bus.LogLines()) out.push_back(SplitLogLine(line).name);
+    return out;
+}
+
+inline std::string HexOf(const uint8_t* bytes, size_t n) {
+    std::string s;
+    static const char* digits = "0123456789ABCDEF";
+    for (size_t i = 0; i < n; ++i) {
+        if (i) s += ' ';
+        s += digits[bytes[i] >> 4];
+        s += digits[bytes[i] & 15];
+    }
+    return s;
+}
+
+// The installed simulated bus and manual clock of one test.
+class BusFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (std::filesystem::temp_directory_path() / "vqinst.XXXXXX").string();
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
+        m_dir = buf.data();
+        m_oldProfile = CProfile::Instance().GetPath();
+        CProfile::Instance().SetPath(JoinPath(m_dir, "VQ6052.ini"));
+        m_oldClock = SetClock(&clock);
+        ResetChannelSets();
+        std::memset(g_slotPresent, 0, sizeof g_slotPresent);
+        std::memset(g_streamIndex, 0, sizeof g_streamIndex);
+        config.slots = {0, 1};
+        Configure(config);
+    }
+    void TearDown() override {
+        SetDeviceDriver(m_oldDriver);
+        bus.reset();
+        SetClock(m_oldClock);
+        CProfile::Instance().SetPath(m_oldProfile);
+        std::error_code ec;
+        std::filesystem::remove_all(m_dir, ec);
+    }
+    // Replaces the bus by one with this configuration (only while nothing is open).
+    void Configure(const CSimBusConfig& c) {
+        auto next = std::make_unique<CSimBusDriver>(c);
+        CDeviceDriver* previous = SetDeviceDriver(next.get());
+        if (!bus) m_oldDriver = previous;
+        bus = std::move(next);
+    }
+    std::string Scratch(const std::string& name) const { return JoinPath(m_dir, name); }
+
+    CManualClock clock;
+    CSimBusConfig config;
+    std::unique_ptr<CSimBusDriver> bus;
+    Sink sink;
+
+private:
+    std::string m_dir;
+    std::string m_oldProfile;
+    CClock* m_oldClock = nullptr;
+    CDeviceDriver* m_oldDriver = nullptr;
+};
+
+}  // namespace insttest

@@ -1,0 +1,137 @@
+#include "export_mat/CMatFileWriter.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <matio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kMat5HeaderBytes = 128;
+
+uint64_t Pad8(uint64_t n) { return (n + 7) / 8 * 8; }
+
+std::string DirOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+mode_t TargetMode(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return (st.st_mode & 07777) | S_IWUSR;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+struct Variable {
+    const char* name;
+    size_t rows, cols;
+    const double* data;
+};
+
+}  // namespace
+
+uint64_t CMatFileWriter::Mat5MatrixBytes(const std::string& name, uint64_t rows, uint64_t cols) {
+    uint64_t nameBytes = name.size() <= 4 ? 8 : 8 + Pad8(name.size());  // short names pack into the tag
+    return 8            // matrix tag
+           + 16         // array flags
+           + 16         // dimensions (two 32-bit values)
+           + nameBytes  // name
+           + 8 + Pad8(rows * cols * 8);  // real part
+}
+
+bool CMatFileWriter::NeedsMat73(uint64_t rows, uint64_t cols, uint64_t mat5Limit) {
+    // The byte count in the matrix tag leaves out the tag itself.
+    return Mat5MatrixBytes("Data", rows, cols) - 8 > mat5Limit;
+}
+
+bool CMatFileWriter::Write(const char* path, double sampleFrequency, const double* data, int rows,
+                           int columns, bool withLineCount) {
+    m_error.clear();
+    m_usedMat73 = false;
+    if (!path || !*path || rows < 0 || columns < 0 || (!data && rows > 0 && columns > 0)) {
+        m_error = "bad arguments";
+        return false;
+    }
+    const double dataCount = rows;
+    const double lineCount = columns;
+    std::vector<Variable> vars = {{"SampleFrequency", 1, 1, &sampleFrequency},
+                                  {"DataCount", 1, 1, &dataCount}};
+    if (withLineCount) vars.push_back({"LineCount", 1, 1, &lineCount});
+    vars.push_back({"Data", size_t(rows), size_t(columns), data});
+
+    uint64_t expected = kMat5HeaderBytes;
+    for (const Variable& v : vars) expected += Mat5MatrixBytes(v.name, v.rows, v.cols);
+    m_usedMat73 = NeedsMat73(uint64_t(rows), uint64_t(columns), m_mat5Limit);
+
+    const std::string target = path;
+    std::string templ = DirOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    std::vector<char> tmpName(templ.begin(), templ.end());
+    tmpName.push_back('\0');
+    int fd = ::mkstemp(tmpName.data());
+    if (fd < 0) {
+        m_error = std::string("cannot create the file: ") + std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    const std::string tmp = tmpName.data();
+
+    mat_t* mat = Mat_CreateVer(tmp.c_str(), nullptr, m_usedMat73 ? MAT_FT_MAT73 : MAT_FT_MAT5);
+    if (!mat) {
+        ::unlink(tmp.c_str());
+        m_error = "cannot create the MAT file";
+        return false;
+    }
+    bool ok = true;
+    for (const Variable& v : vars) {
+        size_t dims[2] = {v.rows, v.cols};
+        // matio only reads the data of a variable made with MAT_F_DONT_COPY_DATA.
+        matvar_t* var = Mat_VarCreate(v.name, MAT_C_DOUBLE, MAT_T_DOUBLE, 2, dims,
+                                      const_cast<double*>(v.data), MAT_F_DONT_COPY_DATA);
+        if (!var || Mat_VarWrite(mat, var, MAT_COMPRESSION_NONE) != 0) {
+            ok = false;
+            m_error = std::string("cannot write the variable ") + v.name;
+        }
+        if (var) Mat_VarFree(var);
+        if (!ok) break;
+    }
+    if (Mat_Close(mat) != 0 && ok) {
+        ok = false;
+        m_error = "cannot close the MAT file";
+    }
+    if (ok && !m_usedMat73) {
+        struct stat st;
+        if (::stat(tmp.c_str(), &st) != 0 || uint64_t(st.st_size) != expected) {
+            ok = false;
+            m_error = "the MAT file is incomplete (disk full?)";
+        }
+    }
+    if (ok) {
+        int f = ::open(tmp.c_str(), O_RDWR);
+        if (f < 0 || ::fchmod(f, TargetMode(target)) != 0 || (::fsync(f) != 0 && errno != EINVAL)) {
+            ok = false;
+            m_error = std::string("cannot write the MAT file: ") + std::strerror(errno);
+        }
+        if (f >= 0 && ::close(f) != 0 && ok) {
+            ok = false;
+            m_error = std::string("cannot write the MAT file: ") + std::strerror(errno);
+        }
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        m_error = std::string("cannot replace the file: ") + std::strerror(errno);
+    }
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}

@@ -1,0 +1,142 @@
+#include "ExportTestSupport.h"
+
+#include <QApplication>
+#include <QJsonDocument>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+namespace exporttest {
+
+CScratchDir::CScratchDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string templ = std::string(base && *base ? base : "/tmp") + "/vqexport.XXXXXX";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    if (::mkdtemp(buf.data())) m_path = buf.data();
+}
+
+CScratchDir::~CScratchDir() {
+    if (m_path.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+std::vector<std::string> CScratchDir::List() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(m_path))
+        names.push_back(e.path().filename().string());
+    return names;
+}
+
+namespace {
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'') q += "'\\''";
+        else q += c;
+    }
+    return q + "'";
+}
+
+}  // namespace
+
+QJsonObject RunReader(const std::string& script, const std::vector<std::string>& args) {
+    CScratchDir tmp;
+    std::string errFile = tmp.File("stderr.txt");
+    std::string cmd = "/usr/bin/python3 " + Quote(std::string(VQ_EXPORT_TEST_DIR) + "/" + script);
+    for (const std::string& a : args) cmd += " " + Quote(a);
+    cmd += " 2>" + Quote(errFile);
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p) {
+        ADD_FAILURE() << "cannot run " << cmd;
+        return {};
+    }
+    std::string out;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = ::pclose(p);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        ADD_FAILURE() << script << " failed:\n" << ReadFileBytes(errFile);
+        return {};
+    }
+    QJsonParseError perr;
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(out), &perr);
+    if (!doc.isObject()) {
+        ADD_FAILURE() << script << " printed no JSON object: " << perr.errorString().toStdString();
+        return {};
+    }
+    return doc.object();
+}
+
+QJsonObject ReadWorkbook(const std::string& path, const std::string& rows) {
+    if (rows.empty()) return RunReader("read_xls.py", {path});
+    return RunReader("read_xls.py", {path, rows});
+}
+
+std::pair<std::string, std::string> Cell(const QJsonObject& sheet, int row, int col) {
+    QJsonObject rows = sheet["cells"].toObject();
+    QString key = QString::number(row);
+    if (!rows.contains(key)) {
+        // A row the reader was not asked to print must not pass for an empty one.
+        if (row < sheet["nrows"].toInt()) ADD_FAILURE() << "row " << row << " was not read back";
+        return {"e", ""};
+    }
+    QJsonArray r = rows[key].toArray();
+    if (col >= r.size()) return {"e", ""};
+    QJsonArray c = r[col].toArray();
+    return {c[0].toString().toStdString(), c[1].toString().toStdString()};
+}
+
+double ParseHexDouble(const QString& s) { return std::strtod(s.toStdString().c_str(), nullptr); }
+
+double CellNumber(const QJsonObject& sheet, int row, int col) {
+    auto c = Cell(sheet, row, col);
+    EXPECT_EQ(c.first, "n") << "row " << row << " col " << col << " holds " << c.second;
+    return std::strtod(c.second.c_str(), nullptr);
+}
+
+CFileSizeLimit::CFileSizeLimit(unsigned long long bytes) {
+    struct rlimit rl;
+    ::getrlimit(RLIMIT_FSIZE, &rl);
+    m_oldCur = rl.rlim_cur;
+    m_oldMax = rl.rlim_max;
+    std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of killing the process
+    rl.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+}
+
+CFileSizeLimit::~CFileSizeLimit() {
+    struct rlimit rl;
+    rl.rlim_cur = m_oldCur;
+    rl.rlim_max = m_oldMax;
+    ::setrlimit(RLIMIT_FSIZE, &rl);
+}
+
+void EnsureApplication() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "test_export";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives for the whole test process
+}
+
+std::string ReadFileBytes(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+}  // namespace exporttest

@@ -115,11 +115,31 @@ public:
     // indicator, 2 overview); false when the kind is not offered or fails.
     bool OpenNewWindow(int templateIndex, const std::string& documentPath = std::string());
 
-    // ---- operations of parts built later (see CMainFrameHooks.cpp) ---------
-    bool OpenLayoutWindows(const std::string& path);
+    // ---- projects (CMainFrameProject.cpp) ----------------------------------
+    int ReadProjectFile(const std::string& path);
+    int WriteProjectFile(const std::string& path);
     int SaveLayout(const std::string& path);
+    int ReadLayoutViewCount(const std::string& path);
+    int OpenProject(const std::string& path);
     int CloseProject(const std::string& path);
     void OpenProjectFromPath(const std::string& path, const std::string& currentProjectFile);
+    int AddRecentProject(const std::string& path);
+    int RepairProjectFromDataFile(const std::string& projectFile);
+    void ResetAllViewsRange();
+    void OnFileNew();
+    void OnFileOpen();
+    bool OnRecentProject(int id);
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnUpdateProjectCommands(CCmdUI* cmdUI);
+    void OnImportProject();
+    void OnExportProject();
+    void OnHelpFile();
+    // Enters the project commands into the frame's command map.
+    void RegisterProjectCommands();
+
+    // ---- operations of parts built later (see CMainFrameHooks.cpp) ---------
+    bool OpenLayoutWindows(const std::string& path);
     void OfferToSavePendingCorrections();
     void RefreshParamBar();
 

@@ -30,6 +30,9 @@ void CMainFrame::RegisterCommands() {
 
     OnCommand(ID_APP_EXIT, [this] { close(); });
 
+    // Projects, templates and help (CMainFrameProject.cpp).
+    RegisterProjectCommands();
+
     // The bars.
     OnCommand(ID_VIEW_TOOLBAR, [this] {
         bool show = !m_wndToolBar->isVisible();

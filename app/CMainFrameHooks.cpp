@@ -12,13 +12,6 @@
 // start falls back to a new window of the first kind.
 bool CMainFrame::OpenLayoutWindows(const std::string& path) { return false; }
 
-// The layout of the open windows: with no windows there is nothing to keep.
-int CMainFrame::SaveLayout(const std::string& path) { return 1; }
-
-int CMainFrame::CloseProject(const std::string& path) { return 1; }
-
-void CMainFrame::OpenProjectFromPath(const std::string& path, const std::string& currentProjectFile) {}
-
 void CMainFrame::OfferToSavePendingCorrections() {}
 
 // Until the channel-parameter bar is built, the dock says which channels

@@ -1,0 +1,294 @@
+// The project commands in the running program, as a new user meets them:
+// make a project, close it, open it by dialog and from the recent list, save
+// it under another name, export it as a template and import it again, and the
+// help command. File dialogs and the desktop opener are replaced through
+// CShellServices; message boxes go to a recording sink. Nothing waits.
+#include <gtest/gtest.h>
+
+// Before any Qt header: the bus configuration has members named like Qt's
+// keyword macros.
+#include "platform/CSimBusDriver.h"
+
+#include <QAction>
+#include <QApplication>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CCommandTable.h"
+#include "app/CGuiDispatcher.h"
+#include "app/CMainFrame.h"
+#include "app/CRecentFileList.h"
+#include "app/CShellServices.h"
+#include "app/CVQ6052App.h"
+#include "app/CommandIds.h"
+#include "model/CProjectFile.h"
+#include "model/ChannelModel.h"
+#include "model/DataFileHeader.h"
+#include "model/RunState.h"
+#include "platform/CProfile.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/IniFile.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+QApplication& TestApp() {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+class Sink : public CMessageSink {
+public:
+    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon) override {
+        texts.push_back(text);
+        if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) return IDYES;
+        return IDOK;
+    }
+    std::vector<std::string> texts;
+};
+
+class ProjectCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp();
+        char templ[] = "/tmp/vqprojcmdXXXXXX";
+        m_root = ::mkdtemp(templ);
+        m_programDir = JoinPath(m_root, "prog");
+        MakeDirs(m_programDir);
+        std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/resources/Hardware.ini",
+                                   JoinPath(m_programDir, "Hardware.ini"));
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+            const char* old = std::getenv(var);
+            m_env.push_back({var, old ? std::string(old) : std::string(), old != nullptr});
+            const std::string dir = JoinPath(m_root, var);
+            MakeDirs(dir);
+            ::setenv(var, dir.c_str(), 1);
+        }
+        CProfile::Instance().SetPath(std::string());
+        m_prevSink = SetMessageSink(&m_sink);
+        m_prevClock = SetClock(&m_clock);
+        if (!CGuiDispatcher::Instance()) m_dispatcher = std::make_unique<CGuiDispatcher>();
+        m_bus = std::make_unique<CSimBusDriver>(CSimBusConfig());
+        SetDeviceDriver(m_bus.get());
+        g_bSampling = false;
+        g_bPlayback = false;
+        g_bStopPending = false;
+        CShellServices::SetFileDialogFunction(
+            [this](QWidget*, const CShellServices::FileDialog& d) {
+                m_dialogs.push_back(d);
+                CShellServices::FileChoice c;
+                if (m_choices.empty()) return c;
+                c.ok = true;
+                c.path = m_choices.front();
+                m_choices.pop_front();
+                c.fileTitle = GetFileTitle(c.path);
+                return c;
+            });
+        CShellServices::SetOpenDocumentFunction([this](const std::string& path) {
+            m_opened.push_back(path);
+            return true;
+        });
+        m_app = std::make_unique<CVQ6052App>(m_programDir, std::string());
+        ASSERT_TRUE(m_app->InitInstance());
+        m_sink.texts.clear();
+    }
+
+    void TearDown() override {
+        if (m_app && m_app->GetMainFrame()) m_app->GetMainFrame()->close();
+        if (m_app) m_app->ExitInstance();
+        m_app.reset();
+        CShellServices::SetFileDialogFunction(nullptr);
+        CShellServices::SetOpenDocumentFunction(nullptr);
+        SetDeviceDriver(nullptr);
+        m_bus.reset();
+        m_dispatcher.reset();
+        SetClock(m_prevClock);
+        SetMessageSink(m_prevSink);
+        CProfile::Instance().SetPath(std::string());
+        for (const auto& e : m_env) {
+            if (e.had)
+                ::setenv(e.name.c_str(), e.value.c_str(), 1);
+            else
+                ::unsetenv(e.name.c_str());
+        }
+        ResetChannelSets();
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+
+    CMainFrame& Frame() { return *m_app->GetMainFrame(); }
+    bool Run(int id) { return Frame().Commands().Execute(id); }
+    bool Enabled(int id) {
+        Frame().Commands().Update(id);
+        QAction* a = Frame().Commands().FindAction(id);
+        return a && a->isEnabled();
+    }
+
+    // What a recording would have left: a data file of 2048 samples for every
+    // active channel and the sample counts in the project file.
+    void Record(const std::string& dir, const std::string& name) {
+        DataFileSampling s;
+        s.SampleFrequency = 100.0f;
+        s.TotalDataCount = 2048;
+        s.DataBlockCount = 2;
+        for (int k = 0; k < g_channelCount; ++k) {
+            const int channel = g_channelList[k];
+            const std::string path = GetChannelDataFilePath(dir, name, channel);
+            ASSERT_TRUE(WriteFileReplacing(path, std::string(2048 + 2 * 2048, '\0')));
+            DataFileHeader h;
+            CoefficientBlock b;
+            ASSERT_EQ(BuildDataFileHeader(&h, &b, channel, s), 1);
+            ASSERT_EQ(WriteDataFileHeader(path, h, b), 1);
+        }
+        CIniFile ini;
+        const std::string project = JoinPath(dir, name + ".v2p");
+        ASSERT_TRUE(ini.Load(project));
+        ini.WriteInt("SystemParam", "TotalDataCount", 2048);
+        ini.WriteInt("SystemParam", "DataBlockCount", 2);
+        ASSERT_TRUE(ini.Save(project));
+    }
+
+    std::string m_root, m_programDir;
+    Sink m_sink;
+    CManualClock m_clock;
+    std::unique_ptr<CSimBusDriver> m_bus;
+    std::unique_ptr<CGuiDispatcher> m_dispatcher;
+    std::unique_ptr<CVQ6052App> m_app;
+    std::deque<std::string> m_choices;
+    std::vector<CShellServices::FileDialog> m_dialogs;
+    std::vector<std::string> m_opened;
+
+private:
+    struct Env {
+        std::string name, value;
+        bool had;
+    };
+    std::vector<Env> m_env;
+    CMessageSink* m_prevSink = nullptr;
+    CClock* m_prevClock = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ProjectCommandsTest, NewCloseOpenRecentSaveAsExportAndImport) {
+    ASSERT_GE(g_instrumentCount, 1);
+    const int channels = g_channelCount;
+    ASSERT_GT(channels, 0);
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE));
+
+    // New project "run1" typed in the projects folder.
+    const std::string projects = JoinPath(m_programDir, "Projects");
+    m_choices = {JoinPath(projects, "run1")};
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    EXPECT_TRUE(m_dialogs[0].save);
+    EXPECT_EQ(m_dialogs[0].title, "保存项目为");
+    EXPECT_EQ(m_dialogs[0].filter, "数据采集项目(*.v2p)|*.v2p||");
+    EXPECT_EQ(m_dialogs[0].startDir, projects);
+    const std::string dir = JoinPath(projects, "run1");
+    EXPECT_TRUE(FileExists(JoinPath(dir, "run1.v2p")));
+    EXPECT_TRUE(FileExists(JoinPath(dir, "run1.chn")));
+    EXPECT_EQ(m_app->m_strProjectFile, JoinPath(dir, "run1.v2p"));
+    EXPECT_TRUE(Frame().m_bNoProject);
+    EXPECT_FALSE(Frame().m_bProjectOpen);
+    // A fresh program folder has no zero file yet.
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "通道零点文件不正确，所有通道的零点都被置成零，请重新进行清零");
+    m_sink.texts.clear();
+
+    // It is recorded (as the recording part would leave it), then closed.
+    Record(dir, "run1");
+    Frame().CloseProject(m_app->m_strProjectFile);
+    EXPECT_TRUE(m_app->m_strProjectFile.empty());
+
+    // Opened through the open dialog.
+    Frame().m_strDirPrjPath = projects;
+    m_choices = {JoinPath(dir, "run1.v2p")};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    EXPECT_EQ(m_dialogs.back().title, "打开项目");
+    // Without a default layout the new project got none; its close writes one.
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "未找到项目布局参数文件" + JoinPath(dir, "run1.v2p") + ", 请新建绘图窗口");
+    m_sink.texts.clear();
+    EXPECT_TRUE(Frame().m_bProjectOpen);
+    EXPECT_TRUE(Frame().m_bProjectHasData);
+    EXPECT_EQ(Frame().m_nTotalDataCount, 2048);
+    EXPECT_EQ(Frame().GetPaneText(ID_INDICATOR_BLOCKS), "2");
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE));
+    EXPECT_TRUE(Enabled(ID_FILE_SAVE_AS));
+    ASSERT_NE(m_app->m_pRecentProjects, nullptr);
+    EXPECT_EQ((*m_app->m_pRecentProjects)[0], JoinPath(dir, "run1.v2p"));
+
+    // Closed, and opened again from the recent list.
+    Frame().CloseProject(m_app->m_strProjectFile);
+    Frame().m_bProjectOpen = false;
+    EXPECT_FALSE(Enabled(ID_FILE_SAVE));
+    ASSERT_TRUE(Run(ID_FILE_MRU_FIRST));
+    EXPECT_TRUE(Frame().m_bProjectOpen);
+    EXPECT_EQ(m_app->m_strProjectName, "run1");
+
+    // Saved under another name.
+    Frame().m_strReSavePath = JoinPath(m_root, "copies");
+    m_choices = {JoinPath(m_root, "copies/run2")};
+    ASSERT_TRUE(Run(ID_FILE_SAVE_AS));
+    EXPECT_EQ(m_dialogs.back().filter, "数据采集项目||");
+    EXPECT_TRUE(DirExists(JoinPath(m_root, "copies")));
+    EXPECT_TRUE(FileExists(JoinPath(m_root, "copies/run2/run2.v2p")));
+    EXPECT_TRUE(FileExists(GetChannelDataFilePath(JoinPath(m_root, "copies/run2"), "run2", g_channelList[0])));
+    EXPECT_EQ(m_app->m_strProjectName, "run1");  // the copy is not opened
+
+    // Exported as a template, then imported.
+    const std::string templates = JoinPath(m_programDir, "Templates");
+    m_choices = {JoinPath(templates, "T1")};
+    ASSERT_TRUE(Run(ID_EXPORT_PROJECT));
+    EXPECT_EQ(m_dialogs.back().title, "导出项目");
+    for (const char* f : {"T1/T1.v2p", "T1/T1.lyt", "T1/T1.chn"})
+        EXPECT_TRUE(FileExists(JoinPath(templates, f))) << f;
+    m_choices = {JoinPath(templates, "T1/T1.v2p")};
+    ASSERT_TRUE(Run(ID_IMPORT_PROJECT));
+    EXPECT_EQ(m_dialogs.back().title, "引入项目");
+    EXPECT_EQ(Frame().m_strLayoutPath, JoinPath(templates, "T1/T1.lyt"));
+    EXPECT_EQ(Frame().m_nTotalDataCount, 2048);  // the open project keeps its record
+    EXPECT_EQ(g_channelCount, channels);
+    EXPECT_EQ(m_app->m_strProjectName, "run1");
+    EXPECT_TRUE(m_sink.texts.empty()) << (m_sink.texts.empty() ? "" : m_sink.texts.front());
+}
+
+TEST_F(ProjectCommandsTest, RecentEntryWhoseProjectIsGoneIsDropped) {
+    ASSERT_NE(m_app->m_pRecentProjects, nullptr);
+    const std::string gone = JoinPath(m_root, "gone/gone.v2p");
+    m_app->m_pRecentProjects->Add(gone);
+    EXPECT_FALSE(Run(ID_FILE_MRU_FIRST));
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "工程文件" + gone + "不存在");
+    EXPECT_EQ(m_app->m_pRecentProjects->GetCount(), 0);
+}
+
+TEST_F(ProjectCommandsTest, HelpOpensTheHelpFileBesideTheProgram) {
+    ASSERT_TRUE(Run(ID_HELP_FILE));
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "未找到相应的帮助文件，无法显示帮助信息");
+    EXPECT_TRUE(m_opened.empty());
+
+    m_sink.texts.clear();
+    ASSERT_TRUE(WriteFileReplacing(JoinPath(m_programDir, "VQ6052.chm"), "chm"));
+    ASSERT_TRUE(Run(ID_HELP_FILE));
+    EXPECT_TRUE(m_sink.texts.empty());
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_opened[0], JoinPath(m_programDir, "VQ6052.chm"));
+}
+
+TEST_F(ProjectCommandsTest, ExportWithoutProjectAsksForNoFile) {
+    ASSERT_TRUE(Run(ID_EXPORT_PROJECT));
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "没有项目可以导出。");
+    EXPECT_TRUE(m_dialogs.empty());
+}

@@ -59,9 +59,11 @@ std::string CRecentFileList::ShortenPath(const std::string& path, int maxLength)
     if (maxLength <= 0 || p.size() <= maxLength) return path;
     int slash = p.lastIndexOf('/');
     QString name = slash >= 0 ? p.mid(slash + 1) : p;
-    if (name.size() + 4 >= maxLength) return ("..." + name.right(std::max(1, maxLength - 3))).toStdString();
-    int head = maxLength - static_cast<int>(name.size()) - 4;  // "/.../" and the name
-    return (p.left(head) + "/.../" + name).toStdString();
+    if (name.size() + 6 >= maxLength) return ("..." + name.right(std::max(1, maxLength - 3))).toStdString();
+    int head = maxLength - static_cast<int>(name.size()) - 5;  // "/.../" and the name
+    QString left = p.left(head);
+    while (left.endsWith('/')) left.chop(1);
+    return (left + "/.../" + name).toStdString();
 }
 
 std::string CRecentFileList::GetDisplayName(int index) const {

@@ -1,0 +1,260 @@
+// The start of the program against the simulated bus, its failures, and what
+// the main frame leaves behind when it closes.
+#include "ShellTestSupport.h"  // first: see there
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "acquisition/AlarmSettings.h"
+#include "app/CCommandTable.h"
+#include "app/CSingleInstanceLock.h"
+#include "app/CommandIds.h"
+#include "model/ChannelParamFile.h"
+#include "platform/IniFile.h"
+
+namespace {
+std::vector<int32_t> InUseFlags(const std::string& chnPath) {
+    std::string bytes;
+    std::vector<int32_t> flags;
+    if (!ReadWholeFile(chnPath, &bytes)) return flags;
+    for (int c = 0; c < kMaxChannels; ++c) {
+        size_t at = kChannelParamRecordOffset + static_cast<size_t>(c) * kChannelParamEntryBytes;
+        if (at + 4 > bytes.size()) break;
+        int32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        flags.push_back(v);
+    }
+    return flags;
+}
+}  // namespace
+
+TEST_F(ShellTest, StartDetectsTwoInstrumentsAndSendsEveryChannel) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame(), nullptr);
+    EXPECT_EQ(g_instrumentCount, 2);
+    EXPECT_EQ(g_channelCount, 16);
+    EXPECT_EQ(g_detectedChannelCount, 16);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(g_channelList[k], k);
+        EXPECT_EQ(g_detectedChannels[k], k);
+    }
+    // The query first, then one parameter frame per channel, each followed
+    // by its 100 ms.
+    std::vector<std::string> log = m_bus->LogLines();
+    int query = -1, firstChannel = -1, channelFrames = 0;
+    for (int i = 0; i < static_cast<int>(log.size()); ++i) {
+        if (log[i].find("WRITE_COMMAND 76 06 71") != std::string::npos && query < 0) query = i;
+        if (log[i].find("WRITE_COMMAND 76 06 72") != std::string::npos) {
+            if (firstChannel < 0) firstChannel = i;
+            ++channelFrames;
+        }
+    }
+    ASSERT_GE(query, 0);
+    EXPECT_LT(query, firstChannel);
+    EXPECT_EQ(channelFrames, 16);
+    EXPECT_GE(m_clock.Slept(), std::chrono::milliseconds(16 * 100));
+    // Each channel request opened the device for its own time only.
+    EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+    // No box on a good start.
+    EXPECT_TRUE(m_sink.boxes.empty()) << m_sink.boxes.front().text;
+
+    // The default channel file marks exactly the detected channels in use.
+    std::vector<int32_t> inUse = InUseFlags(JoinPath(m_programDir, "VQ6052.chn"));
+    ASSERT_EQ(inUse.size(), static_cast<size_t>(kMaxChannels));
+    for (int c = 0; c < kMaxChannels; ++c) EXPECT_EQ(inUse[c], c < 16 ? 1 : 0) << "channel " << c;
+
+    // The window: maximized, three toolbars, the panes and the dock.
+    CMainFrame* f = Frame();
+    EXPECT_TRUE(f->isMaximized());
+    EXPECT_EQ(f->findChildren<QToolBar*>().size(), 3);
+    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_BLOCKS), "0");
+    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_CURRENT_BLOCK), "0");
+    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_SHOWN_DATA), "1024");
+    ASSERT_NE(f->ParamBarDock(), nullptr);
+    EXPECT_EQ(f->dockWidgetArea(f->ParamBarDock()), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(f->toolBarArea(f->ToolBar146()), Qt::RightToolBarArea);
+    EXPECT_EQ(f->toolBarArea(f->ToolBar127()), Qt::TopToolBarArea);
+    EXPECT_EQ(f->toolBarArea(f->ToolBar128()), Qt::TopToolBarArea);
+    // The "no saving" button is hidden.
+    QAction* noSave = f->ToolbarAction(ID_NO_SAVE_TO_FILE);
+    ASSERT_NE(noSave, nullptr);
+    EXPECT_FALSE(noSave->isVisible());
+
+    // New is offered with instruments, detection while idle.
+    f->UpdateCommands();
+    EXPECT_TRUE(f->ToolbarAction(ID_FILE_NEW)->isEnabled());
+    EXPECT_TRUE(f->ToolbarAction(ID_DETECT_INSTRUMENTS)->isEnabled());
+    g_bSampling = true;
+    f->UpdateCommands();
+    EXPECT_FALSE(f->ToolbarAction(ID_FILE_NEW)->isEnabled());
+    EXPECT_FALSE(f->ToolbarAction(ID_DETECT_INSTRUMENTS)->isEnabled());
+    g_bSampling = false;
+    g_bStopPending = true;
+    f->UpdateCommands();
+    EXPECT_FALSE(f->ToolbarAction(ID_FILE_NEW)->isEnabled());
+    g_bStopPending = false;
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, SecondCopyIsRefusedWhileTheFirstRuns) {
+    CSingleInstanceLock first;
+    ASSERT_TRUE(first.Acquire());
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "已存在使用相同资源的软件在运行!");
+    EXPECT_EQ(m_sink.boxes[0].icon, MsgIcon::Information);
+    EXPECT_EQ(Frame(), nullptr);
+    // The first copy keeps its lock; once it is gone, a start succeeds.
+    EXPECT_TRUE(first.IsHeld());
+    m_app.reset();
+    first.Release();
+    m_sink.boxes.clear();
+    EXPECT_TRUE(Start());
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, MissingHardwareFileEndsTheStart) {
+    RemoveFile(JoinPath(m_programDir, "Hardware.ini"));
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "硬件参数文件不存在，无法启动应用程序");
+    EXPECT_EQ(m_sink.boxes[0].icon, MsgIcon::Error);
+    EXPECT_EQ(Frame(), nullptr);
+    // Nothing was sent to the bus.
+    EXPECT_EQ(CountLog("OPEN"), 0);
+}
+
+TEST_F(ShellTest, BrokenHardwareFileRefusesTheWindow) {
+    ASSERT_TRUE(WriteFileReplacing(JoinPath(m_programDir, "Hardware.ini"), "[Channel]\r\n"));
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(m_sink.Saw("硬件配置参数文件不正确，无法启动应用程序"));
+    EXPECT_EQ(Frame(), nullptr);
+}
+
+TEST_F(ShellTest, SilentBusIsReportedAndTheStartGoesOn) {
+    // The device opens, but no module answers the query.
+    CSimBusConfig config;
+    config.failing.insert("READ_REPLY");
+    UseBus(config);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_sink.Saw("未检测到任何仪器，请检查。")) << (m_sink.boxes.empty() ? "" : m_sink.boxes[0].text);
+    EXPECT_EQ(g_instrumentCount, 0);
+    EXPECT_EQ(g_channelCount, 0);
+    EXPECT_EQ(CountLog("WRITE_COMMAND 76 06 72"), 0);
+    Frame()->UpdateCommands();
+    EXPECT_FALSE(Frame()->ToolbarAction(ID_FILE_NEW)->isEnabled());
+    EXPECT_TRUE(Frame()->MdiArea()->subWindowList().isEmpty());
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, DeviceThatCannotOpenIsReportedWithItsCaption) {
+    CSimBusConfig config;
+    config.failing.insert("OPEN");
+    UseBus(config);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_sink.boxes.size(), 1u);
+    bool seen = false;
+    for (const auto& b : m_sink.boxes)
+        if (b.text == "打开设备失败！") {
+            seen = true;
+            EXPECT_EQ(b.caption, "操作提示");
+        }
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(g_instrumentCount, 0);
+    EXPECT_EQ(g_channelCount, 0);
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, CloseSavesTheSystemSectionAndTheFolders) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = Frame();
+    f->m_nFrequencyIndex = 3;
+    f->m_fSampleFrequency = 10.0f;
+    f->m_nDataBlockCount = 4;
+    f->m_nTriggerTime = 3;
+    f->m_fBreakInterval = 2.5f;
+    f->m_nAlarmChannel = 9;
+    f->m_fAlarmUpperLimit = 1.5f;
+    CloseAndExit();
+
+    CIniFile ini(CProfile::DefaultPath());
+    EXPECT_EQ(ini.GetInt("System", "Sample Frequency Index", -1), 3);
+    EXPECT_EQ(ini.GetString("System", "Sample Frequency"), "10.00");
+    // The block count itself, not multiplied by the trigger count.
+    EXPECT_EQ(ini.GetInt("System", "Data Block Count", -1), 4);
+    EXPECT_EQ(ini.GetInt("System", "Trigger Time", -1), 3);
+    EXPECT_EQ(ini.GetString("System", "Break Interval"), "2.5");
+    EXPECT_EQ(ini.GetInt("System", "AlarmChannel", -1), 9);
+    EXPECT_EQ(ini.GetString("System", "AlarmUpperLimit"), "1.500000");
+    EXPECT_EQ(ini.GetString("System", "DirPrjPath"), JoinPath(m_programDir, "Projects"));
+    EXPECT_TRUE(FileExists(JoinPath(m_programDir, "VQ6052.trg")));
+
+    // The next start takes them back, the block count unchanged.
+    CProfile::Instance().Reload();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame()->m_nFrequencyIndex, 3);
+    EXPECT_EQ(Frame()->m_nDataBlockCount, 4);
+    EXPECT_EQ(Frame()->m_nTriggerTime, 3);
+    EXPECT_EQ(Frame()->m_nAlarmChannel, 9);
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, CloseWhileRecordingStopsTheRunAndKeepsTheWindow) {
+    ASSERT_TRUE(Start());
+    g_bSampling = true;
+    EXPECT_FALSE(Frame()->close());
+    EXPECT_FALSE(g_bSampling);
+    EXPECT_FALSE(Frame()->IsClosed());
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_TRUE(Frame()->IsClosed());
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, ProfileChannelsMoveIntoTheDetectedSet) {
+    WriteProfileInt("System", "AlarmChannel", 40);
+    WriteProfileInt("System", "DirectionChannel", 99);
+    WriteProfileInt("System", "PulseChannel", 77);
+    CProfile::Instance().Flush();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Frame()->m_nAlarmChannel, 15);
+    EXPECT_EQ(Frame()->m_nDirectionChannel, 15);
+    EXPECT_EQ(Frame()->m_nPulseChannel, 0);
+    EXPECT_EQ(g_nAlarmChannel, 15);
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, DetectCommandAsksBeforeClosingAProjectAndStartsOver) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = Frame();
+    f->m_bProjectOpen = true;
+    m_sink.answer = IDNO;
+    m_bus->ClearLog();
+    f->Commands().Execute(ID_DETECT_INSTRUMENTS);
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "执行该操作将关闭当前打开的项目，是否确认要执行该操作");
+    EXPECT_EQ(CountLog("WRITE_COMMAND 76 06 71"), 0);
+
+    f->m_bProjectOpen = false;
+    m_sink.boxes.clear();
+    f->Commands().Execute(ID_DETECT_INSTRUMENTS);
+    EXPECT_TRUE(m_sink.boxes.empty());
+    EXPECT_EQ(CountLog("WRITE_COMMAND 76 06 71"), 1);
+    EXPECT_EQ(g_channelCount, 16);
+    EXPECT_TRUE(f->m_bNoProject);
+    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_SHOWN_DATA), "1024");
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, ProjectFileTypeIsRegisteredForTheUser) {
+    ASSERT_TRUE(Start());
+    std::string data = JoinPath(m_root, "data");
+    std::string mime, desktop;
+    ASSERT_TRUE(ReadWholeFile(JoinPath(data, "mime/packages/vq6052-v2p.xml"), &mime));
+    ASSERT_TRUE(ReadWholeFile(JoinPath(data, "applications/vq6052.desktop"), &desktop));
+    EXPECT_NE(mime.find("*.v2p"), std::string::npos);
+    EXPECT_NE(desktop.find("MimeType=application/x-v2p-project;"), std::string::npos);
+    EXPECT_NE(desktop.find(" %f"), std::string::npos);
+    CloseAndExit();
+}

@@ -1,0 +1,157 @@
+#pragma once
+// Fixture of the application-shell tests: a program folder of its own with
+// the shipped Hardware.ini, a profile, runtime and data folder of its own, a
+// simulated bus with two instruments, a manual clock (the start's fixed waits
+// pass at once) and a message sink that records every box and answers as told.
+#include <gtest/gtest.h>
+
+// Before any Qt header: the bus configuration has a member named like a Qt keyword.
+#include "platform/CSimBusDriver.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CGuiDispatcher.h"
+#include "app/CMainFrame.h"
+#include "app/CVQ6052App.h"
+#include "model/ChannelModel.h"
+#include "model/RunState.h"
+#include "platform/CProfile.h"
+#include "platform/CSimBusDriver.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+
+// Qt's keyword macro would hide CSimBusConfig::slots in the tests.
+#undef slots
+
+inline QApplication& ShellTestApp() {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct RecordedBox {
+    std::string text;
+    std::string caption;
+    MsgButtons buttons;
+    MsgIcon icon;
+};
+
+class RecordingSink : public CMessageSink {
+public:
+    int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
+             MsgIcon icon) override {
+        boxes.push_back({text, caption, buttons, icon});
+        if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) return answer;
+        return IDOK;
+    }
+    bool Saw(const std::string& text) const {
+        for (const auto& b : boxes)
+            if (b.text == text) return true;
+        return false;
+    }
+    std::vector<RecordedBox> boxes;
+    int answer = IDYES;
+};
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ShellTestApp();
+        char templ[] = "/tmp/vqshellXXXXXX";
+        m_root = ::mkdtemp(templ);
+        m_programDir = JoinPath(m_root, "prog");
+        MakeDirs(m_programDir);
+        std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/resources/Hardware.ini",
+                                   JoinPath(m_programDir, "Hardware.ini"));
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+            const char* old = std::getenv(var);
+            m_savedEnv.push_back({var, old ? std::string(old) : std::string(), old != nullptr});
+        }
+        MakeDirs(JoinPath(m_root, "config"));
+        MakeDirs(JoinPath(m_root, "data"));
+        MakeDirs(JoinPath(m_root, "run"));
+        ::setenv("XDG_CONFIG_HOME", JoinPath(m_root, "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", JoinPath(m_root, "data").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", JoinPath(m_root, "run").c_str(), 1);
+        CProfile::Instance().SetPath(std::string());
+        m_prevSink = SetMessageSink(&m_sink);
+        m_prevClock = SetClock(&m_clock);
+        if (!CGuiDispatcher::Instance()) m_dispatcher = std::make_unique<CGuiDispatcher>();
+        UseBus(CSimBusConfig());
+        g_bSampling = false;
+        g_bPlayback = false;
+        g_bStopPending = false;
+    }
+
+    void TearDown() override {
+        m_app.reset();
+        SetDeviceDriver(nullptr);
+        m_bus.reset();
+        m_dispatcher.reset();
+        SetClock(m_prevClock);
+        SetMessageSink(m_prevSink);
+        CProfile::Instance().SetPath(std::string());
+        for (const auto& e : m_savedEnv) {
+            if (e.had)
+                ::setenv(e.name.c_str(), e.value.c_str(), 1);
+            else
+                ::unsetenv(e.name.c_str());
+        }
+        ResetChannelSets();
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+
+    // A bus of its own for the test (made before the start).
+    void UseBus(const CSimBusConfig& config) {
+        SetDeviceDriver(nullptr);
+        m_bus = std::make_unique<CSimBusDriver>(config);
+        SetDeviceDriver(m_bus.get());
+    }
+
+    // Makes the application object and runs its start.
+    bool Start(const std::string& commandLine = std::string()) {
+        m_app = std::make_unique<CVQ6052App>(m_programDir, commandLine);
+        return m_app->InitInstance();
+    }
+    // Closes the main window as the user does and ends the application.
+    void CloseAndExit() {
+        if (m_app && m_app->GetMainFrame()) m_app->GetMainFrame()->close();
+        if (m_app) m_app->ExitInstance();
+        m_app.reset();
+    }
+
+    CMainFrame* Frame() const { return m_app ? m_app->GetMainFrame() : nullptr; }
+
+    int CountLog(const std::string& fragment) const {
+        int n = 0;
+        for (const std::string& line : m_bus->LogLines())
+            if (line.find(fragment) != std::string::npos) ++n;
+        return n;
+    }
+
+    std::string m_root;
+    std::string m_programDir;
+    RecordingSink m_sink;
+    CManualClock m_clock;
+    std::unique_ptr<CSimBusDriver> m_bus;
+    std::unique_ptr<CVQ6052App> m_app;
+    std::unique_ptr<CGuiDispatcher> m_dispatcher;
+
+private:
+    struct SavedEnv {
+        std::string name, value;
+        bool had;
+    };
+    std::vector<SavedEnv> m_savedEnv;
+    CMessageSink* m_prevSink = nullptr;
+    CClock* m_prevClock = nullptr;
+};

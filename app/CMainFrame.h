@@ -33,6 +33,7 @@
 #include "app/CCommandTarget.h"
 #include "model/CHardwareSettings.h"
 #include "model/CTriggerTable.h"
+#include "model/RosetteGroupTable.h"
 #include "model/ChannelModel.h"
 
 class QAction;
@@ -54,7 +55,8 @@ extern float g_fFrameRateBase;
 class CMainFrame : public QMainWindow,
                    public CCommandTarget,
                    public CHardwareSettings,
-                   public CTriggerTable {
+                   public CTriggerTable,
+                   public RosetteGroupTable {
     Q_OBJECT
 public:
     explicit CMainFrame(CVQ6052App* app);

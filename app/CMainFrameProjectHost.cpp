@@ -17,14 +17,12 @@
 
 namespace {
 
-// What the frame does not carry yet: the view registries' counts, the rosette
-// group table and the bookmark positions of the open project. They live here
-// for the whole run, so the project commands keep them from one command to
-// the next; the parts that build the registries and the rosette settings take
-// them over.
+// What the frame does not carry yet: the view registries' counts and the
+// bookmark positions of the open project. They live here for the whole run,
+// so the project commands keep them from one command to the next; the parts
+// that build the registries and the bookmarks' display take them over.
 int s_nViewCount = 0;
 int s_nBarViewCount = 0;
-RosetteGroupTable s_rosettes;
 int32_t s_bookmarks[CBookmarkFile::kMaxBookmarks] = {};
 
 }  // namespace
@@ -74,7 +72,7 @@ ProjectFileData CMainFrameProjectHost::GetProjectValues() {
     d.m_nDelayDepth = f.m_nDelayDepth;
     d.m_nTriggerTime = f.m_nTriggerTime;
     d.m_nTotalDataCount = f.m_nTotalDataCount;
-    d.m_rosettes = s_rosettes;
+    d.m_rosettes = static_cast<const RosetteGroupTable&>(f);
     d.m_nYBHShow = f.m_nYBHShow;
     d.TakeActiveChannels();
     d.m_nPulseChannel = f.m_nPulseChannel;
@@ -111,7 +109,7 @@ void CMainFrameProjectHost::SetProjectValues(const ProjectFileData& d) {
     f.m_nDelayDepth = d.m_nDelayDepth;
     f.m_nTriggerTime = d.m_nTriggerTime;
     f.m_nTotalDataCount = d.m_nTotalDataCount;
-    s_rosettes = d.m_rosettes;
+    static_cast<RosetteGroupTable&>(f) = d.m_rosettes;
     f.m_nYBHShow = d.m_nYBHShow;
     f.m_nPulseChannel = d.m_nPulseChannel;
     f.m_bSetPulseChannel = d.m_bSetPulseChannel;

@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -291,4 +293,22 @@ TEST_F(ProjectCommandsTest, ExportWithoutProjectAsksForNoFile) {
     ASSERT_EQ(m_sink.texts.size(), 1u);
     EXPECT_EQ(m_sink.texts[0], "没有项目可以导出。");
     EXPECT_TRUE(m_dialogs.empty());
+}
+
+TEST_F(ProjectCommandsTest, NewProjectClosesEveryChildWindow) {
+    // Windows opened while no project is known (neither prepared nor open):
+    // the new project must not leave them outside the registries.
+    Frame().CloseProject(m_app->m_strProjectFile);
+    ASSERT_FALSE(Frame().m_bNoProject);
+    for (int i = 0; i < 3; ++i) {
+        QMdiSubWindow* child = Frame().MdiArea()->addSubWindow(new QWidget);
+        child->setAttribute(Qt::WA_DeleteOnClose);
+        child->show();
+    }
+    ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 3);
+    m_choices = {JoinPath(m_root, "fresh")};
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(FileExists(JoinPath(m_root, "fresh/fresh.v2p")));
 }

@@ -199,6 +199,7 @@ TEST_F(FireWire, EverythingFailsWhileTheDeviceIsNotOpen) {
 
 TEST_F(FireWire, OpenSetsUpNodeEventsRangeAndAddress) {
     ASSERT_EQ(inst->Open(0), kInstrumentOk);
+    EXPECT_EQ(clock.Slept(), milliseconds(200));  // after the range and the address frame
     EXPECT_TRUE(inst->IsOpen());
     EXPECT_TRUE(inst->IsConfigured());
     EXPECT_TRUE(bus->IsConfigured());

@@ -225,6 +225,21 @@ TEST_F(Bus, StartAndStopDiscardWhatWasQueued) {
     EXPECT_EQ(driver->QueuedFrames(), 0);
 }
 
+TEST_F(Bus, FramesDueBeforeANewAddressFrameNeverReachTheNewRange) {
+    Make();
+    DeviceHandle h = OpenConfigured();
+    ASSERT_TRUE(Write(h, kStart));
+    clock.Advance(milliseconds(1000));  // 200 frames due, nobody reads
+    DeviceHandle g = OpenConfigured();  // another range named: the queue starts empty
+    EXPECT_EQ(driver->QueuedFrames(), 0);
+    clock.Advance(milliseconds(5));
+    std::vector<uint8_t> got = Read(g);
+    ASSERT_EQ(got.size(), 32u);
+    EXPECT_EQ(ValueIn(got, 32, 0, 0, 0), driver->Instrument(0)->Value(0, 200));
+    EXPECT_EQ(ValueIn(got, 32, 0, 1, 5), driver->Instrument(1)->Value(5, 200));
+    (void)h;
+}
+
 TEST_F(Bus, StopSignalsTheEndEventAndFramesSignalTheDataEvent) {
     Make();
     DeviceHandle h = OpenConfigured();

@@ -71,7 +71,7 @@ const std::vector<CommandText>& GetCommandTexts() {
         {ID_SMALL_STEP_LATER, "小步向后移动(A)", "数据窗口向后移动一小步\n小步向后移动"},
         {ID_SMALL_STEP_EARLIER, "小步向前移动(&B)", "数据窗口向前移动一小步\n小步向前移动"},
         {ID_MOVE_ALL, "移动所有窗口的数据", "移动所有窗口的数据\n移动所有窗口的数据"},
-        {ID_AUTO_SCALE, "自动刻度(&T)", "纵坐标随数据自动调整\n自动刻度"},
+        {ID_AUTO_SCALE, "自动刻度", "纵坐标随数据自动调整\n自动刻度"},
         {ID_RESTORE_DEFAULT, "恢复图形到默认状态", "恢复图形到默认状态\n恢复图形到默认状态"},
         {ID_FULL_RECORD, "满屏数据显示", "满屏数据显示\n满屏显示切换"},
         {ID_XY_MORE, "增大X-Y记录的数据量", "增大X-Y记录的数据量\n增大X-Y记录的数据量"},

@@ -206,6 +206,8 @@ void CVQ6052App::OnAppAbout() {
 int CVQ6052App::ExitInstance(int exitCode) {
     if (m_bExited) return exitCode;
     m_bExited = true;
+    // The list goes back to the profile as the framework keeps it at exit.
+    if (m_pRecentProjects) m_pRecentProjects->WriteList();
     delete m_pRecentProjects;
     m_pRecentProjects = nullptr;
     m_hMutex.Release();

@@ -1,0 +1,154 @@
+#pragma once
+// Helpers of the graph window tests: one QApplication for the test program,
+// a scratch project folder and profile per test, a host whose values each
+// test sets, a clean channel model and registry, small channel data files
+// written with the real header writer, and pixel helpers.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QImage>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/ChannelModel.h"
+#include "model/DataFileHeader.h"
+#include "model/RunState.h"
+#include "platform/CFile.h"
+#include "platform/CProfile.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "views/core/CGraphViewHost.h"
+#include "views/core/CGraphViewHostValues.h"
+#include "views/graph/CGraphDC.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
+
+namespace vqui {
+
+inline QApplication* EnsureApp() {
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+    static int argc = 1;
+    static char name[] = "test_views";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+}
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string templ = (std::filesystem::temp_directory_path() / "vqgraphui.XXXXXX").string();
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        if (::mkdtemp(buf.data())) m_path = buf.data();
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return JoinPath(m_path, name); }
+
+private:
+    std::string m_path;
+};
+
+class RecordingSink : public CMessageSink {
+public:
+    RecordingSink() { m_previous = SetMessageSink(this); }
+    ~RecordingSink() override { SetMessageSink(m_previous); }
+    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon) override {
+        messages.push_back(text);
+        return IDOK;
+    }
+    std::vector<std::string> messages;
+
+private:
+    CMessageSink* m_previous = nullptr;
+};
+
+class GraphUiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EnsureApp();
+        for (int c = 0; c < kMaxChannels; ++c) SetDefaultChannelParam(c);
+        ResetChannelSets();
+        g_bSampling = false;
+        g_bPlayback = false;
+        g_nViewCount = 0;
+        g_nCompressViewCount = 0;
+        CProfile::Instance().SetPath(m_dir.File("profile/VQ6052.ini"));
+        m_previousHost = SetGraphViewHost(&host);
+        host.m_strProjectDir = m_dir.Path();
+        host.m_strProjectName = "test";
+    }
+    void TearDown() override {
+        SetGraphViewHost(m_previousHost);
+        CProfile::Instance().SetPath("");
+        ResetChannelSets();
+        g_bSampling = false;
+        g_bPlayback = false;
+        g_nViewCount = 0;
+        g_nCompressViewCount = 0;
+    }
+
+    static void SetActiveChannels(const std::vector<int>& channels) {
+        g_channelCount = static_cast<int32_t>(channels.size());
+        for (size_t i = 0; i < channels.size(); ++i) g_channelList[i] = channels[i];
+    }
+
+    void OpenRecordedProject(int totalSamples) {
+        host.m_bProjectOpen = true;
+        host.m_nTotalDataCount = totalSamples;
+        host.m_nDataBlockCount = totalSamples / 1024;
+    }
+
+    std::string WriteChannelFile(int channel, const std::vector<int16_t>& samples) {
+        const std::string path = GetChannelDataFilePath(m_dir.Path(), "test", channel);
+        CFile f;
+        EXPECT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite)) << path;
+        std::vector<char> header(kDataFileHeaderArea, 0);
+        EXPECT_TRUE(f.Write(header.data(), header.size()));
+        if (!samples.empty()) {
+            EXPECT_TRUE(f.Write(samples.data(), samples.size() * sizeof(int16_t)));
+        }
+        EXPECT_TRUE(f.Close());
+        DataFileHeader h;
+        CoefficientBlock block;
+        DataFileSampling sampling;
+        sampling.TotalDataCount = static_cast<int32_t>(samples.size());
+        sampling.DataBlockCount = static_cast<int32_t>(samples.size() / 1024);
+        EXPECT_EQ(BuildDataFileHeader(&h, &block, channel, sampling), 1);
+        EXPECT_EQ(WriteDataFileHeader(path, h, block), 1);
+        return path;
+    }
+
+    // A view of the given client size that has been laid out and rendered.
+    static CVQ6052View* MakeView(int width, int height) {
+        CVQ6052View* view = CVQ6052View::CreateObject();
+        if (!view) return nullptr;
+        view->resize(width, height);
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            view->OnSize(RECT{0, 0, width, height});
+        }
+        return view;
+    }
+
+    static QRgb Rgb(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+    static bool Is(const QImage& img, int x, int y, COLORREF c) {
+        return (img.pixel(x, y) & 0xFFFFFF) == (Rgb(c) & 0xFFFFFF);
+    }
+
+    ScratchDir m_dir;
+    CGraphViewHostValues host;
+    RecordingSink sink;
+
+private:
+    CGraphViewHost* m_previousHost = nullptr;
+};
+
+}  // namespace vqui

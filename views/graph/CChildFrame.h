@@ -1,0 +1,87 @@
+#pragma once
+// The MDI child frame of a graph view or an overview view: places itself in
+// a cascade (20 pixels per open graph view, 400 x 200) or at the placement a
+// layout file keeps for it, refuses a ninth view of either kind, and removes
+// its view from the registry when it closes. The placement it reports (for
+// the layout file) is its restored rectangle, also while it is maximised.
+//
+// Owns its view widget and its document (deleted with the frame).
+// Threads: user-interface thread only; the registry change on close holds
+// g_csData.
+#include <QMdiSubWindow>
+#include <functional>
+#include <string>
+
+#include "views/graph/GdiBool.h"
+
+class QMdiArea;
+class CGraphViewState;
+class CVQ6052Doc;
+class CVQ6052View;
+
+// Placement flags and show commands with the values the layout file keeps.
+constexpr unsigned WPF_RESTORETOMAXIMIZED = 2;
+constexpr unsigned SW_SHOWNORMAL = 1;
+constexpr unsigned SW_SHOWMINIMIZED = 2;
+constexpr unsigned SW_SHOWMAXIMIZED = 3;
+
+struct WINDOWPLACEMENT {
+    unsigned length = 44;
+    unsigned flags = 0;
+    unsigned showCmd = SW_SHOWNORMAL;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;  // MDI client coordinates, right and bottom exclusive
+};
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // The cascade placement for the views open now; then, while the main
+    // frame opens a project's windows or a layout's, the placement that the
+    // layout file keeps for the view being made.
+    explicit CChildFrame(QWidget* parent = nullptr);
+    ~CChildFrame() override;
+
+    // FALSE when 8 graph views or 8 overview views are registered; otherwise
+    // takes the view, enters the MDI area and applies the placement.
+    BOOL Create(QWidget* view, QMdiArea* area);
+    // The view's window creation (registration); -1 on failure.
+    int OnCreate();
+    // Removes the frame's view from its registry under g_csData.
+    void OnClose();
+    // Section "View<index>" of a layout file: WindowFlags, ShowCommand and the
+    // restored rectangle. FALSE for an empty path.
+    BOOL ReadPlacement(const std::string& layoutPath, int index);
+    const WINDOWPLACEMENT& GetPlacement() const { return m_placement; }
+    // The placement now: show command and the restored rectangle.
+    WINDOWPLACEMENT GetWindowPlacement() const;
+
+    CVQ6052View* GetGraphView() const;
+    CVQ6052Doc* GetDocument() const { return m_pDocument; }
+    void SetDocument(CVQ6052Doc* doc);
+
+    // The graph document template: document, frame and graph view for a
+    // document path ("" for a new document), appearance from the active
+    // graph view of the area. nullptr when the window is refused (registry
+    // full, the document's file not readable, the view's live buffers not
+    // available, registration failed); nothing is left behind then.
+    static CChildFrame* OpenGraphWindow(QMdiArea* area, const std::string& documentPath);
+
+    // How a frame removes a view that is not a graph view (the overview's
+    // registry); set by the overview part.
+    static std::function<void(QWidget* view)> s_removeOtherView;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void RememberRestoredRect();
+
+    WINDOWPLACEMENT m_placement;
+    RECT m_rcRestored;
+    CVQ6052Doc* m_pDocument = nullptr;
+    bool m_bClosed = false;
+};

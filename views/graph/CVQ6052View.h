@@ -1,0 +1,143 @@
+#pragma once
+// The waveform graph view: a QWidget over the display-free view state
+// (CGraphViewState, which holds every member the rest of the program reads
+// and writes), adding the pens, brushes and fonts, the back-buffer image and
+// the drawing. Everything is drawn into the view's own QImage by the render
+// pipeline; paintEvent only copies that image to the window. The same
+// drawing routines draw onto a printer's QPainter for a print job.
+//
+// Split by concern: CVQ6052View.cpp (creation, registration, title, size,
+// painting, GDI objects), CVQ6052ViewDraw.cpp (render pipeline, frame and
+// axes, curves, legend), CVQ6052ViewBoxes.cpp (cursor lines, cursor values,
+// readout and statistics boxes), CVQ6052ViewStats.cpp (statistics and the
+// peak and valley search the render uses).
+//
+// Owns its image, its pens, brushes and fonts and (through the state) its
+// line buffers. Threads: the widget itself belongs to the user-interface
+// thread. A worker thread may call RenderScreen only while holding g_csData:
+// it paints the image and queues a repaint, and never touches the widget or
+// shows a message; RenderScreen takes g_csData itself, so the user-interface
+// thread may call it too. paintEvent holds g_csData while it copies the image.
+#include <QBrush>
+#include <QFont>
+#include <QImage>
+#include <QPen>
+#include <QWidget>
+#include <string>
+
+#include "app/CCommandTarget.h"
+#include "views/core/CGraphViewState.h"
+#include "views/graph/GdiBool.h"
+
+class CGraphDC;
+class CVQ6052Doc;
+class QPainter;
+
+class CVQ6052View : public QWidget, public CGraphViewState, public CCommandTarget {
+    Q_OBJECT
+public:
+    // Runs the constructor's steps (first line, appearance, layout section,
+    // record, data files, scales, live buffers) with the appearance of
+    // activeView when it is a graph view. nullptr when the view must be
+    // refused: it is made while sampling and its live buffers could not be
+    // had (the frame is then not created).
+    static CVQ6052View* CreateObject(const CGraphViewState* activeView = nullptr,
+                                     QWidget* parent = nullptr);
+    ~CVQ6052View() override;
+
+    // Window creation: enters the view in g_pViews under g_csData. 0, also
+    // when 8 views are registered already (then it is not entered); -1 when
+    // registering failed.
+    int OnCreate();
+    // The document's title from the project and the lines.
+    int UpdateTitle();
+    void OnInitialUpdate();
+    CVQ6052Doc* GetDocument() const { return m_pDocument; }
+    void SetDocument(CVQ6052Doc* doc) { m_pDocument = doc; }
+
+    // ---- render pipeline ----
+    // Draws the whole graph into the back-buffer image of the client size and
+    // queues a repaint (target: also copies the image there). FALSE when the
+    // image could not be made; the window keeps its old picture.
+    BOOL RenderScreen(QPainter* target = nullptr);
+    // The same sequence straight onto a printer painter, with the print
+    // scales and offsets the print job set.
+    BOOL RenderForPrint(QPainter* printer);
+    // A copy of the back buffer, taken under g_csData.
+    QImage GetImage() const;
+
+    // ---- pieces of the picture (device pixels times the print scales) ----
+    int DrawGraphFrame(CGraphDC* dc);
+    int DrawAxes(CGraphDC* dc);
+    int DrawFullRecordAxes(CGraphDC* dc);
+    int DrawCurves(CGraphDC* dc);
+    int DrawFullRecordCurves(CGraphDC* dc);
+    int DrawRosetteCurves(CGraphDC* dc);
+    // The live X-Y display while sampling: the pairs of the shown window.
+    int DrawXYFull(CGraphDC* dc);
+    BOOL DrawLegend(CGraphDC* dc);
+    BOOL DrawMarks(CGraphDC* dc);
+    BOOL DrawNotes(CGraphDC* dc);
+    BOOL DrawBookmarks(CGraphDC* dc);
+    BOOL DrawSamplingMarks(CGraphDC* dc);
+    BOOL DrawCursors(CGraphDC* dc);
+    BOOL DrawCursorReadout(CGraphDC* dc);
+    BOOL DrawStatisticsBox(CGraphDC* dc);
+    // The tracker's frame (solid or dotted line style).
+    void DrawTracker(CGraphDC* dc, const CRectTracker& tracker);
+
+    // ---- values the boxes show ----
+    void ComputeCursorValues();
+    BOOL ComputeStatistics();
+    int FindPeakIndex(int start, int count) const;
+    int FindValleyIndex(int start, int count) const;
+    // The X-Y cursor's pixel from CursorData_XY.
+    void ComputeXYCursor();
+    // The X factor of the cursor readout (the pulse channel's quadB in the
+    // torsion test with non-virtual lines, else 1).
+    float CursorReadoutXFactor() const;
+    // The text lines of the readout and statistics boxes, in drawing order.
+    std::vector<std::string> CursorReadoutLines() const;
+    std::vector<std::string> StatisticsLines() const;
+
+    // ---- GDI objects ----
+    int CreateGdiObjects() override;
+    int DeleteGdiObjects() override;
+    // Print support: fonts scaled by the integer factors of the print layout.
+    void ScaleFontsForPrint();
+    void RestoreFonts();
+
+    QPen m_penGrid;
+    QBrush m_brushViewBack, m_brushGraphBack;
+    QPen m_penLine[kMaxLines];
+    QFont m_font[kFontCount];
+
+    // The last drawing error, when one was caught while rendering on a worker
+    // thread (no message box is shown there).
+    std::string m_strLastDrawError;
+
+protected:
+    CVQ6052View(QWidget* parent);
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    // Shows a caught drawing error: a warning box on the user-interface
+    // thread (after the lock is left), a note in m_strLastDrawError elsewhere.
+    void ReportDrawError(const std::string& text);
+    void ShowPendingDrawError();
+    void RenderInto(CGraphDC* dc, bool print);
+    QPen CurvePen(int line) const;
+    AxisTextMetrics MeasureAxisText(CGraphDC* dc) const;
+    int DrawAxisLayout(CGraphDC* dc, bool fullRecord);
+    void StrokePoints(CGraphDC* dc, const std::vector<POINT>& points);
+    BOOL DrawTextBox(CGraphDC* dc, CRectTracker* tracker, const std::vector<std::string>& lines,
+                     const QFont& font, COLORREF textColor, int textIndentDivisor);
+
+    CVQ6052Doc* m_pDocument = nullptr;
+    QImage m_image;
+    std::string m_strPendingError;
+    std::vector<POINT> m_points;  // reused curve points (no allocation per render once grown)
+    std::vector<CurveOp> m_ops;
+};

@@ -1,5 +1,6 @@
 #include "export_excel/VQExportExcel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -21,6 +22,18 @@ public:
 private:
     CDlgProgress& m_dlg;
     QCoreApplication* m_app;
+};
+
+// Without a widget application there is no window to show: the export still
+// runs, and the application's events are still processed once per row.
+class CEventsOnlyProgress : public CExcelExportProgress {
+public:
+    void SetRange(int) override {}
+    void SetProgress(int) override {}
+    bool ContinueExport() override {
+        if (QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return true;
+    }
 };
 
 void CentreOnScreen(QWidget& w) {
@@ -50,6 +63,10 @@ extern "C" int VQExportExcelEx(int channelsPerModule, const char* timeTitle, int
     r.channels = channels;
     r.path = path ? path : "";
     if (!app) app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        CEventsOnlyProgress events;
+        return CExcelExport::Run(r, events);
+    }
 
     CDlgProgress dlg;
     dlg.setWindowModality(Qt::ApplicationModal);

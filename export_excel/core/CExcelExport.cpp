@@ -55,6 +55,13 @@ int CExcelExport::Run(const Request& r, CExcelExportProgress& progress, uint64_t
     const int rows = std::max(r.rows, 0);
     const int channels = std::max(r.channels, 0);
     const int columns = channels > 0 ? channels + (r.withTime ? 1 : 0) : 0;
+    // Arrays the layout needs but the caller did not give: nothing to export from.
+    const bool missingIds = r.withHeader && !r.channelIds;
+    const bool missingRows = rows > 0 && (!r.data || (r.withTime && !r.times));
+    if (channels > 0 && (missingIds || missingRows)) {
+        VQMessageBox("Excel文件 " + r.path + " 没有要保存的数据", MsgButtons::Ok, MsgIcon::Warning);
+        return 1;
+    }
     if (columns > CXlsWorkbookWriter::kMaxColumns) {
         VQMessageBox("Excel工作表最多" + std::to_string(CXlsWorkbookWriter::kMaxColumns) +
                          "列，无法保存" + std::to_string(columns) + "列数据",

@@ -97,7 +97,8 @@ int CMainFrame::OnCreate() {
     }
     // 5.
     if (LoadSystemSettings(std::string()) == 0) return -1;
-    // 6. The level gate takes the alarm limits (it comes with the recording part).
+    // 6.
+    m_levelGate.SetLimits(m_fAlarmUpperLimit, m_fAlarmLowerLimit, m_fAlarmDelayTime);
     // 7. A missing file leaves the defaults.
     ReadChannelParamFile(m_pApp->m_strDefaultChannelFile);
     // 8.

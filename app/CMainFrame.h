@@ -30,6 +30,7 @@
 #include <map>
 #include <string>
 
+#include "acquisition/CLevelGate.h"
 #include "app/CCommandTarget.h"
 #include "model/CHardwareSettings.h"
 #include "model/CTriggerTable.h"
@@ -239,6 +240,8 @@ public:
     void* m_pVirtualFiles = nullptr;
     void* m_pVirtualTable = nullptr;  // the virtual-channel table (virtual-channel part)
     CInstrument* m_pInstrument = nullptr;
+    // The alarm channel's gate: the sampling thread feeds it, the settings set its limits.
+    CLevelGate m_levelGate;
 
     time_t m_timeStart = 0;
     int64_t m_perfFrequency = 0;

@@ -68,8 +68,10 @@ int CHardwareSettings::ReadHardwareFile(const std::string& path) {
         for (int j = 0; j < t.fullVoltageCount; ++j) {
             const std::string key = StrFormat("FullVoltage%d", j);
             t.fullVoltage.push_back(Text(ini, section, key, "5000"));
+            // The builder reads the key without a default: a missing range
+            // is 5000 as a range but has code 0, not 5000.
             t.fullVoltageCode.push_back(
-                ParseFullVoltageCode(ini.GetString(section, key, "5000", kCodeBuffer)));
+                ParseFullVoltageCode(ini.GetString(section, key, "", kCodeBuffer)));
         }
     }
 

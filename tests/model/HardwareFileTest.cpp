@@ -60,8 +60,9 @@ TEST_F(HardwareFile, MissingKeysGiveTheDocumentedDefaults) {
     EXPECT_EQ(t.fullVoltageCount, 1);
     ASSERT_EQ(t.fullVoltage.size(), 1u);
     EXPECT_EQ(t.fullVoltage[0], "5000");
-    // A range text without "=" is its own code.
-    EXPECT_EQ(t.fullVoltageCode[0], 5000);
+    // A missing range is 5000 as a range, but its gain code is read from
+    // nothing: 0 (a range text "5000" in the file would be its own code).
+    EXPECT_EQ(t.fullVoltageCode[0], 0);
     EXPECT_EQ(hw.m_nMaxADBase, 2048);
     EXPECT_FLOAT_EQ(hw.m_fStopDelay, 5.0f);
     EXPECT_EQ(hw.m_nFrequencyLevelCount, 3);

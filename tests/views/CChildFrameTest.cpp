@@ -1,0 +1,148 @@
+// Child frames, documents and the graph registry: cascade placement, the
+// placement a layout keeps, the limit of eight views of either kind, close
+// removing exactly its own view, titles and refused views.
+#include <QMdiArea>
+
+#include "platform/IniFile.h"
+#include "tests/views/GraphUiTestSupport.h"
+#include "views/graph/CChildFrame.h"
+#include "views/graph/CVQ6052Doc.h"
+
+namespace vqui {
+namespace {
+
+class CChildFrameTest : public GraphUiTest {
+protected:
+    void SetUp() override {
+        GraphUiTest::SetUp();
+        SetActiveChannels({0, 1, 2});
+        m_area = std::make_unique<QMdiArea>();
+        m_area->resize(1200, 900);
+    }
+    void TearDown() override {
+        m_area->closeAllSubWindows();
+        m_area.reset();
+        GraphUiTest::TearDown();
+    }
+    std::unique_ptr<QMdiArea> m_area;
+};
+
+TEST_F(CChildFrameTest, WindowsCascadeAndRegisterInOrder) {
+    CChildFrame* frames[3];
+    for (int k = 0; k < 3; ++k) {
+        frames[k] = CChildFrame::OpenGraphWindow(m_area.get(), "");
+        ASSERT_NE(frames[k], nullptr) << k;
+        EXPECT_EQ(g_nViewCount, k + 1);
+        EXPECT_EQ(g_pViews[k], frames[k]->GetGraphView());
+        const WINDOWPLACEMENT wp = frames[k]->GetPlacement();
+        EXPECT_EQ(wp.rcNormalPosition, (RECT{20 * k, 20 * k, 20 * k + 400, 20 * k + 200}));
+        EXPECT_EQ(wp.flags, WPF_RESTORETOMAXIMIZED);
+        EXPECT_EQ(frames[k]->geometry(), QRect(20 * k, 20 * k, 400, 200));
+    }
+    // The n-th window shows the n-th active channel.
+    EXPECT_EQ(frames[1]->GetGraphView()->LineData[0], 1);
+    EXPECT_EQ(frames[2]->GetGraphView()->LineData[0], 2);
+
+    CVQ6052View* first = frames[0]->GetGraphView();
+    CVQ6052View* last = frames[2]->GetGraphView();
+    frames[1]->close();
+    EXPECT_EQ(g_nViewCount, 2);
+    EXPECT_EQ(g_pViews[0], first);
+    EXPECT_EQ(g_pViews[1], last);
+}
+
+TEST_F(CChildFrameTest, ANinthViewOfEitherKindIsRefused) {
+    for (int k = 0; k < 8; ++k) ASSERT_NE(CChildFrame::OpenGraphWindow(m_area.get(), ""), nullptr) << k;
+    EXPECT_EQ(g_nViewCount, 8);
+    const int windows = static_cast<int>(m_area->subWindowList().size());
+    EXPECT_EQ(CChildFrame::OpenGraphWindow(m_area.get(), ""), nullptr);
+    EXPECT_EQ(g_nViewCount, 8);
+    EXPECT_EQ(static_cast<int>(m_area->subWindowList().size()), windows) << "nothing left behind";
+
+    m_area->closeAllSubWindows();
+    EXPECT_EQ(g_nViewCount, 0);
+    g_nCompressViewCount = 8;
+    EXPECT_EQ(CChildFrame::OpenGraphWindow(m_area.get(), ""), nullptr);
+    EXPECT_EQ(g_nViewCount, 0);
+}
+
+TEST_F(CChildFrameTest, TheNinthRegistrationLeavesTheCountAtEight) {
+    std::vector<std::unique_ptr<CVQ6052View>> views;
+    for (int k = 0; k < 9; ++k) {
+        views.emplace_back(CVQ6052View::CreateObject());
+        EXPECT_EQ(views.back()->OnCreate(), 0);
+    }
+    EXPECT_EQ(g_nViewCount, 8);
+    EXPECT_EQ(g_pViews[7], views[7].get());
+    views.clear();  // a view destroyed without its frame leaves the registry
+    EXPECT_EQ(g_nViewCount, 0);
+}
+
+TEST_F(CChildFrameTest, LayoutWindowsTakeTheirSavedPlacement) {
+    const std::string layout = m_dir.File("test.lyt");
+    {
+        CIniFile ini;
+        ini.WriteInt("View0", "WindowFlags", 0);
+        ini.WriteInt("View0", "ShowCommand", 1);
+        ini.WriteInt("View0", "WindowLeft", 30);
+        ini.WriteInt("View0", "WindowTop", 40);
+        ini.WriteInt("View0", "WindowRight", 530);
+        ini.WriteInt("View0", "WindowBottom", 340);
+        ini.WriteInt("View1", "ShowCommand", 3);
+        ASSERT_TRUE(ini.Save(layout));
+    }
+    host.m_bOpeningLayoutWindows = true;
+    host.m_strLayoutPath = layout;
+    host.m_nViewIndex = 0;
+    CChildFrame* a = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    host.m_nViewIndex = 1;
+    CChildFrame* b = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    host.m_bOpeningLayoutWindows = false;
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->geometry(), QRect(30, 40, 500, 300));
+    EXPECT_EQ(a->GetWindowPlacement().rcNormalPosition, (RECT{30, 40, 530, 340}));
+    // A maximised window keeps its restored rectangle for the layout file.
+    EXPECT_TRUE(b->isMaximized());
+    const WINDOWPLACEMENT wp = b->GetWindowPlacement();
+    EXPECT_EQ(wp.showCmd, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(wp.rcNormalPosition, (RECT{0, 0, 400, 200}));
+}
+
+TEST_F(CChildFrameTest, TitleNamesTheProjectModeAndLines) {
+    CChildFrame* f = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->GetDocument()->GetTitle(), " T CH001 ");
+    EXPECT_EQ(f->windowTitle().toStdString(), " T CH001 ");
+}
+
+TEST_F(CChildFrameTest, DocumentOpensOnlyAReadableFile) {
+    EXPECT_EQ(CChildFrame::OpenGraphWindow(m_area.get(), m_dir.File("missing.v2p")), nullptr);
+    EXPECT_EQ(g_nViewCount, 0);
+    EXPECT_TRUE(m_area->subWindowList().isEmpty());
+    const std::string project = m_dir.File("test.v2p");
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(project, CFile::modeCreate | CFile::modeWrite));
+        ASSERT_TRUE(file.Close());
+    }
+    CChildFrame* f = CChildFrame::OpenGraphWindow(m_area.get(), project);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->GetDocument()->GetPathName(), project);
+    EXPECT_FALSE(f->GetDocument()->IsModified());
+}
+
+TEST_F(CChildFrameTest, ProjectWindowShowsItsRecordedData) {
+    std::vector<int16_t> s(2048);
+    for (int i = 0; i < 2048; ++i) s[i] = static_cast<int16_t>(i);
+    OpenRecordedProject(2048);
+    WriteChannelFile(0, s);
+    CChildFrame* f = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_TRUE(f);
+    CVQ6052View* v = f->GetGraphView();
+    EXPECT_EQ(v->m_bDataValid, 1);
+    EXPECT_EQ(v->m_pRawData[0][10], 10);
+    EXPECT_EQ(f->GetDocument()->GetTitle(), "[test] T CH001 ");
+}
+
+}  // namespace
+}  // namespace vqui

@@ -12,6 +12,13 @@
 // Any thread; each call is independent.
 #include "export_mat/VQMat32Api.h"
 
+// The library's file in the program folder.
+#define VQ_MAT32_FILE_NAME "libVQMat32.so"
+
+// The exports' types, for the program's look-up by name.
+typedef int (*PFN_CreateMatFile)(const char*, double, const double*, int);
+typedef int (*PFN_CreateMatFileEx)(const char*, double, const double*, int, int);
+
 extern "C" {
 VQ_MAT32_API int CreateMatFile(const char* path, double sampleFrequency, const double* data, int rows);
 VQ_MAT32_API int CreateMatFileEx(const char* path, double sampleFrequency, const double* data,

@@ -117,6 +117,15 @@ public:
     // Opens a new window of document kind `templateIndex` (0 graph, 1 bar
     // indicator, 2 overview); false when the kind is not offered or fails.
     bool OpenNewWindow(int templateIndex, const std::string& documentPath = std::string());
+    // Window commands (CMainFrameWindows.cpp): new graph, bar-indicator and
+    // overview windows; RegisterWindowCommands enters them and makes the frame
+    // the graph views' host (CMainFrameGraphHost).
+    void OnNewWindow();
+    void OnUpdateNewWindow(CCmdUI* cmdUI);
+    void OnNewBarWindow();
+    void OnOverviewWindow();
+    void OnUpdateOverviewWindow(CCmdUI* cmdUI);
+    void RegisterWindowCommands();
 
     // ---- projects (CMainFrameProject.cpp) ----------------------------------
     int ReadProjectFile(const std::string& path);

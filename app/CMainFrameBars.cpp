@@ -271,7 +271,7 @@ bool CMainFrame::CreateStatusBar() {
 }
 
 bool CMainFrame::CreateParamBar() {
-    m_wndParamBar = new QDockWidget(QStringLiteral("通道参数"), this);
+    m_wndParamBar = new QDockWidget(QStringLiteral(" 通道参数"), this);
     m_wndParamBar->setObjectName(QStringLiteral("ParamBar104"));
     m_wndParamBar->setAllowedAreas(Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea);
     m_wndParamBar->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetClosable |

@@ -2,11 +2,14 @@
 // nothing (and succeeds where its caller goes on) until its part replaces it:
 // the part then deletes the function here and defines it in its own file.
 #include <QDockWidget>
-#include <QLabel>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <algorithm>
 
 #include "app/CMainFrame.h"
 #include "app/CVQ6052App.h"
 #include "model/ChannelModel.h"
+#include "platform/Numbers.h"
 
 // Windows of a layout file: without the graph window nothing opens, and the
 // start falls back to a new window of the first kind.
@@ -14,24 +17,47 @@ bool CMainFrame::OpenLayoutWindows(const std::string& path) { return false; }
 
 void CMainFrame::OfferToSavePendingCorrections() {}
 
-// Until the channel-parameter bar is built, the dock says which channels
-// the parameters were sent to.
+// Until the channel-parameter bar is built, the dock shows the parameters
+// that were sent to the instruments, read-only, in the bar's first tab's
+// columns.
 void CMainFrame::RefreshParamBar() {
     if (!m_wndParamBar) return;
-    auto* label = qobject_cast<QLabel*>(m_wndParamBar->widget());
-    if (!label) {
-        label = new QLabel(m_wndParamBar);
-        label->setMargin(8);
-        label->setWordWrap(true);
-        m_wndParamBar->setWidget(label);
+    auto* table = qobject_cast<QTableWidget*>(m_wndParamBar->widget());
+    if (!table) {
+        table = new QTableWidget(m_wndParamBar);
+        table->setObjectName(QStringLiteral("ParamTable"));
+        const QStringList titles = {QStringLiteral("  通道号  "), QStringLiteral("  测量内容  "),
+                                    QStringLiteral(" 工程单位(EU) "), QStringLiteral(" b(x) "),
+                                    QStringLiteral(" 满度值 "), QStringLiteral(" c "),
+                                    QStringLiteral(" a(x^2) ")};
+        table->setColumnCount(titles.size());
+        table->setHorizontalHeaderLabels(titles);
+        table->verticalHeader()->setVisible(false);
+        table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setAlternatingRowColors(true);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        table->setMinimumHeight(table->verticalHeader()->defaultSectionSize() * 5);
+        m_wndParamBar->setWidget(table);
     }
-    QString text;
-    if (g_channelCount <= 0) {
-        text = QStringLiteral("未检测到仪器，无可设置的通道。");
-    } else {
-        text = QStringLiteral("%1 台仪器，%2 个通道：").arg(g_instrumentCount).arg(g_channelCount);
-        for (int k = 0; k < g_channelCount && k < kMaxChannels; ++k)
-            text += QStringLiteral(" ") + QString::fromStdString(GetChannelLabel(g_channelList[k]));
+    int rows = std::clamp<int>(g_channelCount, 0, kMaxChannels);
+    table->setRowCount(rows);
+    auto cell = [table](int row, int col, const std::string& text, bool number) {
+        auto* item = new QTableWidgetItem(QString::fromStdString(text));
+        item->setTextAlignment(number ? (Qt::AlignRight | Qt::AlignVCenter) : Qt::AlignCenter);
+        table->setItem(row, col, item);
+    };
+    for (int k = 0; k < rows; ++k) {
+        int c = g_channelList[k];
+        if (c < 0 || c >= kMaxChannels) continue;
+        const ChannelRecord& r = g_ChannelTable[c];
+        cell(k, 0, GetChannelLabel(c), false);
+        cell(k, 1, GetMeasureKindName(r.kind), false);
+        cell(k, 2, GetChannelUnit(r), false);
+        cell(k, 3, StrFormat("%.3f", r.quadB), true);
+        cell(k, 4, StrFormat("%.3f", r.fullScale), true);
+        cell(k, 5, StrFormat("%.3f", r.quadC), true);
+        cell(k, 6, StrFormat("%.3f", r.quadA), true);
     }
-    label->setText(text);
 }

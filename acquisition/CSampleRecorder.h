@@ -170,10 +170,12 @@ public:
     std::string DataFilePath(int position) const;
     std::string VirtualFilePath(int v) const;
 
-    // For the benchmark: one read's bytes through the frame path, as Run does
-    // them (after OpenFiles and before Run).
-    void ProcessBytesForTest(const uint8_t* bytes, int n) { ProcessRead(bytes, n); }
-    bool FinishForTest() { return CompleteFiles(); }
+    // The frame path without the device, for measuring it: after OpenFiles,
+    // PrepareFeed sets the run up as Run does, Feed takes one read's bytes
+    // (at most 4096) and FinishFeed completes the files. Not with Run.
+    void PrepareFeed() { Setup(); }
+    void Feed(const uint8_t* bytes, int n) { ProcessRead(bytes, n); }
+    bool FinishFeed() { return CompleteFiles(); }
 
 private:
     void Setup();

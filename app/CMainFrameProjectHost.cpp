@@ -14,15 +14,15 @@
 #include "model/CBookmarkFile.h"
 #include "model/ChannelParamFile.h"
 #include "platform/Files.h"
+#include "views/graph/CChildFrame.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
 
 namespace {
 
-// What the frame does not carry yet: the view registries' counts and the
-// bookmark positions of the open project. They live here for the whole run,
-// so the project commands keep them from one command to the next; the parts
-// that build the registries and the bookmarks' display take them over.
-int s_nViewCount = 0;
-int s_nBarViewCount = 0;
+// What the frame does not carry yet: the bookmark positions of the open
+// project. They live here for the whole run; the part that shows bookmarks
+// takes them over.
 int32_t s_bookmarks[CBookmarkFile::kMaxBookmarks] = {};
 
 }  // namespace
@@ -194,8 +194,8 @@ void CMainFrameProjectHost::SetWaitCursor(bool on) {
         QApplication::restoreOverrideCursor();
 }
 
-int& CMainFrameProjectHost::ViewCount() { return s_nViewCount; }
-int& CMainFrameProjectHost::BarViewCount() { return s_nBarViewCount; }
+int& CMainFrameProjectHost::ViewCount() { return g_nViewCount; }
+int& CMainFrameProjectHost::BarViewCount() { return g_nBarViewCount; }
 
 void CMainFrameProjectHost::CloseAllChildWindows() {
     QMdiArea* area = m_frame.MdiArea();
@@ -215,9 +215,37 @@ bool CMainFrameProjectHost::OpenLayoutWindows(const std::string& layoutFile) {
     return m_frame.OpenLayoutWindows(layoutFile);
 }
 
-// No graph view registers itself yet: a layout keeps no window.
-std::vector<LayoutViewRecord> CMainFrameProjectHost::GetLayoutRecords() { return {}; }
-std::vector<CGraphViewState*> CMainFrameProjectHost::GetGraphViews() { return {}; }
+std::vector<LayoutViewRecord> CMainFrameProjectHost::GetLayoutRecords() {
+    std::vector<LayoutViewRecord> records;
+    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) {
+        CVQ6052View* view = g_pViews[i];
+        if (!view) continue;
+        LayoutViewRecord r = view->GetLayoutRecord();
+        // The frame's placement now: a maximised or minimised window keeps
+        // the rectangle it has when restored.
+        CChildFrame* frame = nullptr;
+        for (QWidget* w = view->parentWidget(); w && !frame; w = w->parentWidget())
+            frame = qobject_cast<CChildFrame*>(w);
+        if (frame) {
+            const WINDOWPLACEMENT p = frame->GetWindowPlacement();
+            r.WindowFlags = static_cast<int>(p.flags);
+            r.ShowCommand = static_cast<int>(p.showCmd);
+            r.window.left = p.rcNormalPosition.left;
+            r.window.top = p.rcNormalPosition.top;
+            r.window.right = p.rcNormalPosition.right;
+            r.window.bottom = p.rcNormalPosition.bottom;
+        }
+        records.push_back(r);
+    }
+    return records;
+}
+
+std::vector<CGraphViewState*> CMainFrameProjectHost::GetGraphViews() {
+    std::vector<CGraphViewState*> views;
+    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+        if (g_pViews[i]) views.push_back(g_pViews[i]);
+    return views;
+}
 
 std::vector<std::string> CMainFrameProjectHost::RecentProjects() {
     std::vector<std::string> list;

@@ -3,6 +3,10 @@
 #include "ShellTestSupport.h"  // first: see there
 #include <QMenu>
 
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/CAboutDlg.h"
 #include "app/CCmdUI.h"
 #include "app/CCommandTable.h"
 #include "app/CCommandTarget.h"
@@ -189,4 +193,17 @@ TEST_F(ShellTest, RecentListKeepsFourNewestInTheProfile) {
     EXPECT_EQ(again.GetCount(), 4);
     EXPECT_EQ(again[2], "/p/d.v2p");
     EXPECT_LE(CRecentFileList::ShortenPath("/very/long/folder/name/that/goes/on/project.v2p", 30).size(), 30u);
+}
+
+TEST(ShellAbout, BoxShowsTheProgramAndItsVersion) {
+    ShellTestApp();
+    CAboutDlg dlg;
+    EXPECT_EQ(dlg.windowTitle().toStdString(), "关于 VKT-3数据采集分析系统");
+    QStringList texts;
+    for (QLabel* l : dlg.findChildren<QLabel*>()) texts << l->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("VKT-3数据采集分析系统 3.0.0 版")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("版本:3.00.00.0")));
+    bool ok = false;
+    for (QPushButton* b : dlg.findChildren<QPushButton*>()) ok = ok || b->text() == QStringLiteral("确定");
+    EXPECT_TRUE(ok);
 }

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "acquisition/AlarmSettings.h"
+#include "acquisition/CInstrument.h"
 #include "app/CCommandTable.h"
 #include "app/CSingleInstanceLock.h"
 #include "app/CommandIds.h"
@@ -256,5 +257,33 @@ TEST_F(ShellTest, ProjectFileTypeIsRegisteredForTheUser) {
     EXPECT_NE(mime.find("*.v2p"), std::string::npos);
     EXPECT_NE(desktop.find("MimeType=application/x-v2p-project;"), std::string::npos);
     EXPECT_NE(desktop.find(" %f"), std::string::npos);
+    CloseAndExit();
+}
+
+TEST_F(ShellTest, DeviceRequestsOpenTheDeviceForTheirOwnTime) {
+    ASSERT_TRUE(Start());
+    CMainFrame* f = Frame();
+    m_bus->ClearLog();
+    auto slept = m_clock.Slept();
+    EXPECT_EQ(f->SendChannelCommand(5), 1);
+    EXPECT_EQ(CountLog("WRITE_COMMAND 76 06 72"), 1);
+    EXPECT_EQ(f->SendBalanceCommand(3, 1), 1);
+    EXPECT_EQ(CountLog("WRITE_COMMAND 76 06 75"), 1);
+    EXPECT_GE(m_clock.Slept() - slept, std::chrono::milliseconds(300));
+    EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+    EXPECT_EQ(f->SetOutputState(2), 1);
+    EXPECT_EQ(CountLog("WRITE_COMMAND 7E 02"), 1);
+
+    // A device that can't be opened gets nothing; the channel command gives
+    // its channel back, the others 0.
+    f->m_pInstrument->Close();
+    m_bus->SetFailing("OPEN", true);
+    m_bus->ClearLog();
+    EXPECT_EQ(f->SendChannelCommand(7), 7);
+    EXPECT_EQ(f->SendBalanceCommand(3, 1), 0);
+    EXPECT_EQ(f->SetOutputState(1), 0);
+    EXPECT_EQ(CountLog("WRITE_COMMAND"), 0);
+    EXPECT_TRUE(m_sink.boxes.empty());
+    m_bus->SetFailing("OPEN", false);
     CloseAndExit();
 }

@@ -295,13 +295,14 @@ void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const
     int runX = Trunc(m_nGraphLeft * sx);
     int first = rowOf(LineValue(line, left));
     int last = first, lo = first, hi = first;
+    int prevLo = first, prevHi = first;  // extremes of the run before its last sample
     int runLength = 1;
     bool firstRun = true;
     auto push = [&](int x, int y) {
         if (!points->empty() && points->back().x == x && points->back().y == y) return;
         points->push_back(POINT{x, y});
     };
-    auto flush = [&]() {
+    auto flush = [&](bool finalRun) {
         if (firstRun) {
             points->push_back(POINT{runX, first});  // the move-to point
             firstRun = false;
@@ -309,10 +310,23 @@ void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const
             push(runX, first);
         }
         if (runLength > 1) {
-            if (last == lo) {
+            // The end point of the curve is not painted. Drawing to every
+            // sample still paints it when an earlier sample of the last
+            // column reached that row, so the last column then passes it
+            // once more before it ends there.
+            const bool endPainted = finalRun && last >= prevLo && last <= prevHi;
+            if (last == lo && !(endPainted && first != lo)) {
+                push(runX, hi);
+                push(runX, lo);
+            } else if (last == hi && !(endPainted && first != hi)) {
+                push(runX, lo);
+                push(runX, hi);
+            } else if (last == lo) {
+                push(runX, lo);
                 push(runX, hi);
                 push(runX, lo);
             } else if (last == hi) {
+                push(runX, hi);
                 push(runX, lo);
                 push(runX, hi);
             } else {
@@ -326,18 +340,20 @@ void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const
         const int x = Trunc(((j - m_nLogXMin) * static_cast<double>(m_fPixelX) + m_nGraphLeft) * sx);
         const int y = rowOf(LineValue(line, j));
         if (x == runX) {
+            prevLo = lo;
+            prevHi = hi;
             last = y;
             lo = std::min(lo, y);
             hi = std::max(hi, y);
             ++runLength;
         } else {
-            flush();
+            flush(false);
             runX = x;
-            first = last = lo = hi = y;
+            first = last = lo = hi = prevLo = prevHi = y;
             runLength = 1;
         }
     }
-    flush();
+    flush(true);
 }
 
 void CGraphViewState::BuildXYCurve(int line, std::vector<POINT>* points) const {

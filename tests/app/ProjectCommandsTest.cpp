@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -27,6 +28,9 @@
 #include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "views/graph/CChildFrame.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
 #include "model/CProjectFile.h"
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
@@ -300,15 +304,62 @@ TEST_F(ProjectCommandsTest, NewProjectClosesEveryChildWindow) {
     // the new project must not leave them outside the registries.
     Frame().CloseProject(m_app->m_strProjectFile);
     ASSERT_FALSE(Frame().m_bNoProject);
+    std::vector<QPointer<QMdiSubWindow>> old;
     for (int i = 0; i < 3; ++i) {
         QMdiSubWindow* child = Frame().MdiArea()->addSubWindow(new QWidget);
         child->setAttribute(Qt::WA_DeleteOnClose);
         child->show();
+        old.emplace_back(child);
     }
     ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 3);
     m_choices = {JoinPath(m_root, "fresh")};
     ASSERT_TRUE(Run(ID_FILE_NEW));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
+    for (const auto& child : old) EXPECT_TRUE(child.isNull());
+    // What is open now is the new project's own window, if any.
+    EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), g_nViewCount);
     EXPECT_TRUE(FileExists(JoinPath(m_root, "fresh/fresh.v2p")));
+}
+
+TEST_F(ProjectCommandsTest, ProjectWindowsComeFromItsLayoutAndGoBackWithTheirRestoredPlacement) {
+    m_app->SetDocTemplate(CVQ6052App::kGraphTemplate,
+                          CDocTemplate{"graph", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
+                              return CChildFrame::OpenGraphWindow(frame.MdiArea(), path);
+                          }});
+    const std::string dir = JoinPath(m_root, "p");
+    m_choices = {dir};
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Record(dir, "p");
+    // Two windows in the project's layout.
+    ASSERT_TRUE(WriteFileReplacing(JoinPath(dir, "p.lyt"),
+                                   "[Layout]\r\nViewCount=2\r\n"
+                                   "[View0]\r\nWindowLeft=10\r\nWindowTop=20\r\nWindowRight=410\r\nWindowBottom=220\r\n"
+                                   "[View1]\r\nWindowLeft=30\r\nWindowTop=40\r\nWindowRight=330\r\nWindowBottom=240\r\n"));
+    Frame().CloseProject(m_app->m_strProjectFile);
+    m_sink.texts.clear();
+    m_choices = {JoinPath(dir, "p.v2p")};
+    ASSERT_TRUE(Run(ID_FILE_OPEN));
+    ASSERT_TRUE(Frame().m_bProjectOpen);
+    ASSERT_EQ(g_nViewCount, 2);
+    ASSERT_EQ(Frame().MdiArea()->subWindowList().size(), 2);
+
+    // The second window maximised: the layout keeps its show command and the
+    // rectangle it comes back to.
+    auto* second = qobject_cast<CChildFrame*>(g_pViews[1]->parentWidget());
+    for (QWidget* w = g_pViews[1]->parentWidget(); w && !second; w = w->parentWidget())
+        second = qobject_cast<CChildFrame*>(w);
+    ASSERT_NE(second, nullptr);
+    second->showMaximized();
+    Frame().CloseProject(m_app->m_strProjectFile);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(g_nViewCount, 0);
+    EXPECT_TRUE(Frame().MdiArea()->subWindowList().isEmpty());
+    CIniFile ini;
+    ASSERT_TRUE(ini.Load(JoinPath(dir, "p.lyt")));
+    EXPECT_EQ(ini.GetInt("Layout", "ViewCount", -1), 2);
+    EXPECT_EQ(ini.GetInt("View1", "ShowCommand", -1), 3);
+    EXPECT_EQ(ini.GetInt("View1", "WindowLeft", -1), 30);
+    EXPECT_EQ(ini.GetInt("View1", "WindowRight", -1), 330);
+    EXPECT_EQ(ini.GetInt("View0", "ShowCommand", -1), 1);
+    EXPECT_EQ(ini.GetInt("View0", "WindowBottom", -1), 220);
 }

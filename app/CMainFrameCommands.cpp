@@ -33,6 +33,9 @@ void CMainFrame::RegisterCommands() {
     // Projects, templates and help (CMainFrameProject.cpp).
     RegisterProjectCommands();
 
+    // New windows and the windows of a layout (CMainFrameWindows.cpp).
+    RegisterWindowCommands();
+
     // The bars.
     OnCommand(ID_VIEW_TOOLBAR, [this] {
         bool show = !m_wndToolBar->isVisible();

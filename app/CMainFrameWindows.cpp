@@ -4,9 +4,18 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include <new>
+
+#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
+#include "app/CMainFrameGraphHost.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "model/ChannelModel.h"
+#include "model/RunState.h"
+#include "platform/MessageBox.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
 
 namespace {
 // The pane index 1..3 of a pane id or index; 0 for the message pane, -1 for
@@ -47,4 +56,76 @@ bool CMainFrame::OpenNewWindow(int templateIndex, const std::string& documentPat
     UpdateDocumentMenus();
     UpdateTitle();
     return true;
+}
+
+// ---------------------------------------------------------------- window commands
+
+void CMainFrame::RegisterWindowCommands() {
+    if (!findChild<CMainFrameGraphHost*>(QString(), Qt::FindDirectChildrenOnly))
+        new CMainFrameGraphHost(*this);
+    OnCommand(ID_WINDOW_NEW, [this] { OnNewWindow(); });
+    OnUpdate(ID_WINDOW_NEW, [this](CCmdUI* ui) { OnUpdateNewWindow(ui); });
+    OnCommand(ID_NEW_BAR_WINDOW, [this] { OnNewBarWindow(); });
+    OnUpdate(ID_NEW_BAR_WINDOW, [this](CCmdUI* ui) {
+        ui->Enable(m_pApp && m_pApp->HasDocTemplate(CVQ6052App::kBarTemplate));
+    });
+    OnCommand(ID_OVERVIEW_WINDOW, [this] { OnOverviewWindow(); });
+    OnUpdate(ID_OVERVIEW_WINDOW, [this](CCmdUI* ui) { OnUpdateOverviewWindow(ui); });
+}
+
+namespace {
+constexpr const char* kOutOfMemory = "内存不足，请关闭其它一些程序";
+}  // namespace
+
+void CMainFrame::OnNewWindow() {
+    m_bCreatingView = true;
+    const int oldCount = g_nViewCount;
+    try {
+        if (!OpenNewWindow(CVQ6052App::kGraphTemplate))
+            VQMessageBox(kOutOfMemory, MsgButtons::Ok, MsgIcon::Error);
+    } catch (const std::bad_alloc&) {
+        if (oldCount < g_nViewCount && g_pViews[oldCount]) {
+            if (QWidget* frame = g_pViews[oldCount]->parentWidget()) frame->close();
+        }
+        VQMessageBox(kOutOfMemory, MsgButtons::Ok, MsgIcon::Error);
+    }
+    m_bCreatingView = false;
+}
+
+void CMainFrame::OnUpdateNewWindow(CCmdUI* cmdUI) {
+    const bool room = g_nViewCount < kMaxGraphViews;
+    if (m_bProjectOpen)
+        cmdUI->Enable(room);
+    else
+        cmdUI->Enable(room && g_detectedChannelCount > 0);
+}
+
+void CMainFrame::OnNewBarWindow() {
+    if (!m_pApp || !m_pApp->HasDocTemplate(CVQ6052App::kBarTemplate)) return;
+    m_bCreatingView = true;
+    try {
+        if (!OpenNewWindow(CVQ6052App::kBarTemplate))
+            VQMessageBox(kOutOfMemory, MsgButtons::Ok, MsgIcon::Error);
+    } catch (const std::bad_alloc&) {
+        // The bar-indicator window's own creation closes what it made.
+        VQMessageBox(kOutOfMemory, MsgButtons::Ok, MsgIcon::Error);
+    }
+    m_bCreatingView = false;
+}
+
+void CMainFrame::OnOverviewWindow() {
+    if (!m_pApp || !m_pApp->HasDocTemplate(CVQ6052App::kOverviewTemplate)) return;
+    m_bCreatingView = true;
+    try {
+        if (!OpenNewWindow(CVQ6052App::kOverviewTemplate))
+            VQMessageBox(kOutOfMemory, MsgButtons::Ok, MsgIcon::Error);
+    } catch (const std::bad_alloc&) {
+        // The overview window's own creation closes what it made.
+        VQMessageBox(kOutOfMemory, MsgButtons::Ok, MsgIcon::Error);
+    }
+    m_bCreatingView = false;
+}
+
+void CMainFrame::OnUpdateOverviewWindow(CCmdUI* cmdUI) {
+    cmdUI->Enable(g_bSampling && m_pApp && m_pApp->HasDocTemplate(CVQ6052App::kOverviewTemplate));
 }

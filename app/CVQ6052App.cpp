@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "views/graph/CChildFrame.h"
 
 namespace {
 CVQ6052App* g_app = nullptr;
@@ -236,7 +237,10 @@ void CVQ6052App::RegisterDocTemplates() {
     // In this order: graph window, bar-indicator window, overview window.
     // Each kind is entered here once its window is built; until then it is
     // not offered (its commands stay disabled).
-    //   SetDocTemplate(kGraphTemplate, ...);     graph view in a child frame
+    SetDocTemplate(kGraphTemplate,
+                   CDocTemplate{"graph", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
+                       return CChildFrame::OpenGraphWindow(frame.MdiArea(), path);
+                   }});
     //   SetDocTemplate(kBarTemplate, ...);       bar-indicator frame and view
     //   SetDocTemplate(kOverviewTemplate, ...);  overview view in a child frame
 }

@@ -11,10 +11,6 @@
 #include "model/ChannelModel.h"
 #include "platform/Numbers.h"
 
-// Windows of a layout file: without the graph window nothing opens, and the
-// start falls back to a new window of the first kind.
-bool CMainFrame::OpenLayoutWindows(const std::string& path) { return false; }
-
 void CMainFrame::OfferToSavePendingCorrections() {}
 
 // Until the channel-parameter bar is built, the dock shows the parameters

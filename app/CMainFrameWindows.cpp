@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include <mutex>
 #include <new>
 
 #include "app/CCmdUI.h"
@@ -13,6 +14,7 @@
 #include "app/CommandIds.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -128,4 +130,34 @@ void CMainFrame::OnOverviewWindow() {
 
 void CMainFrame::OnUpdateOverviewWindow(CCmdUI* cmdUI) {
     cmdUI->Enable(g_bSampling && m_pApp && m_pApp->HasDocTemplate(CVQ6052App::kOverviewTemplate));
+}
+
+bool CMainFrame::OpenLayoutWindows(const std::string& path) {
+    if (path.empty() || !FileExists(path)) return false;
+    try {
+        ClearReadOnlyAttribute(path);
+        g_nViewCount = 0;
+        g_nBarViewCount = 0;
+        m_strLayoutPath = path;
+        const int count = ReadLayoutViewCount(path);
+        {
+            // Each view reads its own section and its frame its placement;
+            // the lock is taken again by every view's registration.
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            m_bOpeningLayoutWindows = true;
+            m_bCreatingView = true;
+            for (int i = 0; i < count && i < kMaxGraphViews; ++i) {
+                m_nViewIndex = i;
+                OpenNewWindow(CVQ6052App::kGraphTemplate);
+            }
+            m_bOpeningLayoutWindows = false;
+            m_bCreatingView = false;
+        }
+        RepaintBars();
+        return true;
+    } catch (const std::exception&) {
+        m_bOpeningLayoutWindows = false;
+        m_bCreatingView = false;
+        return false;
+    }
 }

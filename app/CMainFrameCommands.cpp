@@ -15,6 +15,7 @@
 #include "app/CRecentFileList.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "model/RunState.h"
 
 void CMainFrame::RegisterCommands() {
     // Device session.
@@ -22,6 +23,8 @@ void CMainFrame::RegisterCommands() {
     for (int id : {ID_DETECT_INSTRUMENTS, ID_IMPORT_PROJECT, ID_EXPORT_PROJECT, ID_VIRTUAL_CHANNELS})
         OnUpdate(id, [this](CCmdUI* ui) { OnUpdateWhenIdle(ui); });
     OnUpdate(ID_FILE_NEW, [this](CCmdUI* ui) { OnUpdateFileNew(ui); });
+    // Opening a project would close the one being recorded or played back.
+    OnUpdate(ID_FILE_OPEN, [](CCmdUI* ui) { ui->Enable(!g_bSampling && !g_bPlayback && !g_bStopPending); });
 
     // The recent-project list fills its menu; its entries' command is the
     // project part's.

@@ -87,15 +87,18 @@ TEST_F(ShellTest, StartDetectsTwoInstrumentsAndSendsEveryChannel) {
     f->UpdateCommands();
     EXPECT_TRUE(f->ToolbarAction(ID_FILE_NEW)->isEnabled());
     EXPECT_TRUE(f->ToolbarAction(ID_DETECT_INSTRUMENTS)->isEnabled());
+    EXPECT_TRUE(f->ToolbarAction(ID_FILE_OPEN)->isEnabled());
+    for (std::atomic<bool>* flag : {&g_bSampling, &g_bPlayback, &g_bStopPending}) {
+        *flag = true;
+        f->UpdateCommands();
+        EXPECT_FALSE(f->ToolbarAction(ID_FILE_NEW)->isEnabled());
+        EXPECT_FALSE(f->ToolbarAction(ID_FILE_OPEN)->isEnabled());
+        *flag = false;
+    }
     g_bSampling = true;
     f->UpdateCommands();
-    EXPECT_FALSE(f->ToolbarAction(ID_FILE_NEW)->isEnabled());
     EXPECT_FALSE(f->ToolbarAction(ID_DETECT_INSTRUMENTS)->isEnabled());
     g_bSampling = false;
-    g_bStopPending = true;
-    f->UpdateCommands();
-    EXPECT_FALSE(f->ToolbarAction(ID_FILE_NEW)->isEnabled());
-    g_bStopPending = false;
     CloseAndExit();
 }
 

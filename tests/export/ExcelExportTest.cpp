@@ -90,6 +90,11 @@ struct LayoutCase {
     int decimals;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << (c.withTime ? "time" : "no time") << ", " << (c.withHeader ? "header" : "no header")
+        << ", decimals " << c.decimals;
+}
+
 class ExcelLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(ExcelLayout, CellsFollowTheLayout) {
@@ -337,4 +342,77 @@ TEST(ExcelExport, ChannelLabelIsModuleAndChannelWithinIt) {
     EXPECT_EQ(CExcelExport::ChannelLabel(127, 8), "16_8");
     EXPECT_EQ(CExcelExport::ChannelLabel(5, 4), "2_2");
     EXPECT_EQ(CExcelExport::ChannelLabel(5, 0), "6_1");  // no division by zero
+}
+
+// LibreOffice, where installed, reads the same workbooks: number and text
+// cells, the header, both time layouts, no rows, no channels, the continuation
+// sheet and a stopped export.
+TEST(ExcelExport, LibreOfficeReadsTheWorkbooks) {
+    if (!HaveLibreOffice()) GTEST_SKIP() << "LibreOffice is not installed";
+    struct Case {
+        const char* name;
+        int rows;
+        std::vector<short> ids;
+        bool withTime, withHeader;
+        int stopAt;
+    };
+    const Case kCases[] = {{"time_header", 4, {0, 17}, true, true, -1},
+                           {"values_only", 3, {127}, false, false, -1},
+                           {"no_rows", 0, {0}, true, true, -1},
+                           {"no_channels", 3, {}, true, true, -1},
+                           {"long", 65535 + 2, {9}, true, true, -1},
+                           {"stopped", 10, {1}, true, true, 3}};
+    CScratchDir dir;
+    std::vector<ExportData> data;
+    std::vector<std::string> paths;
+    for (const Case& c : kCases) {
+        data.emplace_back(c.rows, c.ids);
+        paths.push_back(dir.File(std::string(c.name) + ".xls"));
+        CScriptedProgress progress(c.stopAt);
+        CExcelExport::Run(data.back().Request(paths.back(), c.rows, c.withTime, c.withHeader), progress);
+    }
+    QJsonObject books = ReadWorkbooksWithLibreOffice(paths, "0-4,65534-65535");
+    ASSERT_EQ(books.size(), int(paths.size()));
+    for (size_t n = 0; n < paths.size(); ++n) {
+        const Case& c = kCases[n];
+        const ExportData& d = data[n];
+        SCOPED_TRACE(c.name);
+        QJsonObject book = books[QString::fromStdString(paths[n])].toObject();
+        QJsonArray sheets = book["sheets"].toArray();
+        const int written = c.stopAt >= 0 ? c.stopAt : c.rows;
+        const int first = c.withHeader ? 1 : 0;
+        const int t = c.withTime ? 1 : 0;
+        QJsonObject s = sheets[0].toObject();
+        EXPECT_EQ(s["name"].toString().toStdString(), "Sheet1");
+        if (c.ids.empty() || written == 0) {
+            EXPECT_EQ(s["nrows"].toInt(), 0);
+            continue;
+        }
+        const int onSheet1 = std::min(written, 65536 - first);
+        EXPECT_EQ(s["nrows"].toInt(), first + onSheet1);
+        EXPECT_EQ(s["ncols"].toInt(), t + int(c.ids.size()));
+        if (c.withHeader) {
+            EXPECT_EQ(Cell(s, 0, 0), Text("时间(s)"));
+            EXPECT_EQ(Cell(s, 0, 1), Text(c.ids[0] == 0 ? "1_1" : c.ids[0] == 9 ? "2_2" : "1_2"));
+        }
+        const int valueDecimals = c.withTime ? 4 : 3;
+        for (int i : {0, onSheet1 - 1}) {
+            if (c.withTime) {
+                EXPECT_EQ(CellNumber(s, first + i, 0), Typed(double(d.times[i]), 3)) << i;
+            }
+            EXPECT_EQ(CellNumber(s, first + i, t), Typed(d.data[size_t(i)], valueDecimals)) << i;
+        }
+        if (written > onSheet1) {
+            ASSERT_EQ(sheets.size(), 2);
+            QJsonObject s2 = sheets[1].toObject();
+            EXPECT_EQ(s2["name"].toString().toStdString(), "Sheet2");
+            EXPECT_EQ(s2["nrows"].toInt(), first + written - onSheet1);
+            EXPECT_EQ(Cell(s2, 0, 0), Text("时间(s)"));
+            EXPECT_EQ(CellNumber(s2, first, 1), Typed(d.data[size_t(onSheet1)], 4));
+        }
+        if (c.ids.size() > 1) {
+            EXPECT_EQ(Cell(s, 0, 2), Text("3_2"));
+            EXPECT_EQ(CellNumber(s, 1, 2), Typed(d.data[size_t(c.rows)], 4));
+        }
+    }
 }

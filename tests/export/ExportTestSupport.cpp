@@ -82,6 +82,16 @@ QJsonObject ReadWorkbook(const std::string& path, const std::string& rows) {
     return RunReader("read_xls.py", {path, rows});
 }
 
+bool HaveLibreOffice() {
+    return std::system("command -v soffice >/dev/null 2>&1") == 0;
+}
+
+QJsonObject ReadWorkbooksWithLibreOffice(const std::vector<std::string>& paths, const std::string& rows) {
+    std::vector<std::string> args{rows.empty() ? std::string("all") : rows};
+    args.insert(args.end(), paths.begin(), paths.end());
+    return RunReader("lo_read.py", args)["books"].toObject();
+}
+
 std::pair<std::string, std::string> Cell(const QJsonObject& sheet, int row, int col) {
     QJsonObject rows = sheet["cells"].toObject();
     QString key = QString::number(row);

@@ -33,6 +33,11 @@ QJsonObject RunReader(const std::string& script, const std::vector<std::string>&
 // The workbook as read_xls.py prints it; `rows` ("0-2,65535") limits the rows
 // whose cells are printed (all when empty).
 QJsonObject ReadWorkbook(const std::string& path, const std::string& rows = std::string());
+// The workbooks as LibreOffice reads them (lo_read.py, one conversion run for
+// all), each in the form of ReadWorkbook() under its path.
+bool HaveLibreOffice();
+QJsonObject ReadWorkbooksWithLibreOffice(const std::vector<std::string>& paths,
+                                         const std::string& rows = std::string());
 // A sheet's cell as (kind, text): kind "n" with the value's float.hex text, "t", "e".
 std::pair<std::string, std::string> Cell(const QJsonObject& sheet, int row, int col);
 double CellNumber(const QJsonObject& sheet, int row, int col);

@@ -133,6 +133,8 @@ struct QuitCase {
     void (*act)(CDlgProgress*);
 };
 
+void PrintTo(const QuitCase& c, std::ostream* os) { *os << c.how; }
+
 class VQExportExcelQuit : public VQExportExcelTest, public ::testing::WithParamInterface<QuitCase> {};
 
 TEST_P(VQExportExcelQuit, SavesTheRowsSoFarAndReturnsZero) {

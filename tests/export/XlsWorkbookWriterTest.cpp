@@ -152,6 +152,8 @@ struct TypedCase {
     double value;
 };
 
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
+
 class TypedText : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(TypedText, ParsesAsTheSpreadsheetProgramWould) {

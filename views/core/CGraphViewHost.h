@@ -27,6 +27,7 @@ public:
     virtual float GetSetRate() const = 0;           // m_fSetRate
     virtual float GetSampleFrequency() const = 0;   // m_fSampleFrequency
     virtual float GetMeasureTime() const = 0;       // m_fMeasureTime
+    virtual int GetSampleMode() const { return 0; }  // m_nSampleMode
     virtual time_t GetStartTime() const = 0;        // GetStartTime(): start of the recording
     // While sampling: the envelope columns filled so far in the compression
     // period and the samples each column stands for.

@@ -21,6 +21,7 @@ public:
     float GetSetRate() const override { return m_fSetRate; }
     float GetSampleFrequency() const override { return m_fSampleFrequency; }
     float GetMeasureTime() const override { return m_fMeasureTime; }
+    int GetSampleMode() const override { return m_nSampleMode; }
     time_t GetStartTime() const override { return m_timeStart; }
     int GetCompressColumns() const override { return m_nCompressColumns; }
     int GetCompressSamplesPerColumn() const override { return m_nCompressSamplesPerColumn; }
@@ -51,6 +52,7 @@ public:
     float m_fSetRate = 1.0f;
     float m_fSampleFrequency = 1000.0f;
     float m_fMeasureTime = 60.0f;
+    int m_nSampleMode = 0;
     time_t m_timeStart = 0;
     int m_nCompressColumns = 0;
     int m_nCompressSamplesPerColumn = 1;

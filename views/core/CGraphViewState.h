@@ -122,6 +122,55 @@ public:
     GraphFrameGeometry GetFrameGeometry() const;
     GraphAxisLayout BuildAxisLayout(bool fullRecord, const AxisTextMetrics& metrics);
 
+    // ---- statistics and extreme search ----
+    // Per-line maximum, minimum, mean and RMS about the mean over the shown
+    // window (between the cursors in dual mode), and the active line's five
+    // box values. Nothing is computed while sampling in sampling mode 2.
+    int ComputeStatistics();
+    // Buffer index of the first largest (smallest) value of the active line
+    // in start..start+count-1, by exact value; start itself when count <= 0
+    // or the range holds no sample.
+    int FindPeakIndex(int start, int count) const;
+    int FindValleyIndex(int start, int count) const;
+
+    // ---- cursors ----
+    // Cursor command ids of the view.
+    static constexpr int kIdCursorSync = 32788;
+    static constexpr int kIdCursorSingle = 32789;
+    static constexpr int kIdCursorDual = 32790;
+    static constexpr int kIdCursorPeak = 32791;
+    static constexpr int kIdCursorValley = 32792;
+    static constexpr int kIdCursorReadout = 32864;
+    struct CommandState {
+        bool enabled = false;
+        bool checked = false;
+    };
+    // The mode commands (32789..32792): the current mode turns off, any other
+    // turns on with its readout box and start positions. textHeight is the
+    // text height of the cursor font. Returns 1 when the view must repaint.
+    int OnCursorMode(int id, int textHeight);
+    int OnCursorReadout(int textHeight);
+    void OnCursorSync() { CursorSync = !CursorSync; }
+    CommandState GetCursorCommandState(int id) const;
+    int CursorScreenToData();
+    // Pixel column of each absolute sample index (-1 outside the shown
+    // window); 0 for count <= 0, writing nothing.
+    int DataToScreenX(const int* samples, int* pixels, int count) const;
+    void CursorToPixel() { CursorPosX1 = IndexToPixel(CursorDataPosX1); }
+    // Peak mode only: readout box, cursor 1 and its values back to the start,
+    // then the peak of the shown window again. 1 when it acted.
+    int ResetPeakCursor(int textHeight);
+    // Copies this view's cursors into the other views of the registry
+    // (views[0..count-1], in registry order; a null entry ends the walk).
+    // Each view it changed is added to changed (when given) for a repaint.
+    int SyncCursorsAllViews(CGraphViewState* const* views, int count,
+                            std::vector<CGraphViewState*>* changed = nullptr);
+    // The readout values and texts.
+    void ComputeCursorValues();
+    float CursorReadoutXFactor() const;
+    std::vector<std::string> CursorReadoutLines() const;
+    std::vector<std::string> StatisticsLines() const;
+
     // ---- windows ----
     // Brings the shown window into the buffers' rules: left 0, right beyond
     // left, the width within the zoom limits; then, when the record size is

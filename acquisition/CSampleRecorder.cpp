@@ -488,6 +488,7 @@ bool CSampleRecorder::CompleteFiles() {
     }
     if (m_pVirtuals && m_nVirtual > 0)
         m_pVirtuals->WriteHeaders(m_settings.projectName, m_settings.projectDir, m_nTotalDataCount);
+    if (!ok) m_bFileError = true;
     return ok;
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
+#include <csignal>
+#include <stdexcept>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -491,6 +495,154 @@ TEST_F(SampleRecorderTest, TorsionTestTakesOneFramePerPulseAndRecordsTheCount) {
         // Pulse j rises at frame 20 j (the first frame of each high half).
         ASSERT_EQ(other[static_cast<size_t>(j)], SignalValue(bench, 0, 20 * j)) << j;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleRecorderTest, ChannelTriggerHoldsBackWritingUntilItFiresAndNeverRearms) {
+    CSimBusConfig config = RampBus({0});
+    SimSignal step;
+    step.kind = SimSignalKind::Square;
+    step.amplitude = 1000.0;
+    step.offset = 1000.0;
+    step.frequency = 1.0;
+    step.phase = 180.0;  // 100 frames at 0, then 100 at 2000, and so on
+    config.channels[1] = step;
+    SimBench bench(config);
+    rectest::UseSlots({0});
+    SampleRunSettings settings = MakeSettings(dir.Path(), 200.0f, 300);
+    settings.channelTrigger = true;
+    settings.triggerOn[1] = true;
+    settings.triggerValue[1] = 1500.0f;  // |EU| must be strictly above
+    RecordingHost host;
+    int unwrittenFrames = 0;
+    host.onKept = [&](const KeptFrame& f) {
+        if (!f.written) ++unwrittenFrames;
+        // A bookmark made while the trigger waits marks sample 0.
+        if (f.taken == 10) g_bBookmarkRequest = true;
+    };
+    CSampleRecorder rec(bench.instrument, settings, &host);
+    ASSERT_TRUE(rec.Begin());
+    rec.Run();
+    ASSERT_EQ(rec.TotalDataCount(), 300);
+    EXPECT_EQ(unwrittenFrames, 100);  // the live side still saw them
+    const std::vector<int16_t> got = Samples(rec.DataFilePath(1));
+    ASSERT_EQ(got.size(), 300u);
+    for (int j = 0; j < 300; ++j) ASSERT_EQ(got[static_cast<size_t>(j)], SignalValue(bench, 1, 100 + j));
+    EXPECT_EQ(got[150], 0);  // written on after the signal fell again
+    int32_t marks[64];
+    ASSERT_EQ(CBookmarkFile::Read(CBookmarkFile::PathFor(settings.projectDir, "run1"), 300, marks), 1);
+    EXPECT_EQ(marks[0], 0);
+    EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(SampleRecorderTest, BookmarksStopAtSixtyFourAndLaterRequestsStayPending) {
+    SimBench bench(RampBus({0}));
+    rectest::UseSlots({0});
+    SampleRunSettings settings = MakeSettings(dir.Path(), 200.0f, 1000);
+    RecordingHost host;
+    host.onKept = [&](const KeptFrame& f) {
+        if (f.totalDataCount % 10 == 0) g_bBookmarkRequest = true;
+    };
+    CSampleRecorder rec(bench.instrument, settings, &host);
+    ASSERT_TRUE(rec.Begin());
+    rec.Run();
+    EXPECT_EQ(rec.BookmarkCount(), 64);
+    EXPECT_TRUE(g_bBookmarkRequest);
+    int32_t marks[64];
+    ASSERT_EQ(CBookmarkFile::Read(CBookmarkFile::PathFor(settings.projectDir, "run1"), 1000, marks),
+              64);
+    EXPECT_EQ(marks[0], 10);
+    EXPECT_EQ(marks[63], 640);
+}
+
+TEST_F(SampleRecorderTest, ExceptionInTheLoopStillCompletesTheRecord) {
+    SimBench bench(RampBus({0}));
+    rectest::UseSlots({0});
+    SampleRunSettings settings = MakeSettings(dir.Path(), 200.0f, 5000);
+    RecordingHost host;
+    host.onKept = [&](const KeptFrame& f) {
+        if (f.totalDataCount == 1500) throw std::runtime_error("view failed");
+    };
+    CSampleRecorder rec(bench.instrument, settings, &host);
+    ASSERT_TRUE(rec.Begin());
+    rec.Run();
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CSampleRecorder::kExceptionText);
+    EXPECT_EQ(host.events.back(), "stopped");
+    EXPECT_EQ(host.events[host.events.size() - 2], "end");
+    EXPECT_FALSE(g_bSampling);
+    EXPECT_EQ(bench.Bus().OpenHandleCount(), 0);
+    EXPECT_EQ(bench.Commands().back(), "7D");
+    ASSERT_EQ(rec.TotalDataCount(), 1500);
+    const std::vector<int16_t> got = Samples(rec.DataFilePath(4));
+    ASSERT_EQ(got.size(), 1500u);
+    EXPECT_EQ(got[1499], SignalValue(bench, 4, 1499));
+    DataFileHeader h;
+    CoefficientBlock b;
+    ASSERT_EQ(ReadDataFileHeader(rec.DataFilePath(4), &h, &b), 1);
+    EXPECT_EQ(h.TotalDataCount, 1500);
+    ProjectFileData data;
+    ASSERT_EQ(CProjectFile::Read(settings.projectFile, ProjectReadContext(), &data),
+              CProjectFile::kOk);
+    EXPECT_EQ(data.m_nTotalDataCount, 1500);
+}
+
+// Files may not grow beyond `bytes` while it lives (as on a full disk).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+TEST_F(SampleRecorderTest, FailedWritesShortenTheRecordInsteadOfClaimingMissingSamples) {
+    SimBench bench(RampBus({0}));
+    rectest::UseSlots({0});
+    SampleRunSettings settings = MakeSettings(dir.Path(), 200.0f, 3000);
+    RecordingHost host;
+    CSampleRecorder rec(bench.instrument, settings, &host);
+    ASSERT_TRUE(rec.Begin());
+    {
+        // Room for two whole blocks of samples per data file.
+        FileSizeLimit limit(kDataFileHeaderArea + 2 * 2048);
+        rec.Run();
+    }
+    EXPECT_TRUE(rec.FileError());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0].text, CSampleRecorder::kFileErrorText);
+    EXPECT_EQ(host.events.back(), "stopped");
+    EXPECT_FALSE(g_bSampling);
+    const int total = rec.TotalDataCount();
+    EXPECT_EQ(total, 2048);
+    for (int k : {0, 7}) {
+        DataFileHeader h;
+        CoefficientBlock b;
+        ASSERT_EQ(ReadDataFileHeader(rec.DataFilePath(k), &h, &b), 1);
+        EXPECT_EQ(h.TotalDataCount, total);
+        EXPECT_EQ(h.DataBlockCount, 2);
+        const std::vector<int16_t> got = Samples(rec.DataFilePath(k));
+        ASSERT_EQ(got.size(), static_cast<size_t>(total));
+        EXPECT_EQ(got[2047], SignalValue(bench, k, 2047));
+    }
+    ProjectFileData data;
+    ASSERT_EQ(CProjectFile::Read(settings.projectFile, ProjectReadContext(), &data),
+              CProjectFile::kOk);
+    EXPECT_EQ(data.m_nTotalDataCount, total);
 }
 
 }  // namespace

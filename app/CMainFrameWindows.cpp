@@ -12,6 +12,7 @@
 #include "app/CMainFrameGraphHost.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "model/CLayoutFile.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
 #include "platform/Files.h"
@@ -139,7 +140,7 @@ bool CMainFrame::OpenLayoutWindows(const std::string& path) {
         g_nViewCount = 0;
         g_nBarViewCount = 0;
         m_strLayoutPath = path;
-        const int count = ReadLayoutViewCount(path);
+        const int count = CLayoutFile::ReadViewCount(path);
         {
             // Each view reads its own section and its frame its placement;
             // the lock is taken again by every view's registration.

@@ -23,7 +23,6 @@
 namespace {
 CVQ6052App* g_app = nullptr;
 
-constexpr const char* kProfileKey = "VKT-3数据采集分析系统";
 constexpr const char* kMimeType = "application/x-v2p-project";
 constexpr const char* kDesktopFile = "vq6052.desktop";
 constexpr const char* kMimeFile = "vq6052-v2p.xml";
@@ -84,9 +83,9 @@ bool CVQ6052App::InitInstance() {
         return false;
     }
     // 2. (The grid controls and 3-D controls need no set-up here.)
-    // 3. The profile of the program lies under its own key.
+    // 3. The profile of the program: the default profile, whose folder is
+    // named by the program's key "VKT-3数据采集分析系统".
     CProfile::Instance().SetPath(std::string());
-    (void)kProfileKey;  // the default profile path is named by this key
     // 4.
     if (!InitPaths()) return false;
     // 5.

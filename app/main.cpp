@@ -14,7 +14,6 @@
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VQ6052"));
-    QApplication::setApplicationDisplayName(QStringLiteral("VKT-3数据采集分析系统"));
     QApplication::setWindowIcon(CToolIcons::AppIcon());
 
     CGuiDispatcher dispatcher;

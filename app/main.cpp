@@ -10,9 +10,12 @@
 #include "app/CToolIcons.h"
 #include "app/CVQ6052App.h"
 #include "platform/MessageBox.h"
+#include "platform/Numbers.h"
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    // Qt has set the user's locale; numbers keep C rules in every library.
+    UseCNumericLocale();
     QApplication::setApplicationName(QStringLiteral("VQ6052"));
     QApplication::setWindowIcon(CToolIcons::AppIcon());
 

@@ -124,6 +124,8 @@ int CGraphViewState::Construct(const CGraphViewState* activeView, int registered
                 if (CurrentBlock < 0 || CurrentBlock >= m_nBlockCount) CurrentBlock = 0;
                 if (NowStartData < 0 || NowStartData >= m_nTotalPoints) NowStartData = 0;
                 NormalizeWindow(true);
+                // A short record may have shrunk the window under the cursors.
+                CheckCursorIndexes();
                 if (AllocLineBuffers()) {
                     if (LoadScreenData() != 0) {
                         m_bDataValid = 1;

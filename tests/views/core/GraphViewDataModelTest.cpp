@@ -177,6 +177,35 @@ TEST_F(GraphViewDataModel, StartOutsideTheRecordStartsAtTheBeginning) {
     EXPECT_EQ(v->m_pRawData[0][5], 5);
 }
 
+// The layout may describe a longer record than the files hold now: the window
+// and the cursor indexes are held to the record that is there.
+TEST_F(GraphViewDataModel, WindowAndCursorsAreHeldToAShortRecord) {
+    SetActiveChannels({0});
+    WriteChannelFile(0, Ramp(500));
+    OpenRecordedProject(500, 0);
+    CIniFile ini;
+    LayoutViewRecord rec;
+    rec.ScreenDataRight = 1023;
+    rec.CursorNumber = 2;
+    rec.CursorDataPosX1 = 900;
+    rec.CursorDataPosX2 = 300;
+    CLayoutFile::WriteView(ini, 0, rec);
+    const std::string layout = m_dir.File("test.lyt");
+    ASSERT_TRUE(ini.Save(layout));
+    host.m_bOpeningProjectViews = true;
+    host.m_strLayoutFile = layout;
+    auto v = std::make_unique<CGraphViewState>();
+    ASSERT_EQ(v->Construct(nullptr, 0), 1);
+    EXPECT_EQ(v->m_bDataValid, 1);
+    EXPECT_EQ(v->ScreenDataRight, 499);
+    EXPECT_EQ(v->m_nPoints, 500);
+    EXPECT_EQ(v->m_nBufferLength, 500);
+    EXPECT_EQ(v->CursorDataPosX1, 499);
+    EXPECT_EQ(v->CursorDataPosX2, 300);
+    EXPECT_FLOAT_EQ(v->ZoomX, 1024.0f / 499.0f);
+    EXPECT_EQ(v->m_pRawData[0][499], 499);
+}
+
 TEST_F(GraphViewDataModel, LiveViewGetsRingBuffersWhileSampling) {
     SetActiveChannels({0, 1});
     g_bSampling = true;

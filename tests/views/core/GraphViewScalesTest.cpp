@@ -249,6 +249,31 @@ TEST_F(GraphViewScales, WindowsFromALayoutFileShowMeasuredChannels) {
     EXPECT_EQ(host.m_nYBHShow, 0);
 }
 
+TEST_F(GraphViewScales, LogicalExtentsFollowTheDisplayAndTheADRange) {
+    const struct {
+        int drawMode, maxAD, xMin, xMax, yMin, yMax;
+    } cases[] = {
+        {0, 8192, 0, 1023, -8192, 8191},
+        {1, 8192, -8192, 8191, -8192, 8191},
+        {0, 2048, 0, 1023, -2048, 2047},
+        {1, 2048, -2048, 2047, -2048, 2047},
+    };
+    for (const auto& c : cases) {
+        host.m_nMaxADBase = c.maxAD;
+        auto v = SizedView();
+        v->DrawMode = c.drawMode;
+        v->LineCount = 2;
+        v->InitLineScales();
+        EXPECT_EQ(v->m_nLogXMin, c.xMin);
+        EXPECT_EQ(v->m_nLogXMax, c.xMax);
+        EXPECT_EQ(v->m_nLogYMin, c.yMin);
+        EXPECT_EQ(v->m_nLogYMax, c.yMax);
+        // The logical Y origin is the graph's bottom edge.
+        EXPECT_EQ(v->PrepareGraphMapping().LPtoDP(POINT{0, c.yMin}).y, v->m_nGraphBottom);
+        EXPECT_EQ(v->PrepareGraphMapping().LPtoDP(POINT{0, c.yMax + 1}).y, v->m_nGraphTop);
+    }
+}
+
 TEST_F(GraphViewScales, KeptYZoomReferenceKeepsTheRange) {
     auto v = SizedView();
     v->ZOOMMAX = 1;
@@ -561,6 +586,8 @@ TEST_F(GraphViewScales, CurvePointsOfAYtLine) {
     EXPECT_EQ(pts[0], (POINT{65, v->m_nOriginY}));
     EXPECT_EQ(pts[1], (POINT{static_cast<int>(px + 65), v->m_nOriginY - static_cast<int>(1000 * py)}));
     EXPECT_EQ(pts[3], (POINT{static_cast<int>(3 * px + 65), v->m_nOriginY - static_cast<int>(5000 * py)}));
+    // Rows are truncated toward zero, also below the zero line.
+    EXPECT_EQ(pts[2].y, v->m_nOriginY + static_cast<int>(1000 * py));
 
     // Printing at five times the screen: the first point too is scaled.
     v->m_fPrintScaleX = 5.0f;

@@ -230,6 +230,10 @@ void CSampleRecorder::Setup() {
     m_nTorsionCount = m_nPrevPulse = 0;
     m_bArmed = m_bTriggered = m_bLastTriggerTest = m_bGateNew = false;
     m_nStaged = 0;
+    std::memset(g_alarmFlags, 0, sizeof g_alarmFlags);
+    std::memset(g_limitAlarmFlags, 0, sizeof g_limitAlarmFlags);
+    std::memset(g_mutationAlarmFlags, 0, sizeof g_mutationAlarmFlags);
+    m_liveAlarms.Start(m_nChannels, m_settings.breakInterval, m_settings.sampleFrequency);
 }
 
 void CSampleRecorder::Run() {
@@ -407,6 +411,7 @@ bool CSampleRecorder::KeptFrameStep(const float* decoded, int frames, int s) {
         }
     }
     m_bGateNew = false;
+    m_liveAlarms.Update(cur, m_nTotalDataCount);
 
     m_pHost->OnKeptFrame(KeptFrame{cur, m_nChannels, written, showNew, m_nTaken, m_nTotalDataCount});
 

@@ -4,8 +4,8 @@
 // the last frame of every M (M = trunc(200.001 / sample frequency), 1..200),
 // adds the channel constants, counts pulses in torsion tests, waits for the
 // channel trigger, writes every active channel into its own data file of the
-// project folder, feeds the virtual channels and the level gate, writes the
-// bookmarks, and on every way out completes the files: samples flushed and
+// project folder, feeds the virtual channels, the level gate and the channel
+// alarms and statistics, writes the bookmarks, and on every way out completes the files: samples flushed and
 // the files cut to what was recorded, headers rewritten with the final
 // counts, the bookmark file finished and the project file saved.
 //
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/CLiveAlarms.h"
 #include "model/CBookmarkFile.h"
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
@@ -51,6 +52,7 @@ struct SampleRunSettings {
     bool measureTime = false;
     float measureTimeSeconds = 0.0f;
     bool saveToFile = true;
+    float breakInterval = 0.0f;  // seconds an alarm condition must last
 
     int pulseChannel = 0;       // global channel numbers
     int directionChannel = 0;
@@ -63,8 +65,8 @@ struct SampleRunSettings {
     float channelConstant[kMaxChannels] = {};  // engineering units, added as counts
 };
 
-// One kept frame, as the live side of the loop (alarms, statistics, views)
-// sees it.
+// One kept frame, as the live side of the loop (views, bars, overview) sees
+// it; the alarms and statistics have been updated for it already.
 struct KeptFrame {
     const int16_t* cur;  // by active position
     int channels;
@@ -80,7 +82,7 @@ class CSampleLoopHost {
 public:
     virtual ~CSampleLoopHost() = default;
     virtual void OnSamplingStarted() {}               // "正在采样..."
-    virtual void OnKeptFrame(const KeptFrame&) {}     // alarms, statistics, views
+    virtual void OnKeptFrame(const KeptFrame&) {}     // views, bars, overview
     virtual void OnReadDone(int /*taken*/) {}         // redraw the live views
     virtual void OnBlockEnd(int /*currentBlock*/) {}  // block count
     virtual void OnRestart() {}                       // views back to the start
@@ -225,6 +227,7 @@ private:
     std::vector<CFile> m_files;
     std::vector<CFile> m_virtualFiles;
     CBookmarkFile m_bookmarks;
+    CLiveAlarms m_liveAlarms;
     bool m_bFilesOpen = false;
     bool m_bDeviceOpen = false;
 

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <stdexcept>
@@ -643,6 +644,46 @@ TEST_F(SampleRecorderTest, FailedWritesShortenTheRecordInsteadOfClaimingMissingS
     ASSERT_EQ(CProjectFile::Read(settings.projectFile, ProjectReadContext(), &data),
               CProjectFile::kOk);
     EXPECT_EQ(data.m_nTotalDataCount, total);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SampleRecorderTest, ChannelAlarmsAndStatisticsFollowTheRecord) {
+    CSimBusConfig config = RampBus({0});
+    SimSignal burst;
+    burst.kind = SimSignalKind::Square;
+    burst.amplitude = 500.0;
+    burst.offset = 500.0;
+    burst.frequency = 2.0;  // 50 frames at 1000, 50 at 0
+    config.channels[6] = burst;
+    SimBench bench(config);
+    rectest::UseSlots({0});
+    ChannelStats saved[kMaxChannels];
+    std::memcpy(saved, g_channelStats, sizeof saved);
+    std::memset(g_channelStats, 0, sizeof g_channelStats);
+    g_alarmFlags[5] = 1;  // left from an earlier run: cleared at the start
+    g_ChannelTable[6].alarmEnabled = 1;
+    g_ChannelTable[6].alarmUpperLimit = 900.0f;
+    g_ChannelTable[6].jumpIncrement = 5000.0f;
+    g_ChannelTable[5].alarmEnabled = 1;
+    g_ChannelTable[5].alarmUpperLimit = 1e6f;
+    g_ChannelTable[5].jumpIncrement = 1e6f;
+    SampleRunSettings settings = MakeSettings(dir.Path(), 200.0f, 400);
+    settings.breakInterval = 0.2f;  // 40 frames
+    CSampleRecorder rec(bench.instrument, settings);
+    ASSERT_TRUE(rec.Begin());
+    rec.Run();
+    EXPECT_EQ(g_limitAlarmFlags[6], 1);
+    EXPECT_EQ(g_alarmFlags[6], 1);
+    EXPECT_EQ(g_mutationAlarmFlags[6], 0);
+    EXPECT_EQ(g_alarmFlags[5], 0);
+    EXPECT_EQ(g_channelStats[6].max, 1000.0f);
+    int largest = 0;
+    for (int k = 0; k < 400; ++k) largest = std::max(largest, std::abs(SignalValue(bench, 0, k)));
+    EXPECT_EQ(g_channelStats[0].max, static_cast<float>(largest));
+    std::memcpy(g_channelStats, saved, sizeof saved);
 }
 
 }  // namespace

@@ -87,4 +87,33 @@ TEST_F(WindowCommandsTest, LayoutFileOpensItsWindowsAtTheirPlacements) {
     CloseAndExit();
 }
 
+TEST_F(WindowCommandsTest, LayoutRoundTripKeepsPlacementsAndLines) {
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    frame->MdiArea()->closeAllSubWindows();
+    ASSERT_TRUE(frame->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_TRUE(frame->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 2);
+    FrameOf(g_pViews[0])->setGeometry(33, 44, 420, 260);
+    FrameOf(g_pViews[1])->setGeometry(90, 120, 500, 300);
+    FrameOf(g_pViews[1])->showMaximized();
+    const int line0 = g_pViews[0]->LineData[0], line1 = g_pViews[1]->LineData[0];
+    const std::string layout = JoinPath(m_root, "round.lyt");
+    ASSERT_EQ(frame->SaveLayout(layout), 1);
+    frame->MdiArea()->closeAllSubWindows();
+    ASSERT_EQ(g_nViewCount, 0);
+
+    ASSERT_TRUE(frame->OpenLayoutWindows(layout));
+    ASSERT_EQ(g_nViewCount, 2);
+    CChildFrame* a = FrameOf(g_pViews[0]);
+    CChildFrame* b = FrameOf(g_pViews[1]);
+    EXPECT_EQ(a->geometry(), QRect(33, 44, 420, 260));
+    EXPECT_FALSE(a->isMaximized());
+    EXPECT_TRUE(b->isMaximized());
+    EXPECT_EQ(b->GetWindowPlacement().rcNormalPosition, (RECT{90, 120, 590, 420}));
+    EXPECT_EQ(g_pViews[0]->LineData[0], line0);
+    EXPECT_EQ(g_pViews[1]->LineData[0], line1);
+    CloseAndExit();
+}
+
 }  // namespace

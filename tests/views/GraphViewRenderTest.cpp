@@ -399,6 +399,32 @@ TEST_F(GraphViewRenderTest, AxisLabelsAreDrawnInTheMargins) {
     EXPECT_EQ(inked(66, 16, 575, 375), 0);
 }
 
+TEST_F(GraphViewRenderTest, PrintScalesPlaceTheWholeCurveIncludingItsFirstPoint) {
+    std::vector<int16_t> s(1024, 2000);
+    std::unique_ptr<CVQ6052View> v(RecordedView(s, 600, 400));
+    ASSERT_TRUE(v);
+    v->m_bPrinting = 1;
+    v->m_fPrintScaleX = v->m_fPrintScaleY = 5.0f;
+    QImage page(3000, 2000, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        EXPECT_TRUE(v->RenderForPrint(&p));
+    }
+    v->ComputeCurvePixelX();
+    const double yf = static_cast<double>(v->ZoomY) * v->m_fPixelY;
+    const int row = static_cast<int>((v->m_nOriginY - static_cast<int>(v->LineValue(0, 0) * yf)) * 5.0);
+    EXPECT_TRUE(Is(page, 5 * v->m_nGraphLeft + 1, row, kLine0));
+    EXPECT_TRUE(Is(page, 5 * v->m_nGraphLeft + 1000, row, kLine0));
+    // The frame is scaled too: its right edge at (right + 2) x 5 - 1.
+    EXPECT_TRUE(Is(page, 5 * (v->m_nGraphRight + 2) - 1, 1000, kAxis));
+    // The screen picture is unchanged by a print.
+    v->m_bPrinting = 0;
+    const QImage img = Render(v.get());
+    EXPECT_FLOAT_EQ(v->m_fPrintScaleX, 1.0f);
+    EXPECT_TRUE(Is(img, 65, 200, kAxis));
+}
+
 TEST_F(GraphViewRenderTest, AWorkerRendersUnderTheLockWithoutMessages) {
     std::vector<int16_t> s(1024, 2000);
     std::unique_ptr<CVQ6052View> v(RecordedView(s, 600, 400));

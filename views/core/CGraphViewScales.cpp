@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
@@ -185,6 +186,8 @@ int CGraphViewState::ComputeExtremes(int start, int count) {
             if (c >= 0) {
                 mx = ApplyDataCorrection(mx, c);
                 mn = ApplyDataCorrection(mn, c);
+                // A negative correction scale turns the order of the two round.
+                if (mx < mn) std::swap(mx, mn);
             }
         } else {
             const float* buf = LineType == 2 ? m_pVirtualData[i] : m_pRosetteData[i];

@@ -233,7 +233,8 @@ std::vector<Column> ExpectedEnvelope(const std::vector<int16_t>& s, int perColum
     for (int j = 0; j < 1024; ++j) {
         const size_t a = static_cast<size_t>(j) * static_cast<size_t>(perColumn);
         if (a >= s.size()) break;
-        Column c{s[a], s[a], s[a]};
+        const float v0 = s[a];
+        Column c{v0, v0, v0};
         for (size_t i = a; i < a + static_cast<size_t>(perColumn) && i < s.size(); ++i) {
             c.max = std::max<float>(c.max, s[i]);
             c.min = std::min<float>(c.min, s[i]);

@@ -136,7 +136,9 @@ protected:
         ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite)) << path;
         std::vector<char> header(kDataFileHeaderArea, 0);
         ASSERT_TRUE(f.Write(header.data(), header.size()));
-        if (bytes) ASSERT_TRUE(f.Write(data, bytes));
+        if (bytes) {
+            ASSERT_TRUE(f.Write(data, bytes));
+        }
         ASSERT_TRUE(f.Close());
     }
 

@@ -206,6 +206,41 @@ TEST_F(GraphViewDataModel, WindowAndCursorsAreHeldToAShortRecord) {
     EXPECT_EQ(v->m_pRawData[0][499], 499);
 }
 
+// Virtual-channel files have no channel header to read: a project window of
+// virtual lines reads its floats straight away.
+TEST_F(GraphViewDataModel, ProjectWindowOfVirtualLinesReadsTheirFiles) {
+    SetActiveChannels({0});
+    host.m_virtualNames = {"合力", "差值"};
+    std::vector<float> a(1024), b(1024);
+    for (int i = 0; i < 1024; ++i) {
+        a[static_cast<size_t>(i)] = 0.5f * static_cast<float>(i);
+        b[static_cast<size_t>(i)] = -static_cast<float>(i);
+    }
+    WriteFloatFile("_V001.vir", a);
+    WriteFloatFile("_V002.vir", b);
+    OpenRecordedProject(1024, 1);
+    CIniFile ini;
+    LayoutViewRecord rec;
+    rec.LineType = 2;
+    rec.LineCount = 2;
+    rec.LineData[0] = 128;
+    rec.LineData[1] = 129;
+    CLayoutFile::WriteView(ini, 0, rec);
+    const std::string layout = m_dir.File("test.lyt");
+    ASSERT_TRUE(ini.Save(layout));
+    host.m_bOpeningProjectViews = true;
+    host.m_strLayoutFile = layout;
+    auto v = std::make_unique<CGraphViewState>();
+    ASSERT_EQ(v->Construct(nullptr, 0), 1);
+    EXPECT_EQ(v->LineType, 2);
+    EXPECT_EQ(v->m_bDataValid, 1);
+    EXPECT_EQ(v->m_pVirtualData[0][1023], 511.5f);
+    EXPECT_EQ(v->m_pVirtualData[1][7], -7.0f);
+    EXPECT_FLOAT_EQ(v->m_fFullScale[1], 5000.0f);
+    EXPECT_EQ(v->BuildTitle(true, "test"), "[test] T 虚拟CH001 虚拟CH002 ");
+    EXPECT_TRUE(sink.messages.empty());
+}
+
 TEST_F(GraphViewDataModel, LiveViewGetsRingBuffersWhileSampling) {
     SetActiveChannels({0, 1});
     g_bSampling = true;

@@ -114,57 +114,84 @@ TEST_F(GraphViewRenderTest, NoGridWithoutTheFlag) {
 
 // The curve of a wide window is drawn with a few points per pixel column;
 // it must paint exactly what drawing to every sample paints.
-TEST_F(GraphViewRenderTest, WideWindowPaintsTheSamePixelsAsEverySample) {
+class GraphViewReductionTest : public GraphViewRenderTest {
+protected:
+    // Pixels inside the frame where the view's curve differs from one drawn
+    // to every sample (the axis ticks start on the frame's left edge, over
+    // the curve, so that column is left out).
+    int CurveDifferences(const std::vector<int16_t>& s, std::unique_ptr<CVQ6052View>* out = nullptr) {
+        const int n = static_cast<int>(s.size());
+        std::unique_ptr<CVQ6052View> v(RecordedView(s, 600, 400));
+        if (!v) return -1;
+        ShowWindow(v.get(), n);
+        if (v->m_nPoints != n) return -1;
+        const QImage drawn = Render(v.get());
+        v->m_bDataValid = 0;
+        QImage reference = Render(v.get());
+        v->m_bDataValid = 1;
+        v->ComputeCurvePixelX();
+        {
+            QPainter p(&reference);
+            CGraphDC dc(&p);
+            dc.SelectPen(v->m_penLine[0]);
+            const double yf = static_cast<double>(v->ZoomY) * v->m_fPixelY;
+            auto pt = [&](int j) {
+                const int x = static_cast<int>((j - v->m_nLogXMin) * static_cast<double>(v->m_fPixelX) +
+                                               v->m_nGraphLeft);
+                const int y = v->m_nOriginY - static_cast<int>(v->LineValue(0, j) * yf);
+                return POINT{x, y};
+            };
+            dc.MoveTo(POINT{v->m_nGraphLeft, pt(0).y});
+            for (int j = 1; j < n; ++j) dc.LineTo(pt(j));
+        }
+        int differences = 0;
+        for (int y = v->m_nGraphTop; y <= v->m_nGraphBottom + 1; ++y)
+            for (int x = v->m_nGraphLeft + 1; x <= v->m_nGraphRight + 1; ++x)
+                if (drawn.pixel(x, y) != reference.pixel(x, y)) {
+                    if (differences < 5) ADD_FAILURE() << "differs at " << x << "," << y;
+                    ++differences;
+                }
+        if (out) {
+            m_drawn = drawn;
+            *out = std::move(v);
+        }
+        return differences;
+    }
+    QImage m_drawn;
+};
+
+TEST_F(GraphViewReductionTest, WideWindowPaintsTheSamePixelsAsEverySample) {
     const int n = 20000;
     std::vector<int16_t> s(n);
     for (int i = 0; i < n; ++i)
         s[i] = static_cast<int16_t>(3000 * std::sin(i * 0.013) + 900 * std::sin(i * 0.9) + (i % 97 == 0 ? 2500 : 0));
-    s[12345] = 8000;   // a lone spike must survive
+    s[12345] = 8000;  // a lone spike must survive
     s[777] = -8000;
-    std::unique_ptr<CVQ6052View> v(RecordedView(s, 600, 400));
+    std::unique_ptr<CVQ6052View> v;
+    EXPECT_EQ(CurveDifferences(s, &v), 0);
     ASSERT_TRUE(v);
-    ShowWindow(v.get(), n);
-    ASSERT_EQ(v->m_nPoints, n);
-    const QImage drawn = Render(v.get());
-
-    // The same picture without the curve, then every sample drawn to.
-    v->m_bDataValid = 0;
-    QImage reference = Render(v.get());
-    v->m_bDataValid = 1;
-    v->ComputeCurvePixelX();
-    {
-        QPainter p(&reference);
-        CGraphDC dc(&p);
-        dc.SelectPen(v->m_penLine[0]);
-        const double yf = static_cast<double>(v->ZoomY) * v->m_fPixelY;
-        auto pt = [&](int j) {
-            const int x = static_cast<int>((j - v->m_nLogXMin) * static_cast<double>(v->m_fPixelX) + v->m_nGraphLeft);
-            const int y = v->m_nOriginY - static_cast<int>(v->LineValue(0, j) * yf);
-            return POINT{x, y};
-        };
-        dc.MoveTo(POINT{v->m_nGraphLeft, pt(0).y});
-        for (int j = 1; j < n; ++j) dc.LineTo(pt(j));
-    }
-    // Inside the frame (the axis ticks start on its left edge, over the curve).
-    int differences = 0;
-    for (int y = v->m_nGraphTop; y <= v->m_nGraphBottom + 1; ++y)
-        for (int x = v->m_nGraphLeft + 1; x <= v->m_nGraphRight + 1; ++x)
-            if (drawn.pixel(x, y) != reference.pixel(x, y)) {
-                if (differences < 5)
-                    ADD_FAILURE() << "at " << x << "," << y << " drawn " << std::hex << drawn.pixel(x, y)
-                                  << " reference " << reference.pixel(x, y) << std::dec;
-                ++differences;
-            }
-    EXPECT_EQ(differences, 0);
-
     // The spike's column reaches the spike's row.
     const double yf = static_cast<double>(v->ZoomY) * v->m_fPixelY;
     const int spikeX = static_cast<int>(12345 * static_cast<double>(v->m_fPixelX) + v->m_nGraphLeft);
     const int spikeY = v->m_nOriginY - static_cast<int>(v->LineValue(0, 12345) * yf);
     ASSERT_GE(spikeY, v->m_nGraphTop);
     bool painted = false;
-    for (int dx = -1; dx <= 1; ++dx) painted |= Is(drawn, spikeX + dx, spikeY, kLine0);
+    for (int dx = -1; dx <= 1; ++dx) painted |= Is(m_drawn, spikeX + dx, spikeY, kLine0);
     EXPECT_TRUE(painted);
+}
+
+// The curve's last column ends on a row it has visited before: drawing to
+// every sample paints that row, so the reduced curve must too.
+TEST_F(GraphViewReductionTest, LastColumnReturningToAnExtremeKeepsIt) {
+    // With 4000 and 4004 samples over 511 pixels the last sample falls short
+    // of the last pixel column and shares the column before it with 7 others.
+    for (int n : {4000, 4004}) {
+        for (int tail : {0, 1}) {
+            std::vector<int16_t> s(static_cast<size_t>(n), 0);
+            for (int i = n - 12; i < n; ++i) s[i] = static_cast<int16_t>(((i + tail) % 2) ? 4000 : -4000);
+            EXPECT_EQ(CurveDifferences(s), 0) << n << " " << tail;
+        }
+    }
 }
 
 TEST_F(GraphViewRenderTest, CurveColumnsSpanTheirExtremesAndTheLastPointIsNotPainted) {

@@ -157,6 +157,9 @@ public:
     void Run();
 
     void RequestRestart() { m_bRestartRequest = true; }
+    // The project values the end of the run writes (the main frame's, taken
+    // after it has written the project file at the start). Before Run.
+    void SetProjectValues(const ProjectFileData& values) { m_settings.project = values; }
 
     // Results of the run, valid after Run.
     int TotalDataCount() const { return m_nTotalDataCount; }

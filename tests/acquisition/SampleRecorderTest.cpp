@@ -84,6 +84,22 @@ std::vector<float> Floats(const std::string& path) {
     return out;
 }
 
+// A virtual-channel table stand-in: v0 = position 0 + position 1, v1 = 2 x position 0.
+class SumChannels : public CVirtualChannelSource {
+public:
+    int Count() const override { return 2; }
+    void ComputeSample(const float* const* eu, int, int index, float* const* vres) override {
+        ++calls;
+        vres[0][index] = eu[0][index] + eu[1][index];
+        vres[1][index] = 2.0f * eu[0][index];
+    }
+    void WriteHeaders(const std::string&, const std::string&, int total) override {
+        headerTotal = total;
+    }
+    int calls = 0;
+    int headerTotal = -1;
+};
+
 class SampleRecorderTest : public ::testing::Test {
 protected:
     ModelGuard guard;
@@ -278,7 +294,8 @@ TEST_F(SampleRecorderTest, RestartAndBookmarksOverAnOlderLongerRecord) {
         }
         if (restarted && f.totalDataCount == 1000) g_bSampling = false;
     };
-    CSampleRecorder run(bench.instrument, settings, &host);
+    SumChannels virtuals;
+    CSampleRecorder run(bench.instrument, settings, &host, nullptr, &virtuals);
     recorder = &run;
     ASSERT_TRUE(run.Begin());
     run.Run();
@@ -296,6 +313,13 @@ TEST_F(SampleRecorderTest, RestartAndBookmarksOverAnOlderLongerRecord) {
         for (int j = 0; j < total; ++j)
             ASSERT_EQ(got[static_cast<size_t>(j)], SignalValue(bench, k, 1200 + j)) << j;
     }
+    // The virtual-channel files went back with the data files.
+    const std::vector<float> v0 = Floats(run.VirtualFilePath(0));
+    ASSERT_EQ(v0.size(), static_cast<size_t>(total));
+    for (int j = 0; j < total; ++j)
+        ASSERT_EQ(v0[static_cast<size_t>(j)],
+                  static_cast<float>(SignalValue(bench, 0, 1200 + j) + SignalValue(bench, 1, 1200 + j)))
+            << j;
     int32_t marks[64];
     ASSERT_EQ(CBookmarkFile::Read(CBookmarkFile::PathFor(settings.projectDir, "run1"), total, marks),
               2);
@@ -417,23 +441,18 @@ TEST_F(SampleRecorderTest, LevelGateDrivesTheOutputStateAndEndsAtNormal) {
     const std::vector<std::string> after(cmds.begin() + static_cast<std::ptrdiff_t>(start) + 1,
                                          cmds.end());
     EXPECT_EQ(after, (std::vector<std::string>{"7E 02", "7E 01", "7E 02", "7E 01", "7E 00", "7D"}));
-}
 
-// A virtual-channel table stand-in: v0 = position 0 + position 1, v1 = 2 x position 0.
-class SumChannels : public CVirtualChannelSource {
-public:
-    int Count() const override { return 2; }
-    void ComputeSample(const float* const* eu, int, int index, float* const* vres) override {
-        ++calls;
-        vres[0][index] = eu[0][index] + eu[1][index];
-        vres[1][index] = 2.0f * eu[0][index];
-    }
-    void WriteHeaders(const std::string&, const std::string&, int total) override {
-        headerTotal = total;
-    }
-    int calls = 0;
-    int headerTotal = -1;
-};
+    // While a stop delay runs the gate leaves the output alone.
+    ScratchDir second;
+    g_bStopPending = true;
+    bench.Bus().ClearLog();
+    SampleRunSettings again = MakeSettings(second.Path(), 200.0f, 350);
+    CSampleRecorder quiet(bench.instrument, again, nullptr, &gate);
+    ASSERT_TRUE(quiet.Begin());
+    quiet.Run();
+    for (const std::string& c : bench.Commands()) EXPECT_NE(c.substr(0, 2), "7E") << c;
+    g_bStopPending = false;
+}
 
 TEST_F(SampleRecorderTest, VirtualBlocksAreWrittenOncePerBlockAndTheLastPartBlockAtTheEnd) {
     SimBench bench(RampBus({0}));

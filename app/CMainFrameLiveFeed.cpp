@@ -1,0 +1,1 @@
+// Display feeding of a running recording: each kept frame into the open views' buffers and images, repaints coalesced.

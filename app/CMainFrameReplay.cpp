@@ -1,0 +1,1 @@
+// Playback of a recorded project: the playback commands and the worker that replays it block by block into the views.

@@ -15,6 +15,7 @@ CMainFrameGraphHost::~CMainFrameGraphHost() {
 }
 
 int CMainFrameGraphHost::GetMeasureMode() const { return m_frame.m_nMeasureMode; }
+int CMainFrameGraphHost::GetSampleMode() const { return m_frame.m_nSampleMode; }
 int CMainFrameGraphHost::GetPulseChannel() const { return m_frame.m_nPulseChannel; }
 int CMainFrameGraphHost::GetMaxADBase() const {
     // Before the hardware description is read the views keep a usable extent.

@@ -22,6 +22,7 @@ public:
     ~CMainFrameGraphHost() override;
 
     int GetMeasureMode() const override;
+    int GetSampleMode() const override;
     int GetPulseChannel() const override;
     int GetMaxADBase() const override;
     int GetDataBlockCount() const override;

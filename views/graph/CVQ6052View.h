@@ -8,9 +8,8 @@
 //
 // Split by concern: CVQ6052View.cpp (creation, registration, title, size,
 // painting, GDI objects), CVQ6052ViewDraw.cpp (render pipeline, frame and
-// axes, curves, legend), CVQ6052ViewBoxes.cpp (cursor lines, cursor values,
-// readout and statistics boxes), CVQ6052ViewStats.cpp (statistics and the
-// peak and valley search the render uses).
+// axes, curves, legend), CVQ6052ViewBoxes.cpp (cursor lines, readout and
+// statistics boxes).
 //
 // Owns its image, its pens, brushes and fonts and (through the state) its
 // line buffers. Threads: the widget itself belongs to the user-interface
@@ -86,19 +85,10 @@ public:
     // The tracker's frame (solid or dotted line style).
     void DrawTracker(CGraphDC* dc, const CRectTracker& tracker);
 
-    // ---- values the boxes show ----
-    void ComputeCursorValues();
-    BOOL ComputeStatistics();
-    int FindPeakIndex(int start, int count) const;
-    int FindValleyIndex(int start, int count) const;
-    // The X-Y cursor's pixel from CursorData_XY.
+    // The X-Y cursor's pixel from CursorData_XY. (The cursor values, the
+    // statistics, the peak and valley search and the box texts are the
+    // state's: ComputeCursorValues, ComputeStatistics, FindPeakIndex, ...)
     void ComputeXYCursor();
-    // The X factor of the cursor readout (the pulse channel's quadB in the
-    // torsion test with non-virtual lines, else 1).
-    float CursorReadoutXFactor() const;
-    // The text lines of the readout and statistics boxes, in drawing order.
-    std::vector<std::string> CursorReadoutLines() const;
-    std::vector<std::string> StatisticsLines() const;
 
     // ---- GDI objects ----
     int CreateGdiObjects() override;

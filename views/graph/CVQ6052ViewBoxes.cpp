@@ -1,13 +1,10 @@
 // The on-screen boxes of the graph view: the cursor lines with their ticks
-// and handles, the cursor values, the cursor readout box and the statistics
-// box.
+// and handles, the cursor readout box and the statistics box.
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
 
-#include "model/ChannelModel.h"
-#include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/graph/CGraphDC.h"
@@ -19,11 +16,6 @@ int TruncToInt(double v) {
     if (v > 2147483647.0) return 2147483647;
     if (v < -2147483648.0) return -2147483647 - 1;
     return static_cast<int>(v);
-}
-
-std::string FormatValue(const std::string& format, double value) {
-    // The formats are "%." + digits + "f", built by the view itself.
-    return StrFormat(format.c_str(), value);
 }
 }  // namespace
 
@@ -93,47 +85,7 @@ BOOL CVQ6052View::DrawCursors(CGraphDC* dc) {
     return TRUE;
 }
 
-// ------------------------------------------------------------ cursor values
-
-void CVQ6052View::ComputeCursorValues() {
-    CGraphViewHost& host = GetGraphViewHost();
-    const double rate = host.GetSetRate();
-    const double ms = host.GetMsPerSample();
-    const bool torsion = host.GetMeasureMode() == 1;
-    const int lines = std::clamp(LineCount, 0, kMaxLines);
-    auto xValue = [&](int index) {
-        const double n = static_cast<double>(NowStartData) + index;
-        if (!torsion || LineType == 2) {
-            double x = rate * (ms * n);
-            if (m_bTimeInSeconds) x *= 0.001;
-            return static_cast<float>(x);
-        }
-        return static_cast<float>(rate * n);
-    };
-    auto valueAt = [&](int line, int index) {
-        if (!m_bDataValid || index < 0 || index >= m_nPoints) return 0.0f;
-        return LineValue(line, index);
-    };
-    if (DrawMode == 1) {
-        const double n = static_cast<double>(NowStartData) + CursorData_XY;
-        m_fXYCursorTime = static_cast<float>(torsion ? rate * n : rate * n * ms);
-        const int xLine = m_nActiveLine < 2 ? 0 : 2;
-        if (m_bDataValid && xLine + 1 < lines) {
-            m_fXYCursorX = valueAt(xLine, CursorData_XY);
-            m_fXYCursorY = valueAt(xLine + 1, CursorData_XY);
-        } else {
-            m_fXYCursorX = m_fXYCursorY = 0.0f;
-        }
-        return;
-    }
-    m_fCursorX1 = xValue(CursorDataPosX1);
-    for (int i = 0; i < kMaxLines; ++i) m_fCursorY1[i] = i < lines ? valueAt(i, CursorDataPosX1) : 0.0f;
-    if (CursorNumber == 2) {
-        m_fCursorX2 = xValue(CursorDataPosX2);
-        for (int i = 0; i < kMaxLines; ++i)
-            m_fCursorY2[i] = i < lines ? valueAt(i, CursorDataPosX2) : 0.0f;
-    }
-}
+// ------------------------------------------------------------ X-Y cursor
 
 void CVQ6052View::ComputeXYCursor() {
     const int lines = std::clamp(LineCount, 0, kMaxLines);
@@ -143,46 +95,6 @@ void CVQ6052View::ComputeXYCursor() {
     const double yf = static_cast<double>(ZoomY) * m_fPixelY;
     const double X = LineValue(xLine, CursorData_XY), Y = LineValue(xLine + 1, CursorData_XY);
     m_ptXYCursor = POINT{TruncToInt(X * xf + m_nOriginX), TruncToInt(m_nOriginY - Y * yf)};
-}
-
-float CVQ6052View::CursorReadoutXFactor() const {
-    if (GetGraphViewHost().GetMeasureMode() != 1 || LineType == 2) return 1.0f;
-    for (int c = 0; c < kMaxChannels; ++c)
-        if (g_ChannelTable[c].kind == kKindPulse) return g_ChannelTable[c].quadB;
-    return 1.0f;
-}
-
-std::vector<std::string> CVQ6052View::CursorReadoutLines() const {
-    std::vector<std::string> out;
-    if (DrawMode == 1) {
-        out.push_back(StrFormat("T: %.2f", m_fXYCursorTime * 0.001));
-        out.push_back("X: " + FormatValue(m_strFormatX, m_fXYCursorX));
-        out.push_back("Y: " + FormatValue(m_strFormatY, m_fXYCursorY));
-        return out;
-    }
-    const double f = CursorReadoutXFactor();
-    const int lines = std::clamp(LineCount, 0, kMaxLines);
-    out.push_back("X1: " + FormatValue(m_strFormatX, f * m_fCursorX1));
-    for (int i = 0; i < lines; ++i)
-        out.push_back(StrFormat("Y1%d: ", i + 1) + FormatValue(m_strFormatY, m_fCursorY1[i]));
-    if (CursorNumber == 2) {
-        out.push_back("X2: " + FormatValue(m_strFormatX, f * m_fCursorX2));
-        for (int i = 0; i < lines; ++i)
-            out.push_back(StrFormat("Y2%d: ", i + 1) + FormatValue(m_strFormatY, m_fCursorY2[i]));
-        out.push_back("dX: " + FormatValue(m_strFormatX, (static_cast<double>(m_fCursorX2) - m_fCursorX1) * f));
-        for (int i = 0; i < lines; ++i)
-            out.push_back(StrFormat("dY%d: ", i + 1) +
-                          FormatValue(m_strFormatY, static_cast<double>(m_fCursorY2[i]) - m_fCursorY1[i]));
-    }
-    return out;
-}
-
-std::vector<std::string> CVQ6052View::StatisticsLines() const {
-    static const char* const kLabels[kStatItems] = {"最大值", "最小值", "平均值", "有效值", "峰峰值"};
-    std::vector<std::string> out;
-    for (int i = 0; i < kStatItems; ++i)
-        if (StatItem[i]) out.push_back(StrFormat("%s: ", kLabels[i]) + FormatValue(m_strFormatY, m_fStatValue[i]));
-    return out;
 }
 
 // ------------------------------------------------------------ boxes

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <chrono>
 
@@ -12,6 +13,8 @@
 #include "app/CGuiDispatcher.h"
 #include "acquisition/CInstrument.h"
 #include "app/CMdiClientArea.h"
+#include "app/CSampleLoopReporter.h"
+#include "acquisition/CSampleRecorder.h"
 #include "app/CToolIcons.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
@@ -45,6 +48,11 @@ CMainFrame::CMainFrame(CVQ6052App* app) : m_pApp(app) {
 
 CMainFrame::~CMainFrame() {
     m_pCommands->StopIdleUpdates();
+    // A recording still running ends here; its reports find no handler any
+    // more, but its files are completed.
+    m_messageHandlers.clear();
+    JoinSampleThread(true);
+    m_pRecorder.reset();
     DestroyInstrument();
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
@@ -162,6 +170,9 @@ void CMainFrame::OnClose() {
             g_bPlayback = false;
             return;
         }
+        // A recording that is finishing ends before the window saves its state.
+        JoinSampleThread(true);
+        if (m_pStopDelayTimer && m_pStopDelayTimer->isActive()) OnTimer(2);
         try {
             if (m_bNoProject) {
                 SaveSystemSettings(std::string());

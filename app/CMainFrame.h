@@ -28,7 +28,9 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 
 #include "acquisition/CLevelGate.h"
 #include "app/CCommandTarget.h"
@@ -36,6 +38,7 @@
 #include "model/CTriggerTable.h"
 #include "model/RosetteGroupTable.h"
 #include "model/ChannelModel.h"
+#include "model/RunState.h"
 
 class QAction;
 class QDockWidget;
@@ -45,7 +48,11 @@ class QMdiSubWindow;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class QTimer;
 class CCommandTable;
+class CSampleRecorder;
+class CSampleLoopReporter;
+struct KeptFrame;
 class CInstrument;
 class CVQ6052App;
 
@@ -155,6 +162,71 @@ public:
     void OfferToSavePendingCorrections();
     void RefreshParamBar();
 
+    // ---- recording (CMainFrameSampling.cpp) -------------------------------
+    // Start, pause and stop of a recording, the stop delay, bookmarks, and the
+    // sampling thread: a std::thread running SampleLoop over a CSampleRecorder.
+    // The worker reports through SendMessage (UM_SAMPLING, UM_BLOCK_COUNT,
+    // UM_SAMPLE_END, UM_SAMPLE_STOPPED), never while it holds g_csData; the
+    // frame never waits for it while it may be inside such a call: the thread
+    // is joined at the next start (it has ended by then) or at exit while its
+    // calls are served.
+    void OnStartSampling();
+    void OnUpdateStartSampling(CCmdUI* cmdUI);
+    void OnPauseSampling();
+    void OnUpdatePauseSampling(CCmdUI* cmdUI);
+    void OnStopSampling();
+    void OnUpdateWhileSampling(CCmdUI* cmdUI);
+    void OnAddBookmark();
+    // Message handlers of the worker's reports.
+    void OnSamplingMessage();
+    void OnBlockCountMessage();
+    void OnSampleEnd();
+    void OnSampleStopped();
+    void BeginStopDelay();
+    // Timer 2 ends the stop delay; the tests call it for the timer.
+    void OnTimer(int id);
+    bool IsStopDelayTimerActive() const;
+    int StopDelayTimerInterval() const;
+    // The body of the sampling thread.
+    void SampleLoop();
+    // True from the sampling thread's start to its very end, and through the
+    // stop delay: no second recording, no project change, no detection, no
+    // balance, zero or playback meanwhile. Playback's start must ask it too.
+    bool IsWorkerBusy() const { return m_bWorkerAlive || g_bStopPending; }
+    bool IsWorkerAlive() const { return m_bWorkerAlive; }
+    // Waits for an ended sampling thread; with serve, a thread still running
+    // is told to stop and its reports are served until it has ended (exit).
+    void JoinSampleThread(bool serve);
+    bool RefreshAllViews();
+    // The live side of every kept frame and of every read; the live views of
+    // the display part fill them. Sampling thread, without g_csData held.
+    void FeedLiveViews(const KeptFrame& frame);
+    void RedrawLiveViews(int taken);
+    // Views back to their first window before live data (with the marks and
+    // notes, or without them when the old project's windows are reset).
+    void PrepareViewsForLiveData(bool deleteMarks);
+    void RegisterSamplingCommands();
+
+    // ---- balance, zero and hardware (CMainFrameSampling.cpp) --------------
+    void OnBalance();
+    void OnClearZero();
+    void OnInitHardware();
+    void OnUpdateBalance(CCmdUI* cmdUI);
+    void OnUpdateClearZero(CCmdUI* cmdUI);
+    void OnUpdateInitHardware(CCmdUI* cmdUI);
+
+    // ---- other commands (CMainFrameSampling.cpp) ---------------------------
+    // What the sampling-parameters dialog hands back on OK, and its effect.
+    void ApplySamplingParameters();
+    void OnClearAlarm();
+    void OnRecomputeMaximum();
+    void OnSaveToFile();
+    void OnUpdateTriggerSettings(CCmdUI* cmdUI);
+    void OnUpdateChannelArithmetic(CCmdUI* cmdUI);
+    void OnUpdatePulseCounterWindow(CCmdUI* cmdUI);
+    void OnUpdateViewCommands(CCmdUI* cmdUI);
+    bool ResetViewBuffers();
+
     // ---- commands ----------------------------------------------------------
     CCommandTable& Commands() const { return *m_pCommands; }
     // Updates every action now (as the idle timer does).
@@ -254,6 +326,15 @@ public:
 
     time_t m_timeStart = 0;
     int64_t m_perfFrequency = 0;
+
+    // Recording state.
+    bool m_bOverwriteProject = false;
+    bool m_bDataRecorded = false;
+    std::unique_ptr<std::thread> m_pSampleThread;
+    std::atomic<bool> m_bWorkerAlive{false};
+    std::unique_ptr<CSampleRecorder> m_pRecorder;  // the run of the sampling thread
+    std::unique_ptr<CSampleLoopReporter> m_pReporter;
+    QTimer* m_pStopDelayTimer = nullptr;           // timer 2
 
 signals:
     // After OnCreate succeeded and after every detection.

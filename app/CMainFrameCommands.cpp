@@ -24,7 +24,9 @@ void CMainFrame::RegisterCommands() {
         OnUpdate(id, [this](CCmdUI* ui) { OnUpdateWhenIdle(ui); });
     OnUpdate(ID_FILE_NEW, [this](CCmdUI* ui) { OnUpdateFileNew(ui); });
     // Opening a project would close the one being recorded or played back.
-    OnUpdate(ID_FILE_OPEN, [](CCmdUI* ui) { ui->Enable(!g_bSampling && !g_bPlayback && !g_bStopPending); });
+    OnUpdate(ID_FILE_OPEN, [this](CCmdUI* ui) {
+        ui->Enable(!g_bSampling && !g_bPlayback && !g_bStopPending && !IsWorkerBusy());
+    });
 
     // The recent-project list fills its menu; its entries' command is the
     // project part's.
@@ -38,6 +40,10 @@ void CMainFrame::RegisterCommands() {
 
     // New windows and the windows of a layout (CMainFrameWindows.cpp).
     RegisterWindowCommands();
+
+    // Recording, balance and zero, and the commands around them
+    // (CMainFrameSampling.cpp).
+    RegisterSamplingCommands();
 
     // The bars.
     OnCommand(ID_VIEW_TOOLBAR, [this] {
@@ -71,7 +77,7 @@ void CMainFrame::RegisterCommands() {
 
 void CMainFrame::OnUpdateRecentProject(CCmdUI* cmdUI) {
     CRecentFileList* list = m_pApp ? m_pApp->m_pRecentProjects : nullptr;
-    if (!list) {
+    if (!list || IsWorkerBusy() || g_bSampling || g_bPlayback) {
         cmdUI->Enable(false);
         return;
     }

@@ -176,9 +176,13 @@ void CMainFrame::OnDetectInstruments() {
     emit InstrumentsChanged();
 }
 
-void CMainFrame::OnUpdateWhenIdle(CCmdUI* cmdUI) { cmdUI->Enable(!g_bSampling && !g_bPlayback); }
+void CMainFrame::OnUpdateWhenIdle(CCmdUI* cmdUI) {
+    // Also not while a recording's thread is still finishing or its stop delay runs.
+    cmdUI->Enable(!g_bSampling && !g_bPlayback && !IsWorkerBusy());
+}
 
 void CMainFrame::OnUpdateFileNew(CCmdUI* cmdUI) {
     // Not while a recording, a playback or the stop delay runs.
-    cmdUI->Enable(g_instrumentCount > 0 && !g_bSampling && !g_bPlayback && !g_bStopPending);
+    cmdUI->Enable(g_instrumentCount > 0 && !g_bSampling && !g_bPlayback && !g_bStopPending &&
+                  !IsWorkerBusy());
 }

@@ -29,9 +29,9 @@ int Trunc(double v) {
 
 int Scaled(int v, float s) { return Trunc(static_cast<double>(v) * s); }
 
-// A display range the mapping can divide by. Fixed coordinates that are not
-// a range fall back to the symmetric 5000; any other degenerate range gets
-// min = max - 1.
+// A display range the mapping can divide by. A range of zero width, fixed
+// or not, gets min = max - 1 as the automatic range does; fixed coordinates
+// the wrong way round, or not numbers, fall back to the symmetric 5000.
 void GuardRange(float& max, float& min, bool fixed) {
     if (!std::isfinite(max) || !std::isfinite(min)) {
         max = 5000.0f;
@@ -39,7 +39,7 @@ void GuardRange(float& max, float& min, bool fixed) {
         return;
     }
     if (static_cast<double>(max) - static_cast<double>(min) >= kMinSpan) return;
-    if (fixed) {
+    if (fixed && std::fabs(static_cast<double>(max) - min) >= kMinSpan) {
         max = 5000.0f;
         min = -5000.0f;
     } else {

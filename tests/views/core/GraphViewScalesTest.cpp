@@ -208,13 +208,39 @@ TEST_F(GraphViewScales, NoDivisionByAZeroRange) {
     }
 }
 
-TEST_F(GraphViewScales, FixedRangeThatIsNoneFallsBackToTheSymmetricDefault) {
+TEST_F(GraphViewScales, FixedRangeOfZeroWidthIsGuardedAsTheAutomaticOne) {
     auto v = SizedView();
     v->ScaleType = 2;
     v->CoordMaxY = v->CoordMinY = 3.0f;
     v->ComputeYRange();
+    EXPECT_FLOAT_EQ(v->m_fYMax, 3.0f);
+    EXPECT_FLOAT_EQ(v->m_fYMin, 2.0f);
+    v->DrawMode = 1;
+    v->LineCount = 2;
+    v->CoordMaxX = v->CoordMinX = -7.0f;
+    v->ComputeYRange();
+    EXPECT_FLOAT_EQ(v->m_fXMax, -7.0f);
+    EXPECT_FLOAT_EQ(v->m_fXMin, -8.0f);
+}
+
+TEST_F(GraphViewScales, FixedRangeTheWrongWayRoundFallsBackToTheSymmetricDefault) {
+    auto v = SizedView();
+    v->ScaleType = 2;
+    v->CoordMaxY = -3.0f;
+    v->CoordMinY = 3.0f;
+    v->ComputeYRange();
     EXPECT_FLOAT_EQ(v->m_fYMax, 5000.0f);
     EXPECT_FLOAT_EQ(v->m_fYMin, -5000.0f);
+}
+
+TEST_F(GraphViewScales, ZeroFullScalesAreGuardedAsTheAutomaticRange) {
+    g_ChannelTable[0].fullScale = 0.0f;
+    auto v = SizedView();
+    v->LineData[0] = 0;
+    v->ScaleType = 0;
+    v->InitLineScales();
+    EXPECT_FLOAT_EQ(v->m_fYMax, 0.0f);
+    EXPECT_FLOAT_EQ(v->m_fYMin, -1.0f);
 }
 
 TEST_F(GraphViewScales, LineFactorsComeFromTheChannelTableExceptForVirtualLines) {

@@ -332,7 +332,13 @@ TEST_F(LiveMonitorTest, RecordingFromTheSimulatedBusFeedsTheViewsAndTheStatistic
     }
     rectest::SimBench bench(config);
     rectest::UseSlots({0});
-    for (int c = 0; c < 8; ++c) g_channelStats[c] = ChannelStats{0, 0, 0, 0};
+    for (int c = 0; c < 8; ++c) {
+        g_channelStats[c] = ChannelStats{0, 0, 0, 0};
+        g_ChannelTable[c].alarmUpperLimit = 1000.0f;
+        g_ChannelTable[c].jumpIncrement = 1e9f;  // limit alarms only
+    }
+    g_ChannelTable[1].alarmEnabled = 0;        // no alarms, statistics still
+    g_ChannelTable[4].alarmUpperLimit = 1e9f;  // never reached
     vqtest::ScratchDir dir;
     SampleRunSettings settings;
     settings.projectName = "live";
@@ -341,6 +347,7 @@ TEST_F(LiveMonitorTest, RecordingFromTheSimulatedBusFeedsTheViewsAndTheStatistic
     settings.sampleFrequency = 100.0f;
     settings.measureTime = true;
     settings.measureTimeSeconds = 1500.5f / 100.0f;
+    settings.breakInterval = 0.1f;  // ten frames in a row
     settings.project.m_fSampleFrequency = 100.0f;
     settings.project.TakeActiveChannels();
 
@@ -370,12 +377,21 @@ TEST_F(LiveMonitorTest, RecordingFromTheSimulatedBusFeedsTheViewsAndTheStatistic
             ASSERT_EQ(view->m_pRawData[line][j], expected) << "channel " << channel << " at " << j;
         }
         EXPECT_EQ(view->ScreenDataRight, 475);
-        // The statistics maximum of |EU| (no alarm runs: the limits are far).
+        // The statistics maximum of |EU|: every excursion above the limit
+        // lasted long enough to count, so none was taken back.
         int largest = 0;
         for (int16_t x : file) largest = std::max(largest, std::abs(static_cast<int>(x)));
         EXPECT_FLOAT_EQ(g_channelStats[channel].max, static_cast<float>(largest));
         EXPECT_EQ(g_channelStats[channel].min, 0.0f);
     }
+    // Alarm flags: set where the limit was exceeded for ten frames and the
+    // channel takes part.
+    EXPECT_EQ(g_limitAlarmFlags[6], 1);
+    EXPECT_EQ(g_alarmFlags[6], 1);
+    EXPECT_EQ(g_limitAlarmFlags[1], 0);
+    EXPECT_EQ(g_alarmFlags[1], 0);
+    EXPECT_EQ(g_limitAlarmFlags[4], 0);
+    EXPECT_EQ(g_mutationAlarmFlags[6], 0);
     // Ten frames per overview point: 150 points, the last the mean of its frames.
     EXPECT_EQ(host.monitor.PointsFilled(), 150);
     const std::vector<int16_t> ch2 = FileSamples(rec.DataFilePath(2));

@@ -85,6 +85,26 @@ TEST_F(LiveMonitorTest, ARecordShorterThanABlockStillMakesPoints) {
     EXPECT_EQ(m.OverviewSeries(2)[0], 25);
 }
 
+TEST_F(LiveMonitorTest, ANewOverviewPeriodRestartsTheSeriesEmpty) {
+    LiveMonitorSettings s;
+    s.recordLength = 1024;  // B = 1
+    CLiveMonitor m;
+    ASSERT_TRUE(m.Begin(s, 8));
+    std::vector<int16_t> f = Frame(9);
+    for (int j = 0; j < 5; ++j) m.AccumulateOverviewPoint(f.data());
+    ASSERT_EQ(m.PointsFilled(), 5);
+    ASSERT_TRUE(m.ResetOverview(20480));
+    EXPECT_EQ(m.FramesPerPoint(), 20);
+    EXPECT_EQ(m.PointsFilled(), 0);
+    EXPECT_FALSE(m.NewPoint());
+    EXPECT_EQ(m.OverviewSeries(0)[0], 0);
+    for (int j = 0; j < 19; ++j) m.AccumulateOverviewPoint(f.data());
+    EXPECT_EQ(m.PointsFilled(), 0);
+    m.AccumulateOverviewPoint(f.data());
+    EXPECT_EQ(m.PointsFilled(), 1);
+    EXPECT_EQ(m.OverviewSeries(1)[0], 19);
+}
+
 struct OverviewCase {
     const char* name;
     int framesPerPoint;

@@ -1,0 +1,577 @@
+// Recording in the running program, as a user does it: start into a new
+// project, pause and go on, add a bookmark, stop, and find the project
+// reopened for review with exactly the samples the instruments sent; the stop
+// delay's output signals; the commands kept off while a recording's thread is
+// still finishing; balance and zero on the bus; and the failure paths.
+//
+// The sampling thread really runs, over the simulated bus on the manual clock
+// (its waits advance the clock, so a run of 30 simulated seconds takes a few
+// milliseconds); the test serves its reports as the message loop would. The
+// user's commands in the middle of a run are given at chosen sample reads.
+#include "app/ShellTestSupport.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <thread>
+
+#include "acquisition/AlarmSettings.h"
+#include "acquisition/CInstrument.h"
+#include "acquisition/RawAlarmBands.h"
+#include "acquisition/RecorderTestSupport.h"
+#include "app/CCommandTable.h"
+#include "app/CShellServices.h"
+#include "app/CommandIds.h"
+#include "model/CBookmarkFile.h"
+#include "model/CProjectFile.h"
+#include "model/DataFileHeader.h"
+#include "model/ZeroFile.h"
+#include "platform/Numbers.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
+
+#undef slots
+
+namespace {
+
+// Every channel a ramp of its own, so that a sample from the wrong frame or
+// the wrong channel shows.
+CSimBusConfig RampBus(const std::vector<int>& slotList) {
+    CSimBusConfig config;
+    config.slots = slotList;
+    for (int c = 0; c < kMaxChannels; ++c) {
+        SimSignal s;
+        s.kind = SimSignalKind::Ramp;
+        s.amplitude = 4000.0 + 13.0 * c;
+        s.frequency = 0.37 + 0.011 * c;
+        s.offset = 7.0 * c - 300.0;
+        config.channels[c] = s;
+    }
+    return config;
+}
+
+std::string Bytes(const std::string& path) {
+    std::string b;
+    ReadWholeFile(path, &b);
+    return b;
+}
+
+std::vector<int16_t> Samples(const std::string& path) {
+    const std::string bytes = Bytes(path);
+    std::vector<int16_t> out;
+    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
+    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
+    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
+    return out;
+}
+
+int32_t Int32At(const std::string& bytes, size_t at) {
+    int32_t v = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+class RecordingCommandsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog& d) {
+            m_dialogs.push_back(d);
+            CShellServices::FileChoice c;
+            if (m_choices.empty()) return c;
+            c.ok = true;
+            c.path = m_choices.front();
+            m_choices.pop_front();
+            c.fileTitle = GetFileTitle(c.path);
+            return c;
+        });
+        m_projects = JoinPath(m_root, "projects");
+        MakeDirs(m_projects);
+    }
+    void TearDown() override {
+        if (Frame()) {
+            g_bSampling = false;
+            ServeUntilWorkerEnds();
+        }
+        CloseAndExit();
+        CShellServices::SetFileDialogFunction(nullptr);
+        ShellTest::TearDown();
+    }
+
+    // The bus with a driver in front that hands out the samples in the given
+    // chunk sizes and runs the user's commands at chosen reads.
+    void StartWith(const CSimBusConfig& config, std::vector<size_t> chunks = {}) {
+        UseBus(config);
+        m_chunker = std::make_unique<rectest::ChunkingDriver>(*m_bus);
+        m_chunker->chunks = std::move(chunks);
+        m_chunker->onRead = [this](int read, size_t) {
+            auto it = m_atRead.find(read);
+            if (it == m_atRead.end()) return;
+            // The user's command, given on the user-interface thread while
+            // the sampling thread waits here.
+            const std::vector<int> ids = it->second;
+            CGuiDispatcher::Instance()->Send([this, ids] {
+                for (int id : ids) Frame()->Commands().Execute(id);
+            });
+        };
+        SetDeviceDriver(m_chunker.get());
+        ASSERT_TRUE(Start());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_GT(g_channelCount, 0);
+        m_sink.boxes.clear();
+        // No gate signals unless a test asks for them.
+        Frame()->m_bAlarmSet = 0;
+        Frame()->ApplySamplingParameters();
+    }
+
+    // A fixed measuring time of exactly `samples` written samples.
+    void SetRun(float frequency, int samples) {
+        CMainFrame* f = Frame();
+        f->m_fSampleFrequency = frequency;
+        f->m_bMeasureTime = 1;
+        f->m_fMeasureTime = (static_cast<float>(samples) + 0.5f) / frequency;
+        f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
+    }
+
+    bool Enabled(int id) {
+        Frame()->UpdateCommands();
+        QAction* a = Frame()->Commands().FindAction(id);
+        return a && a->isEnabled();
+    }
+
+    // Serves the thread's reports until it has ended (a safety limit in real
+    // time keeps a broken run from hanging the test program).
+    bool ServeUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            CGuiDispatcher::Instance()->RunPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    }
+    bool ServeUntilWorkerEnds() {
+        CMainFrame* f = Frame();
+        ServeUntil([f] { return !f->IsWorkerAlive(); });
+        CGuiDispatcher::Instance()->RunPending();
+        if (f->IsWorkerAlive()) return false;
+        f->JoinSampleThread(false);
+        return true;
+    }
+
+    // The command frames of the log (WRITE_COMMAND lines without their time).
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> out;
+        for (const std::string& line : m_bus->LogLines()) {
+            const size_t at = line.find(" WRITE_COMMAND ");
+            if (at != std::string::npos) out.push_back(line.substr(at + 15));
+        }
+        return out;
+    }
+
+    int SignalValue(int channel, int64_t frame) const {
+        return m_bus->Instrument(channel / 8)->Value(channel % 8, frame);
+    }
+
+    std::string ProjectDir(const std::string& name) const { return JoinPath(m_projects, name); }
+    std::string DataFile(const std::string& name, int channel) const {
+        return JoinPath(ProjectDir(name), name + GetChannelLabel(channel) + ".tim");
+    }
+
+    std::string m_projects;
+    std::deque<std::string> m_choices;
+    std::vector<CShellServices::FileDialog> m_dialogs;
+    std::unique_ptr<rectest::ChunkingDriver> m_chunker;
+    std::map<int, std::vector<int>> m_atRead;
+};
+
+// The whole way of a user: a new project chosen at the start, a bookmark,
+// the end of a fixed measuring time, the project reopened with its samples,
+// the stop delay's two output signals, and start offered again afterwards.
+TEST_F(RecordingCommandsTest, RecordingIntoANewProjectReopensWithExactSamples) {
+    StartWith(RampBus({0, 1}));
+    CMainFrame* f = Frame();
+    SetRun(50.0f, 1500);
+    m_atRead[5] = {ID_ADD_BOOKMARK};
+    m_choices.push_back(JoinPath(m_projects, "run1.v2p"));
+    ASSERT_TRUE(Enabled(ID_START_SAMPLING));
+    m_bus->ClearLog();
+
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_EQ(m_dialogs.size(), 1u);
+    EXPECT_TRUE(m_dialogs[0].save);
+    EXPECT_EQ(m_dialogs[0].filter, "数据采集项目(*.v2p)|*.v2p||");
+    EXPECT_EQ(m_dialogs[0].startDir, JoinPath(m_programDir, "Projects"));
+    EXPECT_TRUE(f->IsWorkerAlive());
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    EXPECT_FALSE(g_bSampling);
+
+    // No message on the way; the project reopened for review.
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    EXPECT_TRUE(f->m_bProjectOpen);
+    EXPECT_TRUE(f->m_bRecordedThisRun);
+    EXPECT_EQ(m_app->m_strProjectFile, JoinPath(ProjectDir("run1"), "run1.v2p"));
+    EXPECT_EQ(f->m_nTotalDataCount, 1500);
+    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_BLOCKS), "1");
+
+    // Every channel's file: the last of every 4 frames (50 Hz), byte for byte.
+    for (int k = 0; k < g_channelCount; ++k) {
+        const int c = g_channelList[k];
+        const std::vector<int16_t> got = Samples(DataFile("run1", c));
+        ASSERT_EQ(got.size(), 1500u) << "channel " << c;
+        int bad = 0;
+        for (int j = 0; j < 1500; ++j)
+            if (got[static_cast<size_t>(j)] != SignalValue(c, 4 * j + 3) && bad++ < 3)
+                ADD_FAILURE() << "channel " << c << " sample " << j;
+        DataFileHeader h;
+        CoefficientBlock b;
+        ASSERT_EQ(ReadDataFileHeader(DataFile("run1", c), &h, &b), 1);
+        EXPECT_EQ(h.TotalDataCount, 1500);
+        EXPECT_EQ(h.DataBlockCount, 1);
+        EXPECT_FLOAT_EQ(h.SampleFrequency, 50.0f);
+    }
+    ProjectReadContext context;
+    ProjectFileData data;
+    ASSERT_EQ(CProjectFile::Read(m_app->m_strProjectFile, context, &data), CProjectFile::kOk);
+    EXPECT_EQ(data.m_nTotalDataCount, 1500);
+    EXPECT_EQ(data.m_nDataBlockCount, 1);
+    EXPECT_EQ(data.m_nChannelCount, 16);
+    EXPECT_TRUE(FileExists(JoinPath(ProjectDir("run1"), "run1.chn")));
+    EXPECT_TRUE(FileExists(JoinPath(ProjectDir("run1"), "run1.lyt")));
+
+    // The bookmark given at the fifth read, with the file's magic and count.
+    const std::string marks = Bytes(JoinPath(ProjectDir("run1"), "run1.mrk"));
+    ASSERT_EQ(marks.size(), 24u);
+    EXPECT_EQ(Int32At(marks, 0), CBookmarkFile::kMagic);
+    EXPECT_EQ(Int32At(marks, 10), 1);
+    EXPECT_GT(Int32At(marks, 20), 0);
+    EXPECT_LT(Int32At(marks, 20), 1500);
+    EXPECT_FALSE(g_bBookmarkRequest);
+
+    // The reopened graph window shows the record's first samples.
+    ASSERT_GE(g_nViewCount, 1);
+    CVQ6052View* view = g_pViews[0];
+    ASSERT_TRUE(view->m_bDataValid);
+    ASSERT_NE(view->m_pRawData[0], nullptr);
+    const std::vector<int16_t> line = Samples(DataFile("run1", view->LineData[0]));
+    ASSERT_GE(view->m_nPoints, 2);
+    for (int i = 0; i < view->m_nPoints && i < 1500; ++i)
+        ASSERT_EQ(view->m_pRawData[0][i], line[static_cast<size_t>(view->NowStartData + i)]) << i;
+
+    // The stop delay of Hardware.ini (5 s) runs on timer 2: output state 3
+    // now, start and the project commands off until it ends.
+    EXPECT_TRUE(g_bStopPending);
+    EXPECT_TRUE(f->IsStopDelayTimerActive());
+    EXPECT_EQ(f->StopDelayTimerInterval(), 5000);
+    EXPECT_EQ(f->GetPaneText(0), "采样停止延迟5秒，请稍等......");
+    EXPECT_FALSE(Enabled(ID_START_SAMPLING));
+    EXPECT_FALSE(Enabled(ID_FILE_OPEN));
+    EXPECT_FALSE(Enabled(ID_BALANCE));
+    EXPECT_EQ(m_bus->Instrument(0)->OutputState(), 3);
+    f->OnTimer(2);
+    EXPECT_FALSE(g_bStopPending);
+    EXPECT_FALSE(f->IsStopDelayTimerActive());
+    EXPECT_EQ(f->GetPaneText(0), "");
+    EXPECT_EQ(m_bus->Instrument(0)->OutputState(), 0);
+    EXPECT_TRUE(Enabled(ID_START_SAMPLING));
+    EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+
+    // The frames of the run: start, stop, then the two signals of the delay.
+    std::vector<std::string> starts, rest;
+    for (const std::string& cmd : Commands()) {
+        if (cmd.rfind("76 06 7C", 0) == 0)
+            rest.push_back("start");
+        else if (cmd == "7D" || cmd.rfind("7E", 0) == 0)
+            rest.push_back(cmd);
+    }
+    EXPECT_EQ(rest, (std::vector<std::string>{"start", "7D", "start", "7E 03", "7D", "start",
+                                              "7E 00", "7D"}));
+}
+
+// While the thread of a stopped recording is still finishing (its end report
+// not yet served), nothing that would start a second run or change the
+// project is offered, and a start given anyway starts nothing.
+TEST_F(RecordingCommandsTest, FinishingThreadKeepsStartAndProjectCommandsOff) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    f->m_fSampleFrequency = 200.0f;
+    f->m_bMeasureTime = 0;
+    m_choices.push_back(JoinPath(m_projects, "guard.v2p"));
+    // The user stops at the eighth read.
+    m_atRead[8] = {ID_STOP_SAMPLING};
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(f->IsWorkerAlive());
+    EXPECT_TRUE(Enabled(ID_STOP_SAMPLING));
+    EXPECT_TRUE(Enabled(ID_PAUSE_SAMPLING));
+    EXPECT_TRUE(Enabled(ID_ADD_BOOKMARK));
+    EXPECT_FALSE(Enabled(ID_START_SAMPLING));
+
+    // Stop: the flag falls at once, the thread goes on to its end and waits
+    // there for the frame (which is not served from here on).
+    ASSERT_TRUE(ServeUntil([] { return !g_bSampling; }));
+    EXPECT_TRUE(f->IsWorkerAlive());
+    for (int id : {ID_START_SAMPLING, ID_FILE_NEW, ID_FILE_OPEN, ID_DETECT_INSTRUMENTS, ID_BALANCE,
+                   ID_CLEAR_ZERO, ID_INIT_HARDWARE, ID_START_PLAYBACK})
+        EXPECT_FALSE(Enabled(id)) << id;
+    // A start that comes anyway (an accelerator, a queued click) does nothing.
+    f->OnStartSampling();
+    EXPECT_EQ(m_dialogs.size(), 1u);
+    EXPECT_FALSE(g_bSampling);
+
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    EXPECT_TRUE(f->m_bRecordedThisRun);
+    // Without a stop delay start is offered again at once.
+    EXPECT_FALSE(g_bStopPending);
+    EXPECT_TRUE(Enabled(ID_START_SAMPLING));
+    EXPECT_TRUE(Enabled(ID_BALANCE));
+}
+
+// Pausing drops whole frames only, also with three instruments whose 48-byte
+// frames do not divide the reads, and the start command resumes without a
+// question: every sample after the pause holds the channels of one frame.
+TEST_F(RecordingCommandsTest, PauseAndResumeKeepTheChannelsOfEveryFrameTogether) {
+    StartWith(RampBus({0, 1, 2}), {1000, 4096, 77, 2500});
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(200.0f, 3000);
+    m_atRead[6] = {ID_PAUSE_SAMPLING};
+    m_atRead[12] = {ID_START_SAMPLING};
+    m_choices.push_back(JoinPath(m_projects, "paused.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    ASSERT_EQ(m_dialogs.size(), 1u);  // the resume asked nothing
+    EXPECT_GT(f->m_pRecorder->FramesDropped(), 0);
+
+    std::vector<std::vector<int16_t>> files;
+    for (int k = 0; k < g_channelCount; ++k) {
+        files.push_back(Samples(DataFile("paused", g_channelList[k])));
+        ASSERT_EQ(files.back().size(), 3000u);
+    }
+    // Find each sample's frame: all 24 channels must match one frame, later
+    // than the previous sample's; there is exactly one gap (the pause).
+    int64_t frame = -1;
+    int gaps = 0;
+    for (int j = 0; j < 3000; ++j) {
+        int64_t next = frame + 1;
+        auto matches = [&](int64_t fr) {
+            for (int k = 0; k < g_channelCount; ++k)
+                if (files[static_cast<size_t>(k)][static_cast<size_t>(j)] != SignalValue(g_channelList[k], fr))
+                    return false;
+            return true;
+        };
+        while (!matches(next) && next < frame + 100000) ++next;
+        ASSERT_TRUE(matches(next)) << "sample " << j << " holds no single frame";
+        if (next != frame + 1) ++gaps;
+        frame = next;
+    }
+    EXPECT_EQ(gaps, 1);
+}
+
+// The alarm limits given by the sampling parameters reach the start frame as
+// raw bands and the level gate, whose state changes go out as output-state
+// frames during the run; the run ends with the normal state.
+TEST_F(RecordingCommandsTest, AlarmSettingsReachTheStartFrameAndTheLevelGate) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(200.0f, 2000);
+    const int channel = g_channelList[0];
+    f->m_bAlarmSet = 1;
+    f->m_nAlarmChannel = channel;
+    f->m_fAlarmUpperLimit = RawToEU(1500.0f, channel);
+    f->m_fAlarmLowerLimit = RawToEU(-1500.0f, channel);
+    f->m_fAlarmDelayTime = 0.0f;
+    f->ApplySamplingParameters();
+    EXPECT_FLOAT_EQ(f->m_levelGate.Upper(), f->m_fAlarmUpperLimit);
+    EXPECT_FLOAT_EQ(f->m_levelGate.Lower(), f->m_fAlarmLowerLimit);
+    int16_t expected[8];
+    ComputeRawAlarmBands(g_ChannelTable[channel], f->m_fAlarmUpperLimit, f->m_fAlarmLowerLimit, expected);
+    m_choices.push_back(JoinPath(m_projects, "alarm.v2p"));
+    m_bus->ClearLog();
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    const SimFrame start = m_bus->LastStartFrame();
+    EXPECT_EQ(start.alarmByte, channel);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(start.bands[i], expected[i]) << i;
+    EXPECT_EQ(start.bands[0], 8191);
+
+    std::vector<std::string> states;
+    for (const std::string& cmd : Commands())
+        if (cmd.rfind("7E", 0) == 0) states.push_back(cmd);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_NE(std::find(states.begin(), states.end(), "7E 02"), states.end());
+    EXPECT_NE(std::find(states.begin(), states.end(), "7E 01"), states.end());
+    EXPECT_EQ(states.back(), "7E 00");
+    EXPECT_EQ(m_bus->Instrument(0)->OutputState(), 0);
+}
+
+// Recording over the open project after a device failure: the instrument is
+// asked first, so the project's files stay exactly as they were.
+TEST_F(RecordingCommandsTest, DeviceFailureBeforeOverwritingLosesNothing) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(100.0f, 1200);
+    m_choices.push_back(JoinPath(m_projects, "keep.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    ASSERT_TRUE(f->m_bRecordedThisRun);
+    const std::string dir = ProjectDir("keep");
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        before[e.path().filename().string()] = Bytes(e.path().string());
+    ASSERT_GE(before.size(), 11u);  // 8 data files, project, channel, layout, bookmarks
+
+    m_bus->SetFailing("OPEN", true);
+    m_sink.boxes.clear();
+    m_sink.answer = IDYES;  // overwrite, and yes, really
+    SetRun(100.0f, 300);
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    EXPECT_FALSE(f->IsWorkerAlive());
+    EXPECT_FALSE(g_bSampling);
+    ASSERT_EQ(m_sink.boxes.size(), 3u);
+    EXPECT_EQ(m_sink.boxes[0].text, "您没有建立新项目，是否覆盖原来的项目");
+    EXPECT_EQ(m_sink.boxes[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(m_sink.boxes[1].text, "确信要覆盖原来的项目");
+    EXPECT_EQ(m_sink.boxes[2].text, f->m_pInstrument->GetErrorText(kInstrumentOpenFailed));
+    EXPECT_EQ(m_dialogs.size(), 1u);  // the old project's folder, no dialog
+
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        after[e.path().filename().string()] = Bytes(e.path().string());
+    EXPECT_TRUE(after == before);
+    EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+}
+
+// A frequency of 0 is refused before anything is asked or written.
+TEST_F(RecordingCommandsTest, FrequencyOfZeroIsRefusedBeforeTheThreadStarts) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fSampleFrequency = 0.0f;
+    m_choices.push_back(JoinPath(m_projects, "zero.v2p"));
+    m_bus->ClearLog();
+    f->Commands().Execute(ID_START_SAMPLING);
+    EXPECT_FALSE(f->IsWorkerAlive());
+    EXPECT_FALSE(g_bSampling);
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, CSampleRecorder::kBadFrequencyText);
+    EXPECT_TRUE(m_dialogs.empty());
+    EXPECT_FALSE(DirExists(ProjectDir("zero")));
+    EXPECT_TRUE(Commands().empty());
+}
+
+// An instrument that sends nothing: the run ends with its message (shown on
+// the user-interface thread), complete empty files, the device closed, and
+// the program back in review, never left "sampling".
+TEST_F(RecordingCommandsTest, SilentInstrumentEndsTheRunAndClearsTheRunState) {
+    CSimBusConfig config = RampBus({0});
+    config.silentFromMs = 0;
+    config.silentMs = -1;
+    StartWith(config);
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(200.0f, 1000);
+    m_choices.push_back(JoinPath(m_projects, "silent.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    EXPECT_FALSE(g_bSampling);
+    EXPECT_FALSE(g_bPaused);
+    ASSERT_FALSE(m_sink.boxes.empty());
+    EXPECT_EQ(m_sink.boxes[0].text, CSampleRecorder::kNoDataText);
+    EXPECT_EQ(m_sink.boxes[0].caption, CSampleRecorder::kNoDataCaption);
+    EXPECT_EQ(m_sink.boxes[0].icon, MsgIcon::Error);
+    for (int k = 0; k < g_channelCount; ++k) {
+        const std::string path = DataFile("silent", g_channelList[k]);
+        EXPECT_EQ(GetFileSize(path), kDataFileHeaderArea) << path;
+        DataFileHeader h;
+        CoefficientBlock b;
+        ASSERT_EQ(ReadDataFileHeader(path, &h, &b), 1);
+        EXPECT_EQ(h.TotalDataCount, 0);
+    }
+    // A record without samples does not open for review; start is offered.
+    EXPECT_FALSE(f->m_bRecordedThisRun);
+    EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+    EXPECT_TRUE(Enabled(ID_START_SAMPLING));
+}
+
+// Balance: one balance frame per detected channel, flag 0 only for the
+// direction channel of a torsion test, then every zero 0 in the zero file.
+TEST_F(RecordingCommandsTest, BalanceSendsOneFramePerChannelAndClearsTheZeros) {
+    StartWith(RampBus({0, 1}));
+    CMainFrame* f = Frame();
+    for (int c = 0; c < kMaxChannels; ++c) g_ChannelTable[c].zeroValue = 33;
+    f->m_nMeasureMode = 1;
+    f->m_nDirectionChannel = g_detectedChannels[3];
+    ASSERT_TRUE(Enabled(ID_BALANCE));
+    m_sink.answer = IDYES;
+    f->Commands().Execute(ID_BALANCE);
+    ASSERT_FALSE(m_sink.boxes.empty());
+    EXPECT_EQ(m_sink.boxes[0].text, "确认要对所有通道进行平衡？");
+    for (int k = 0; k < g_detectedChannelCount; ++k) {
+        const int c = g_detectedChannels[k];
+        const CSimInstrument* inst = m_bus->Instrument(c / 8);
+        EXPECT_EQ(inst->BalanceCount(c % 8), 1) << c;
+        // Flag 0 for the direction channel only.
+        EXPECT_EQ(inst->LastBalanceFlag(c % 8), c != f->m_nDirectionChannel) << c;
+        EXPECT_EQ(g_ChannelTable[c].zeroValue, 0);
+    }
+    for (int c = 0; c < kMaxChannels; ++c) g_ChannelTable[c].zeroValue = 5;
+    ASSERT_EQ(ReadZeroFile(m_app->m_strZeroFile, 8192), 1);
+    EXPECT_EQ(g_ChannelTable[g_detectedChannels[0]].zeroValue, 0);
+    EXPECT_EQ(f->GetPaneText(0), "");
+    EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+
+    // No answer, no frame.
+    m_sink.answer = IDNO;
+    f->Commands().Execute(ID_BALANCE);
+    EXPECT_EQ(m_bus->Instrument(0)->BalanceCount(0), 1);
+}
+
+// Clear zero: 200 frames read from the device become each channel's zero;
+// an instrument that sends nothing changes no zero and leaves the zero file.
+TEST_F(RecordingCommandsTest, ClearZeroTakesTheMeasuredZerosAndAFailureKeepsTheOldOnes) {
+    CSimBusConfig config;
+    config.slots = {0};
+    for (int c = 0; c < 8; ++c) {
+        config.channels[c].kind = SimSignalKind::Constant;
+        config.channels[c].offset = 10.0 * c - 20.0;
+    }
+    StartWith(config);
+    CMainFrame* f = Frame();
+    m_sink.answer = IDYES;
+    m_bus->ClearLog();
+    ASSERT_TRUE(Enabled(ID_CLEAR_ZERO));
+    f->Commands().Execute(ID_CLEAR_ZERO);
+    EXPECT_EQ(m_sink.boxes.size(), 1u);  // the question only
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(g_ChannelTable[c].zeroValue, 10 * c - 20) << c;
+    EXPECT_FALSE(g_bSampling);
+    EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+    const std::vector<std::string> cmds = Commands();
+    ASSERT_GE(cmds.size(), 2u);
+    EXPECT_NE(std::find_if(cmds.begin(), cmds.end(),
+                           [](const std::string& c) { return c.rfind("76 06 7C", 0) == 0; }),
+              cmds.end());
+    EXPECT_EQ(cmds.back(), "7D");
+    const std::string zeroFile = Bytes(m_app->m_strZeroFile);
+
+    m_bus->SetSilence(0, -1);
+    m_sink.boxes.clear();
+    f->Commands().Execute(ID_CLEAR_ZERO);
+    ASSERT_EQ(m_sink.boxes.size(), 2u);
+    EXPECT_EQ(m_sink.boxes[1].text, "清除零点失败，请检查仪器是否正常");
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(g_ChannelTable[c].zeroValue, 10 * c - 20) << c;
+    EXPECT_EQ(Bytes(m_app->m_strZeroFile), zeroFile);
+    EXPECT_FALSE(g_bSampling);
+    EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+    EXPECT_TRUE(Enabled(ID_START_SAMPLING));
+}
+
+}  // namespace

@@ -94,6 +94,10 @@ protected:
         });
         m_projects = JoinPath(m_root, "projects");
         MakeDirs(m_projects);
+        // The zero tables of an earlier zero clearing would be subtracted.
+        std::memset(g_zeroMean, 0, sizeof g_zeroMean);
+        std::memset(g_zeroMin, 0, sizeof g_zeroMin);
+        std::memset(g_zeroMax, 0, sizeof g_zeroMax);
     }
     void TearDown() override {
         if (Frame()) {

@@ -150,8 +150,9 @@ TEST_F(LiveMonitorTest, FullSeriesIsCopiedAboutEveryHalfSecond) {
             EXPECT_EQ(feed.copySeries, c.copiedAfterFull[i]) << c.name << " point " << 1025 + i;
             EXPECT_EQ(feed.validPoints, 1024);
             EXPECT_EQ(feed.end, 1023);
-            if (feed.copySeries)
+            if (feed.copySeries) {
                 EXPECT_EQ(feed.compressOffset, static_cast<int>(i + 2) * c.framesPerPoint);
+            }
         }
     }
 }

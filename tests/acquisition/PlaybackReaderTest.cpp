@@ -133,7 +133,9 @@ protected:
         ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
         std::vector<char> area(kDataFileHeaderArea, 0);
         ASSERT_TRUE(f.Write(area.data(), area.size()));
-        if (!v.empty()) ASSERT_TRUE(f.Write(v.data(), v.size() * 2));
+        if (!v.empty()) {
+            ASSERT_TRUE(f.Write(v.data(), v.size() * 2));
+        }
         ASSERT_TRUE(f.Close());
         DataFileHeader h;
         CoefficientBlock b;

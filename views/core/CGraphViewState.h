@@ -179,6 +179,85 @@ public:
     void NormalizeWindow(bool toRecord);
     float ZoomXForWindow() const;  // m_nCompressPoints / (right - left), never a division by 0
 
+    // ---- zoom, steps, history and window moves (CGraphViewZoom.cpp) ----
+    // What a window command asks of the view afterwards.
+    enum WindowCommandResult : int {
+        kWindowKept = 0,   // nothing changed
+        kWindowMoved = 1,  // the window (or the item) changed: repaint
+        kWindowBeep = 2,   // refused at the record's end: beep only
+    };
+    // One horizontal zoom step of the Y-t display (out: the window doubles,
+    // else halves), the buffers reloaded and the cursors following; *beeped
+    // (when given) is set when the window was cut at the record's end. FALSE
+    // only when something failed inside.
+    BOOL StepZoomX(BOOL out, BOOL* beeped = nullptr);
+    // The vertical zoom by the Y-zoom reference; kWindowMoved when it changed
+    // anything.
+    int StepZoomY(BOOL in);
+    // 0 ZOOMMAX, 1 ZOOMMIN, 2 ZOOMAND: the chosen one set, the others clear.
+    void SetZoomReference(int which);
+    // Steps of the record (big: the window width, small: a quarter of it).
+    // kWindowMoved sets NowStartData and CurrentBlock; the caller then moves
+    // the window (ReloadFromStart or MoveAllViews).
+    int StepLater(bool big);
+    int StepEarlier(bool big);
+    // One block up (earlier) or down (later), as the arrow keys move.
+    int StepBlock(bool later);
+    // Normalises the window after NowStartData was changed, resets the
+    // history, reloads the buffers, rescales when automatic and searches the
+    // peak or valley cursor again. 0 when the reload failed. The view adds
+    // the repaint and the status panes.
+    virtual int ReloadFromStart();
+    // ReloadFromStart here, then every other view of the registry (a null
+    // entry ends the walk) gets this view's NowStartData and its own
+    // ReloadFromStart. 0 without action when m_bDataValid is clear.
+    int MoveAllViews(CGraphViewState* const* views, int count);
+    // Frees and allocates the line buffers (holding g_csData for that), names
+    // the files and loads the window; a failure frees the buffers, clears
+    // m_bDataValid and sets ZoomY to 1.
+    int ReloadScreenData();
+    int RescaleIfAuto();
+    void Rescale();
+    // Undo (back) and redo through the zoom history; kWindowMoved when the
+    // shown entry changed (the buffers are reloaded, the cursors keep their
+    // pixel columns).
+    int StepZoomHistory(bool back);
+    // Rewrites entry 0 from the shown window when the history is at entry 0
+    // (before the first zoom).
+    void RecordHistoryStart();
+    // The rubber-band zoom between two mouse columns: kWindowKept when the
+    // band is 5 samples wide or less; else the window is zoomed and recorded
+    // (not beyond the last entry) and the buffers reloaded (0 in
+    // *reloaded when that failed).
+    int ZoomToPixels(int x1, int x2, int* reloaded = nullptr);
+    // The default window: the first 1024 samples (or the whole shorter
+    // record), ZoomY and DataMultiple_XY 1, reloaded; the history stays.
+    int RestoreDefaultWindow();
+    // Automatic scaling on or off, saved to the profile, then Rescale.
+    void ToggleAutoScale();
+    // Full-record display on or off; reloads the window or the envelope.
+    void ToggleFullRecord();
+    // The command states of the window commands. registeredViews is
+    // g_nViewCount, measureTime the main frame's fixed measuring time.
+    CommandState GetWindowCommandState(int id, int registeredViews, bool measureTime) const;
+
+    // ---- mouse and keys on the graph (CGraphViewZoom.cpp) ----
+    // Window index (0 = first shown sample) of a mouse column.
+    int PixelToWindowIndex(int pixelX) const { return PixelToIndex(pixelX) - ScreenDataLeft; }
+    // A press in the graph without Ctrl: the single cursor, or the nearer of
+    // the dual cursors (cursor 2 on a tie), moves to the column. 1 when a
+    // cursor moved.
+    int PressCursorAt(int pixelX);
+    // A drag: the selected cursor follows the column. 1 when one moved.
+    int DragCursorTo(int pixelX);
+    // Left and Right keys (X-Y: the X-Y cursor; Y-t: the chosen cursor of
+    // modes 1 and 2). kWindowBeep at an end, kWindowMoved when it moved.
+    int MoveCursorByKey(bool right);
+    // Keypad 1..4: cursor choice in modes 1 and 2, else the active line.
+    int OnKeypad(int n);
+    // The line whose legend square holds the point, -1 for none.
+    int LegendLineAt(POINT pt) const;
+
     // ---- line data files and buffers ----
     int BuildDataFilePaths();
     // Opens every line's file read-only (forWriting: read-write, for the

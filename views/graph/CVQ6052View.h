@@ -9,7 +9,8 @@
 // Split by concern: CVQ6052View.cpp (creation, registration, title, size,
 // painting, GDI objects), CVQ6052ViewDraw.cpp (render pipeline, frame and
 // axes, curves, legend), CVQ6052ViewBoxes.cpp (cursor lines, readout and
-// statistics boxes).
+// statistics boxes), CVQ6052ViewExport.cpp (save-data, text, Excel and MAT
+// export and data-cut commands).
 //
 // Owns its image, its pens, brushes and fonts and (through the state) its
 // line buffers. Threads: the widget itself belongs to the user-interface
@@ -28,6 +29,7 @@
 #include "views/core/CGraphViewState.h"
 #include "views/graph/GdiBool.h"
 
+class CExportUi;
 class CGraphDC;
 class CVQ6052Doc;
 class QPainter;
@@ -102,6 +104,20 @@ public:
     QPen m_penLine[kMaxLines];
     QFont m_font[kFontCount];
 
+    // ---- save and export commands (CVQ6052ViewExport.cpp) ----
+    void OnSaveAsText();
+    void OnSaveAsExcel();
+    void OnSaveAsMat();
+    void OnCutData();
+    void OnUpdateSaveAsText(CCmdUI* cmdUI);
+    void OnUpdateSaveAsExcel(CCmdUI* cmdUI);
+    void OnUpdateSaveAsMat(CCmdUI* cmdUI);
+    void OnUpdateCutData(CCmdUI* cmdUI);
+    // The dialogs, file dialogs, wait cursor and library calls of these
+    // commands (nullptr: the Qt ones). Returns the previous one. Tests install
+    // their own; user-interface thread only.
+    static CExportUi* SetExportUi(CExportUi* ui);
+
     // The last drawing error, when one was caught while rendering on a worker
     // thread (no message box is shown there).
     std::string m_strLastDrawError;
@@ -113,6 +129,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    void RegisterExportCommands();
     // Shows a caught drawing error: a warning box on the user-interface
     // thread (after the lock is left), a note in m_strLastDrawError elsewhere.
     void ReportDrawError(const std::string& text);

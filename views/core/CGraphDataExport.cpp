@@ -1,0 +1,512 @@
+#include "views/core/CGraphDataExport.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "model/ChannelModel.h"
+#include "model/DataFileHeader.h"
+#include "platform/CFile.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Numbers.h"
+#include "platform/Text.h"
+#include "views/core/CGraphViewHost.h"
+#include "views/core/CGraphViewState.h"
+#include "views/core/CReplacingOutputFile.h"
+
+namespace {
+constexpr int kBlock = kDataFileBlockSamples;
+constexpr int kColumnWidth = 20;
+constexpr int64_t kMatrixChunk = 65536;  // samples per read of a matrix column
+const char kTimeTitle[] = "时间(s)";
+const char kTextFailed[] = "另存为文本文件失败";
+const char kExcelFailed[] = "另存为Excel文件失败";
+const char kMatFailed[] = "另存为Matlab Workspace文件失败";
+const char kNoMemory[] = "内存不足，无法进行保存，请降低要保存的数据量";
+
+std::string RosetteExtension(const std::string& showType) {
+    static const char* const kTypes[6] = {"ε1", "ε2", "σ1", "σ2", "τ_Max", "ψ"};
+    for (int i = 0; i < 6; ++i)
+        if (showType == kTypes[i]) return GetDataFileExt(i + 1);
+    return GetDataFileExt(0);
+}
+
+// Left-aligned in the column width, counted in file (GBK) bytes.
+void AppendPadded(std::string* line, const std::string& gbk) {
+    line->append(gbk);
+    if (gbk.size() < static_cast<size_t>(kColumnWidth)) line->append(kColumnWidth - gbk.size(), ' ');
+}
+
+// count samples of `size` bytes from record index first; what the file does
+// not hold (a short or damaged file) reads as zeros.
+void ReadSamples(CFile& file, int64_t first, int64_t count, int size, void* out) {
+    const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(size);
+    std::memset(out, 0, bytes);
+    if (count <= 0 || !file.Seek(kDataFileHeaderArea + first * size)) return;
+    file.Read(out, bytes);
+}
+
+int ListPositionOf(int channel) {
+    const int count = std::clamp<int>(g_channelCount, 0, kMaxChannels);
+    for (int j = 0; j < count; ++j)
+        if (g_channelList[j] == channel) return j;
+    return -1;
+}
+
+const char* FailureText(CGraphDataExport::Kind kind) {
+    switch (kind) {
+        case CGraphDataExport::kExcel: return kExcelFailed;
+        case CGraphDataExport::kMat: return kMatFailed;
+        default: return kTextFailed;
+    }
+}
+
+enum MatrixResult { kMatrixFailed = -1, kMatrixNotWritten = 0, kMatrixWritten = 1 };
+}  // namespace
+
+struct CGraphDataExport::Column {
+    enum Source { kMeasured, kFloatFile, kWhole };
+    Source source = kMeasured;
+    int channel = -1;    // measured: the global channel
+    std::string path;
+    std::string title;   // UTF-8
+    CFile file;
+    std::vector<float> whole;  // virtual channels: the whole range
+    std::vector<int16_t> raw;
+    std::vector<float> values;
+
+    float Value(int64_t row) const {
+        if (source == kMeasured) return ConvertRawToValue(static_cast<float>(raw[row]), channel);
+        return values[row];
+    }
+};
+
+CGraphDataExport::CGraphDataExport(const CGraphViewState& view,
+                                   const std::vector<const CGraphViewState*>& views,
+                                   const SaveDataChoices& choices)
+    : m_view(view), m_views(views), m_choices(choices) {}
+
+// ------------------------------------------------------------ names
+
+bool CGraphDataExport::SplitChosenPath(const std::string& chosen, const std::string& upperExt,
+                                       ExportTarget* target) {
+    if (chosen.empty()) return false;
+    const size_t slash = chosen.find_last_of('/');
+    const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    target->folder = slash == std::string::npos ? "." : chosen.substr(0, slash);
+    if (target->folder.empty()) target->folder = "/";
+    target->title = dot == std::string::npos ? name : name.substr(0, dot);
+    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    target->ext = EqualsNoCase(ext, upperExt) ? upperExt : ToLowerAscii(upperExt);
+    return !target->title.empty();
+}
+
+bool CGraphDataExport::PrepareFolder(ExportTarget* target, bool createFolder) {
+    if (!createFolder) return true;
+    const std::string folder = JoinPath(target->folder, target->title);
+    if (FileExists(folder) || DirExists(folder) || !MakeDirs(folder)) return false;
+    target->folder = folder;
+    return true;
+}
+
+std::string CGraphDataExport::OutputPath(const ExportTarget& target, const std::string& suffix) const {
+    return JoinPath(target.folder, target.title + suffix + "." + target.ext);
+}
+
+std::string CGraphDataExport::MeasuredPath(int channel) {
+    CGraphViewHost& host = GetGraphViewHost();
+    return GetChannelDataFilePath(host.GetProjectDir(), host.GetProjectName(), channel);
+}
+
+std::string CGraphDataExport::RosettePath(int group, const std::string& showType) {
+    CGraphViewHost& host = GetGraphViewHost();
+    return JoinPath(host.GetProjectDir(),
+                    host.GetProjectName() + StrFormat("ybh%d", group) + RosetteExtension(showType));
+}
+
+std::string CGraphDataExport::VirtualPath(int index) {
+    CGraphViewHost& host = GetGraphViewHost();
+    return JoinPath(host.GetProjectDir(), host.GetProjectName() + StrFormat("_V%03d", index + 1) + ".vir");
+}
+
+bool CGraphDataExport::RosetteView() const { return m_view.LineType > 2; }
+
+int CGraphDataExport::ChannelOfPosition(int position) const {
+    return RosetteView() ? -1 : g_channelList[position];
+}
+
+std::string CGraphDataExport::DataPathOfPosition(int position) const {
+    return RosetteView() ? RosettePath(position, m_view.YBHShowType)
+                         : MeasuredPath(g_channelList[position]);
+}
+
+// ------------------------------------------------------------ marks and range
+
+bool CGraphDataExport::MarkChannels(Kind kind) {
+    m_positions.clear();
+    m_virtuals.clear();
+    const bool rosette = RosetteView();
+    const int listCount = std::clamp<int>(g_channelCount, 0, kMaxChannels);
+    const int virtualCount = kind == kText ? std::max(GetGraphViewHost().GetVirtualChannelCount(), 0) : 0;
+    std::vector<char> marked(kMaxChannels, 0);
+    std::vector<char> virtualMarked(static_cast<size_t>(virtualCount), 0);
+
+    if (m_choices.m_nChannelRange == 2) {
+        for (int n = 0; n < kMaxChannels; ++n) {
+            if (rosette) {
+                if (n >= 1 && m_choices.m_bChannelSelected[n]) marked[n] = 1;
+            } else if (n < listCount) {
+                const int c = g_channelList[n];
+                if (c >= 0 && c < kMaxChannels && m_choices.m_bChannelSelected[c]) marked[n] = 1;
+            }
+        }
+    } else {
+        std::vector<const CGraphViewState*> windows;
+        if (m_choices.m_nChannelRange == 1)
+            windows = m_views;
+        else
+            windows.push_back(&m_view);
+        for (const CGraphViewState* w : windows) {
+            // A window of the other kind names its lines by other numbers.
+            if (!w || (w->LineType > 2) != rosette) continue;
+            const int lines = std::clamp(w->LineCount, 0, CGraphViewState::kMaxLines);
+            for (int l = 0; l < lines; ++l) {
+                const int c = w->LineData[l];
+                if (rosette) {
+                    if (c >= 1 && c < kMaxChannels) marked[c] = 1;
+                } else if (c >= kMaxChannels) {
+                    const int v = c - kMaxChannels;
+                    if (w->LineType == 2 && v < virtualCount) virtualMarked[v] = 1;
+                } else if (c >= 0) {
+                    const int j = ListPositionOf(c);
+                    if (j >= 0) marked[j] = 1;
+                }
+            }
+        }
+    }
+    for (int n = 0; n < kMaxChannels; ++n)
+        if (marked[n]) m_positions.push_back(n);
+    for (int v = 0; v < virtualCount; ++v)
+        if (virtualMarked[v]) m_virtuals.push_back(v);
+    return !m_positions.empty() || !m_virtuals.empty();
+}
+
+bool CGraphDataExport::ComputeSampleRange() {
+    int64_t first, count;
+    switch (m_choices.m_nDataRange) {
+        case 0:
+            first = static_cast<int64_t>(m_view.NowStartData) + m_view.ScreenDataLeft;
+            count = static_cast<int64_t>(m_view.ScreenDataRight) - m_view.ScreenDataLeft + 1;
+            break;
+        case 1:
+            first = 0;
+            count = m_view.m_nTotalPoints;
+            break;
+        default:
+            first = m_choices.m_nStartSample;
+            count = m_choices.m_nSampleCount;
+            break;
+    }
+    // Never past the record: samples beyond it would be read from nowhere.
+    const int64_t total = std::max(m_view.m_nTotalPoints, 0);
+    first = std::clamp<int64_t>(first, 0, total);
+    count = std::clamp<int64_t>(count, 0, total - first);
+    m_first = first;
+    m_count = count;
+    return count > 0;
+}
+
+int CGraphDataExport::TimeDecimals(float p) {
+    if (p < 0.001f) return 4;
+    if (p < 0.01f) return 3;
+    if (p < 0.1f) return 2;
+    if (p < 1.0f) return 1;
+    if (p < 10.0f) return 0;
+    if (p < 100.0f) return -1;
+    if (p < 1000.0f) return -2;
+    return -3;
+}
+
+double CGraphDataExport::RowSeconds(int64_t index, float msPerSample, float setRate) {
+    return static_cast<double>(index) * msPerSample * setRate * 0.001;
+}
+
+std::string CGraphDataExport::TimeText(int64_t index, float msPerSample, float setRate, int n) {
+    return FormatTimeValue(1, static_cast<float>(RowSeconds(index, msPerSample, setRate)), n);
+}
+
+// ------------------------------------------------------------ columns
+
+CGraphDataExport::Column CGraphDataExport::MeasuredColumn(int channel) const {
+    Column col;
+    col.source = Column::kMeasured;
+    col.channel = channel;
+    col.path = MeasuredPath(channel);
+    col.title = GetChannelLabel(channel);
+    return col;
+}
+
+CGraphDataExport::Column CGraphDataExport::PositionColumn(int position) const {
+    if (!RosetteView()) return MeasuredColumn(g_channelList[position]);
+    Column col;
+    col.source = Column::kFloatFile;
+    col.path = RosettePath(position, m_view.YBHShowType);
+    col.title = "应变花" + StrFormat("%d", position);
+    return col;
+}
+
+CGraphDataExport::Column CGraphDataExport::VirtualColumn(int index) const {
+    Column col;
+    col.source = Column::kWhole;
+    col.path = VirtualPath(index);
+    col.title = StrFormat("虚拟CH%03d", index + 1);
+    // A missing file gives zeros, as the virtual-channel reader leaves them.
+    col.whole.assign(static_cast<size_t>(m_count), 0.0f);
+    CFile f;
+    if (FileExists(col.path) && f.Open(col.path, CFile::modeRead))
+        ReadSamples(f, m_first, m_count, sizeof(float), col.whole.data());
+    return col;
+}
+
+std::vector<int> CGraphDataExport::MeasuredLines(const CGraphViewState& w) const {
+    std::vector<int> lines;
+    if (w.LineType > 2) return lines;
+    const int n = std::clamp(w.LineCount, 0, CGraphViewState::kMaxLines);
+    for (int l = 0; l < n; ++l)
+        if (w.LineData[l] >= 0 && w.LineData[l] < kMaxChannels) lines.push_back(w.LineData[l]);
+    return lines;
+}
+
+std::string CGraphDataExport::WindowSuffix(const CGraphViewState& w, int number, Kind kind) const {
+    if (m_choices.m_nWindowSuffix == 0) return StrFormat("Win%d", number);
+    std::string suffix;
+    for (int c : MeasuredLines(w)) {
+        if (kind == kExcel)
+            suffix += StrFormat("_%d-%d", c / kChannelsPerInstrument + 1, c % kChannelsPerInstrument + 1);
+        else
+            suffix += "_" + GetChannelLabel(c);
+    }
+    return suffix;
+}
+
+void CGraphDataExport::ReportMissing(const std::string& path) const {
+    VQMessageBox("数据文件 " + path + " 不存在，无法继续完成该操作", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+// ------------------------------------------------------------ text
+
+int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>& columns,
+                                    int digits) const {
+    for (Column& col : columns) {
+        if (col.source == Column::kWhole) continue;
+        if (!col.file.Open(col.path, CFile::modeRead)) return 0;
+        if (col.source == Column::kMeasured)
+            col.raw.assign(kBlock, 0);
+        else
+            col.values.assign(kBlock, 0.0f);
+    }
+    CGraphViewHost& host = GetGraphViewHost();
+    const float period = host.GetMsPerSample();
+    const float rate = host.GetSetRate();
+    const int n = TimeDecimals(period);
+    const std::string valueFormat = "%-20." + StrFormat("%d", std::clamp(digits, 0, 20)) + "f\t";
+
+    CReplacingOutputFile out;
+    if (!out.Open(path)) return 0;
+    std::string text;
+    if (m_choices.m_bSaveLabels) {
+        if (m_choices.m_bSaveTime) AppendPadded(&text, Utf8ToGbk(kTimeTitle));
+        for (const Column& col : columns) AppendPadded(&text, Utf8ToGbk(col.title));
+        text += "\r\n\r\n";
+    }
+    for (int64_t done = 0; done < m_count; done += kBlock) {
+        const int64_t rows = std::min<int64_t>(kBlock, m_count - done);
+        const int64_t blockFirst = m_first + done;
+        for (Column& col : columns) {
+            if (col.source == Column::kMeasured)
+                ReadSamples(col.file, blockFirst, rows, sizeof(int16_t), col.raw.data());
+            else if (col.source == Column::kFloatFile)
+                ReadSamples(col.file, blockFirst, rows, sizeof(float), col.values.data());
+        }
+        for (int64_t r = 0; r < rows; ++r) {
+            if (m_choices.m_bSaveTime) AppendPadded(&text, TimeText(blockFirst + r, period, rate, n));
+            for (const Column& col : columns) {
+                const float v = col.source == Column::kWhole ? col.whole[static_cast<size_t>(done + r)]
+                                                             : col.Value(r);
+                text += StrFormat(valueFormat.c_str(), static_cast<double>(v));
+            }
+            text += "\r\n";
+        }
+        if (!out.Write(text)) return 0;
+        text.clear();
+    }
+    if (!out.Write(text)) return 0;
+    return out.Commit() ? 1 : 0;
+}
+
+int CGraphDataExport::WriteText(const ExportTarget& target) {
+    const int digits = m_view.DigitsY;
+    auto failed = [] {
+        VQMessageBox(kTextFailed, MsgButtons::Ok, MsgIcon::Warning);
+        return 0;
+    };
+    try {
+        if (m_choices.m_nSaveMode == 2) {
+            std::vector<Column> columns;
+            for (int j : m_positions) {
+                if (!FileExists(DataPathOfPosition(j))) {
+                    ReportMissing(DataPathOfPosition(j));
+                    return 1;
+                }
+                columns.push_back(PositionColumn(j));
+            }
+            for (int v : m_virtuals) columns.push_back(VirtualColumn(v));
+            return WriteTextFile(OutputPath(target, ""), columns, digits) ? 1 : failed();
+        }
+        if (m_choices.m_nSaveMode == 1) {
+            int number = 0;
+            for (const CGraphViewState* w : m_views) {
+                ++number;
+                if (!w) continue;
+                const std::vector<int> lines = MeasuredLines(*w);
+                if (lines.empty()) continue;
+                std::vector<Column> columns;
+                for (int c : lines) columns.push_back(MeasuredColumn(c));
+                if (!WriteTextFile(OutputPath(target, WindowSuffix(*w, number, kText)), columns, w->DigitsY))
+                    return failed();
+            }
+            return 1;
+        }
+        for (int j : m_positions) {
+            const std::string path = DataPathOfPosition(j);
+            if (!FileExists(path)) {
+                // The remaining channels are left out; the virtual ones still go.
+                ReportMissing(path);
+                break;
+            }
+            const std::string suffix =
+                RosetteView() ? StrFormat("_%d", j) : "_" + GetChannelLabel(ChannelOfPosition(j));
+            std::vector<Column> columns;
+            columns.push_back(PositionColumn(j));
+            if (!WriteTextFile(OutputPath(target, suffix), columns, digits)) return failed();
+        }
+        for (int v : m_virtuals) {
+            std::vector<Column> columns;
+            columns.push_back(VirtualColumn(v));
+            if (!WriteTextFile(OutputPath(target, StrFormat("_V%03d", v + 1)), columns, digits))
+                return failed();
+        }
+        return 1;
+    } catch (const std::bad_alloc&) {
+        VQMessageBox(kNoMemory, MsgButtons::Ok, MsgIcon::Warning);
+        return 0;
+    }
+}
+
+// ------------------------------------------------------------ matrices
+
+int CGraphDataExport::WriteMatrixFile(const std::string& path, const std::vector<Column>& columns,
+                                      Kind kind, CExportMatrixWriter* writer,
+                                      ExportMatrix* matrix) const {
+    CGraphViewHost& host = GetGraphViewHost();
+    const float period = host.GetMsPerSample();
+    const float rate = host.GetSetRate();
+    try {
+        matrix->rows = static_cast<int>(m_count);
+        matrix->columns = static_cast<int>(columns.size());
+        matrix->data.assign(static_cast<size_t>(m_count) * columns.size(), 0.0);
+        matrix->times.resize(static_cast<size_t>(m_count));
+        matrix->ids.assign(columns.size(), 0);
+    } catch (const std::bad_alloc&) {
+        VQMessageBox(kNoMemory, MsgButtons::Ok, MsgIcon::Warning);
+        return kMatrixFailed;
+    }
+    matrix->decimals = TimeDecimals(period);
+    matrix->sampleFrequency = host.GetSampleFrequency();
+    // The times carry the rounding of the time column.
+    for (int64_t r = 0; r < m_count; ++r)
+        matrix->times[static_cast<size_t>(r)] =
+            static_cast<float>(CAtof(TimeText(m_first + r, period, rate, matrix->decimals)));
+
+    std::vector<int16_t> raw(static_cast<size_t>(std::min<int64_t>(m_count, kMatrixChunk)));
+    for (size_t k = 0; k < columns.size(); ++k) {
+        const Column& col = columns[k];
+        matrix->ids[k] = static_cast<short>(col.channel);
+        CFile file;
+        if (!file.Open(col.path, CFile::modeRead)) {
+            VQMessageBox(FailureText(kind), MsgButtons::Ok, MsgIcon::Warning);
+            return kMatrixFailed;
+        }
+        double* out = matrix->data.data() + k * static_cast<size_t>(m_count);
+        for (int64_t done = 0; done < m_count; done += kMatrixChunk) {
+            const int64_t n = std::min<int64_t>(kMatrixChunk, m_count - done);
+            ReadSamples(file, m_first + done, n, sizeof(int16_t), raw.data());
+            for (int64_t r = 0; r < n; ++r)
+                out[done + r] = ConvertRawToValue(static_cast<float>(raw[static_cast<size_t>(r)]), col.channel);
+        }
+    }
+    return writer->Write(path, *matrix) ? kMatrixWritten : kMatrixNotWritten;
+}
+
+int CGraphDataExport::WriteMatrices(const ExportTarget& target, Kind kind, CExportMatrixWriter* writer) {
+    ExportMatrix matrix;  // one allocation reused for every file of the run
+    // A MAT file the library could not write is a failure to report; a
+    // workbook that was not finished was stopped by the user.
+    auto notWritten = [kind] {
+        if (kind != kMat) return true;
+        VQMessageBox(kMatFailed, MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    };
+    if (RosetteView()) return 1;  // the commands are not offered for rosette views
+    if (m_count > INT32_MAX) {
+        VQMessageBox(kNoMemory, MsgButtons::Ok, MsgIcon::Warning);
+        return 0;
+    }
+    if (m_choices.m_nSaveMode == 2) {
+        std::vector<Column> columns;
+        for (int j : m_positions) {
+            const Column col = MeasuredColumn(g_channelList[j]);
+            if (!FileExists(col.path)) {
+                ReportMissing(col.path);
+                return 1;
+            }
+            columns.push_back(MeasuredColumn(g_channelList[j]));
+        }
+        const int r = WriteMatrixFile(OutputPath(target, ""), columns, kind, writer, &matrix);
+        if (r == kMatrixFailed) return 0;
+        return r == kMatrixWritten || notWritten() ? 1 : 0;
+    }
+    if (m_choices.m_nSaveMode == 1) {
+        int number = 0;
+        for (const CGraphViewState* w : m_views) {
+            ++number;
+            if (!w) continue;
+            const std::vector<int> lines = MeasuredLines(*w);
+            if (lines.empty()) continue;
+            std::vector<Column> columns;
+            for (int c : lines) columns.push_back(MeasuredColumn(c));
+            const int r = WriteMatrixFile(OutputPath(target, WindowSuffix(*w, number, kind)), columns,
+                                          kind, writer, &matrix);
+            if (r == kMatrixFailed) return 0;
+            // A stopped workbook leaves this window; the next one still goes.
+            if (r == kMatrixNotWritten && !notWritten()) return 0;
+        }
+        return 1;
+    }
+    for (int j : m_positions) {
+        const int c = g_channelList[j];
+        std::vector<Column> columns;
+        columns.push_back(MeasuredColumn(c));
+        if (!FileExists(columns[0].path)) {
+            ReportMissing(columns[0].path);
+            return 1;
+        }
+        const int r = WriteMatrixFile(OutputPath(target, "_" + GetChannelLabel(c)), columns, kind,
+                                      writer, &matrix);
+        if (r == kMatrixFailed) return 0;
+        if (r == kMatrixNotWritten) return notWritten() ? 1 : 0;  // a stopped workbook ends the run
+    }
+    return 1;
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The display-free part of the graph view's data exports (text file, Excel
+// workbook, MAT file): the output names from the chosen file, the channels the
+// save-data choices mark, the sample range, the time column, and the reading
+// and converting of the recorded data files. Text files are written here;
+// workbooks and MAT files are handed, one matrix per file, to a
+// CExportMatrixWriter (the libraries' callers in the view).
+//
+// Measured samples are converted as every reader of the program converts them
+// (ConvertRawToValue), rosette results and virtual channels are taken as
+// stored. Data files are read in 1024-sample blocks for text (memory does not
+// grow with the range, except for virtual channels, read whole); a matrix holds
+// its whole range. Every output goes through a temporary file, so a failed
+// export never leaves a broken file nor destroys the old one.
+//
+// One object per export run, on the user-interface thread. It reads the views
+// given to it (their lines, kinds and digits, not their buffers), the channel
+// model and the graph-view host; messages go through VQMessageBox.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "views/core/SaveDataChoices.h"
+
+class CGraphViewState;
+
+// Where the files of one export go: folder + "/" + title + suffix + "." + ext.
+struct ExportTarget {
+    std::string folder;
+    std::string title;
+    std::string ext;
+};
+
+// One workbook or MAT file: column c at row r is data[c * rows + r].
+struct ExportMatrix {
+    int rows = 0;
+    int columns = 0;
+    std::vector<double> data;
+    std::vector<float> times;  // time of each row (as the time column shows it)
+    std::vector<short> ids;    // global channel of each column
+    int decimals = 0;          // the time column's n (decimals n + 3)
+    double sampleFrequency = 0.0;
+};
+
+class CExportMatrixWriter {
+public:
+    virtual ~CExportMatrixWriter() = default;
+    // Writes one file at path. 1 when written; 0 when not (the user stopped a
+    // workbook, or the library failed).
+    virtual int Write(const std::string& path, const ExportMatrix& matrix) = 0;
+};
+
+class CGraphDataExport {
+public:
+    enum Kind { kText, kExcel, kMat };
+
+    // view: the view that runs the export; views: the registered graph views
+    // in registry order.
+    CGraphDataExport(const CGraphViewState& view, const std::vector<const CGraphViewState*>& views,
+                     const SaveDataChoices& choices);
+
+    // Folder (up to the last '/'), title (name without extension) and the
+    // extension: upperExt when the chosen one is that in any letter case, else
+    // its lower-case form. false when the path or the title is empty.
+    static bool SplitChosenPath(const std::string& chosen, const std::string& upperExt,
+                                ExportTarget* target);
+    // With "建立文件夹": the folder becomes folder/title, made now; false when
+    // it can't be made (it exists already, for one).
+    static bool PrepareFolder(ExportTarget* target, bool createFolder);
+
+    // Marks the list positions (rosette groups for a rosette view) and, for
+    // text, the virtual channels the choices name. false when none is marked.
+    bool MarkChannels(Kind kind);
+    // The samples of the data range, held to the record. false when empty.
+    bool ComputeSampleRange();
+
+    // n of the time column from the sample period (4 below 1 us ... -3 from 1 s).
+    static int TimeDecimals(float msPerSample);
+    // Seconds of a record index, as the view's time axis counts them.
+    static double RowSeconds(int64_t index, float msPerSample, float setRate);
+    static std::string TimeText(int64_t index, float msPerSample, float setRate, int n);
+
+    // The text export by the save mode. 1 when done (a missing data file that
+    // was reported counts as done), 0 when it failed (reported).
+    int WriteText(const ExportTarget& target);
+    // The Excel or MAT export by the save mode, one matrix per file.
+    int WriteMatrices(const ExportTarget& target, Kind kind, CExportMatrixWriter* writer);
+
+    const std::vector<int>& MarkedPositions() const { return m_positions; }
+    const std::vector<int>& MarkedVirtuals() const { return m_virtuals; }
+    int64_t First() const { return m_first; }
+    int64_t Count() const { return m_count; }
+
+    // Data-file paths of the project.
+    static std::string MeasuredPath(int channel);
+    static std::string RosettePath(int group, const std::string& showType);
+    static std::string VirtualPath(int index);
+
+private:
+    struct Column;
+    bool RosetteView() const;
+    std::string DataPathOfPosition(int position) const;
+    int ChannelOfPosition(int position) const;
+    Column MeasuredColumn(int channel) const;
+    Column PositionColumn(int position) const;
+    Column VirtualColumn(int index) const;
+    std::vector<int> MeasuredLines(const CGraphViewState& w) const;
+    std::string WindowSuffix(const CGraphViewState& w, int number, Kind kind) const;
+    std::string OutputPath(const ExportTarget& target, const std::string& suffix) const;
+    int WriteTextFile(const std::string& path, std::vector<Column>& columns, int digits) const;
+    int WriteMatrixFile(const std::string& path, const std::vector<Column>& columns, Kind kind,
+                        CExportMatrixWriter* writer, ExportMatrix* matrix) const;
+    void ReportMissing(const std::string& path) const;
+
+    const CGraphViewState& m_view;
+    std::vector<const CGraphViewState*> m_views;
+    SaveDataChoices m_choices;
+    std::vector<int> m_positions;
+    std::vector<int> m_virtuals;
+    int64_t m_first = 0;
+    int64_t m_count = 0;
+};

@@ -14,6 +14,9 @@
 #include "acquisition/CInstrument.h"
 #include "app/CMdiClientArea.h"
 #include "app/CSampleLoopReporter.h"
+#include "app/CLiveViewFeeder.h"
+#include "app/CPlaybackReporter.h"
+#include "acquisition/CPlaybackReader.h"
 #include "acquisition/CSampleRecorder.h"
 #include "app/CToolIcons.h"
 #include "app/CVQ6052App.h"
@@ -53,6 +56,10 @@ CMainFrame::~CMainFrame() {
     m_messageHandlers.clear();
     JoinSampleThread(true);
     m_pRecorder.reset();
+    JoinPlaybackThread(true);
+    m_pPlayback.reset();
+    m_pPlaybackHost.reset();
+    m_pLiveFeeder.reset();
     DestroyInstrument();
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
@@ -172,6 +179,7 @@ void CMainFrame::OnClose() {
         }
         // A recording that is finishing ends before the window saves its state.
         JoinSampleThread(true);
+        JoinPlaybackThread(true);
         if (m_pStopDelayTimer && m_pStopDelayTimer->isActive()) OnTimer(2);
         try {
             if (m_bNoProject) {

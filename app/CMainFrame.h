@@ -55,6 +55,9 @@ class CSampleLoopReporter;
 struct KeptFrame;
 class CInstrument;
 class CVQ6052App;
+class CPlaybackReader;
+class CPlaybackReporter;
+class CLiveViewFeeder;
 
 // Base of the sampling thread's frame decimation: the thread divides it by
 // the sample frequency.
@@ -157,6 +160,42 @@ public:
     // Enters the project commands into the frame's command map.
     void RegisterProjectCommands();
 
+    // ---- playback (CMainFrameReplay.cpp) ----------------------------------
+    // The playback commands and the playback thread (a std::thread running
+    // PlaybackLoop over a CPlaybackReader): the open project's record block
+    // by block through the graph views. The thread reports through
+    // SendMessage (UM_SAMPLING, UM_BLOCK_COUNT, UM_PLAYBACK_END) and never
+    // while it holds g_csData; it is joined at the next start (it has ended
+    // by then) or at exit while its calls are served.
+    void OnStartPlayback();
+    void OnUpdateStartPlayback(CCmdUI* cmdUI);
+    void OnStopPlayback();
+    void OnUpdateStopPlayback(CCmdUI* cmdUI);
+    void OnPlaybackInterval();
+    void OnManualTrigger();
+    void OnUpdateManualTrigger(CCmdUI* cmdUI);
+    void OnPlaybackEnd();
+    // The body of the playback thread.
+    void PlaybackLoop();
+    // True from the start of a playback until its thread has ended: while it
+    // is, neither a playback nor a recording may start (a stopped playback is
+    // still finishing its block and its end sequence).
+    bool IsPlaybackBusy() const;
+    void JoinPlaybackThread(bool serve);
+    // Pulses the playback thread counted, for the pulse-counter window
+    // (user-interface thread, only while that window is open).
+    void OnCounterPulses(int count);
+    void RegisterPlaybackCommands();
+
+    // ---- live display of a recording (CMainFrameLiveFeed.cpp) --------------
+    // Starts the display side of a new run (the envelope, the overview series
+    // and the redraw pacing); the first kept frame of a run does it too.
+    // Sampling thread, before its first frame.
+    void BeginLiveFeed();
+    // Paints every pending coalesced redraw now (user-interface thread, or a
+    // worker; takes g_csData itself).
+    void FlushLiveRedraws();
+
     // ---- operations of parts built later (see CMainFrameHooks.cpp) ---------
     bool OpenLayoutWindows(const std::string& path);
     void OfferToSavePendingCorrections();
@@ -192,7 +231,8 @@ public:
     // True from the sampling thread's start to its very end, and through the
     // stop delay: no second recording, no project change, no detection, no
     // balance, zero or playback meanwhile. Playback's start must ask it too.
-    bool IsWorkerBusy() const { return m_bWorkerAlive || g_bStopPending; }
+    // A playback thread that has not ended yet counts as well.
+    bool IsWorkerBusy() const { return m_bWorkerAlive || g_bStopPending || IsPlaybackBusy(); }
     bool IsWorkerAlive() const { return m_bWorkerAlive; }
     // Waits for an ended sampling thread; with serve, a thread still running
     // is told to stop and its reports are served until it has ended (exit).
@@ -290,6 +330,15 @@ public:
     int m_nRecordLength = 1024;
     int m_nOverviewPoints = 1024;
     int m_nCurrentBlock = 0;
+
+    // Playback state (CMainFrameReplay.cpp).
+    int m_bManualTrigger = 0;
+    std::unique_ptr<std::thread> m_pPlaybackThread;
+    std::unique_ptr<CPlaybackReader> m_pPlayback;     // the playback of the thread
+    std::unique_ptr<CPlaybackReporter> m_pPlaybackHost;
+    // The live display of a recording (CMainFrameLiveFeed.cpp).
+    std::unique_ptr<CLiveViewFeeder> m_pLiveFeeder;
+    const void* m_pLiveRun = nullptr;  // the recorder the feeder began for
 
     // Constants of the constants dialog, by active position.
     float m_fChannelConstant[kMaxChannels] = {};

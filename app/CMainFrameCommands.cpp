@@ -45,6 +45,9 @@ void CMainFrame::RegisterCommands() {
     // (CMainFrameSampling.cpp).
     RegisterSamplingCommands();
 
+    // Playback (CMainFrameReplay.cpp).
+    RegisterPlaybackCommands();
+
     // The bars.
     OnCommand(ID_VIEW_TOOLBAR, [this] {
         bool show = !m_wndToolBar->isVisible();

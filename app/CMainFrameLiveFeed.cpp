@@ -1,1 +1,59 @@
-// Display feeding of a running recording: each kept frame into the open views' buffers and images, repaints coalesced.
+// The live display of a recording: the sampling thread hands every kept frame
+// and every finished read to the frame, which feeds and paints the open views
+// through its CLiveViewFeeder (under g_csData, taken there) and never waits
+// for the user-interface thread: a redraw skipped for pacing is made up by a
+// flush posted to that thread.
+#include <QPointer>
+#include <QTimer>
+
+#include "acquisition/CSampleRecorder.h"
+#include "app/CGuiDispatcher.h"
+#include "app/CLiveViewFeeder.h"
+#include "app/CMainFrame.h"
+
+namespace {
+CLiveViewFeeder* MakeFeeder(CMainFrame* frame) {
+    QPointer<CMainFrame> self(frame);
+    return new CLiveViewFeeder([self](int delayMs) {
+        CGuiDispatcher* d = CGuiDispatcher::Instance();
+        if (!d) return;
+        d->Post([self, delayMs] {
+            if (!self) return;
+            QTimer::singleShot(delayMs, self.data(), [self] {
+                if (self) self->FlushLiveRedraws();
+            });
+        });
+    });
+}
+}  // namespace
+
+void CMainFrame::BeginLiveFeed() {
+    // Made on the user-interface thread with the frame, or here at the
+    // first run when the frame did not make it.
+    if (!m_pLiveFeeder) m_pLiveFeeder.reset(MakeFeeder(this));
+    LiveMonitorSettings s;
+    s.sampleFrequency = m_fSampleFrequency;
+    s.measureMode = m_nMeasureMode;
+    s.measureTime = m_bMeasureTime != 0;
+    s.measureSamples = m_nMeasureSamples;
+    s.recordLength = m_nRecordLength;
+    s.overviewPoints = m_nOverviewPoints;
+    s.maxADBase = m_nMaxADBase > 0 ? m_nMaxADBase : 8192;
+    m_pLiveFeeder->Begin(s);
+    m_pLiveRun = m_pRecorder.get();
+}
+
+void CMainFrame::FeedLiveViews(const KeptFrame& frame) {
+    // Every run has its own recorder: its first frame begins the display
+    // side unless the start did already.
+    if (!m_pLiveFeeder || m_pLiveRun != m_pRecorder.get() || !m_pLiveFeeder->Begun()) BeginLiveFeed();
+    m_pLiveFeeder->FeedFrame(frame);
+}
+
+void CMainFrame::RedrawLiveViews(int taken) {
+    if (m_pLiveFeeder) m_pLiveFeeder->Redraw(taken);
+}
+
+void CMainFrame::FlushLiveRedraws() {
+    if (m_pLiveFeeder) m_pLiveFeeder->Flush();
+}

@@ -114,10 +114,8 @@ void CMainFrame::RegisterSamplingCommands() {
                    ID_AUTO_SCALE, ID_RESTORE_DEFAULT, ID_SHOW_SAMPLING_MARKS, ID_NEXT_SAMPLING_MARK,
                    ID_PREV_SAMPLING_MARK, ID_MOVE_ALL})
         OnUpdate(id, [this](CCmdUI* ui) { OnUpdateViewCommands(ui); });
-    // Playback reads the project that a finishing recording still writes.
-    OnUpdate(ID_START_PLAYBACK, [this](CCmdUI* ui) {
-        if (IsWorkerBusy() || g_bSampling) ui->Enable(false);
-    });
+    // Playback's start (which also waits for a finishing recording) is
+    // decided in CMainFrameReplay.cpp.
 
     SetMessageHandler(UM_SAMPLING, [this](uintptr_t, intptr_t) {
         OnSamplingMessage();
@@ -174,10 +172,8 @@ bool CMainFrame::RefreshAllViews() {
     return true;
 }
 
-// The live display of the graph, bar and overview windows comes with those
-// windows' live part; the recording does not wait for it.
-void CMainFrame::FeedLiveViews(const KeptFrame&) {}
-void CMainFrame::RedrawLiveViews(int) {}
+// The live display of the views (FeedLiveViews, RedrawLiveViews) is in
+// CMainFrameLiveFeed.cpp.
 
 // ------------------------------------------------------------------ start
 

@@ -1,0 +1,138 @@
+#include "app/CLiveViewFeeder.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "acquisition/CSampleRecorder.h"
+#include "model/ChannelModel.h"
+#include "model/RunState.h"
+#include "platform/Clock.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
+
+static_assert(kMaxGraphViews == 8, "one pacing slot per registered graph view");
+
+CLiveViewFeeder::CLiveViewFeeder(std::function<void(int)> post) : m_post(std::move(post)) {}
+
+bool CLiveViewFeeder::Begin(const LiveMonitorSettings& settings) {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    for (Slot& s : m_slots) s = Slot{};
+    m_lastOverview = OverviewFeed{};
+    m_nOverviewFeeds = 0;
+    m_bBegun = m_monitor.Begin(settings, std::clamp(static_cast<int>(g_channelCount), 0, kMaxChannels));
+    return m_bBegun;
+}
+
+CLiveViewFeeder::Slot& CLiveViewFeeder::SlotOf(CVQ6052View* view) {
+    Slot* free = nullptr;
+    for (Slot& s : m_slots) {
+        if (s.view == view) return s;
+        if (!free && !s.view) free = &s;
+    }
+    // A view that is no longer registered gives its slot up.
+    if (!free) {
+        for (Slot& s : m_slots) {
+            bool registered = false;
+            for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+                if (g_pViews[i] == s.view) registered = true;
+            if (!registered) {
+                free = &s;
+                break;
+            }
+        }
+    }
+    if (!free) free = &m_slots[0];
+    *free = Slot{};
+    free->view = view;
+    return *free;
+}
+
+void CLiveViewFeeder::FeedFrame(const KeptFrame& frame) {
+    if (!frame.cur) return;
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    if (m_bBegun) {
+        m_monitor.AdvanceColumn(frame.totalDataCount - (frame.written ? 1 : 0));
+        m_monitor.AccumulateOverviewPoint(frame.cur);
+    }
+    if (frame.showNew) {
+        CGraphViewState* views[kMaxGraphViews] = {};
+        const int count = std::clamp(g_nViewCount, 0, kMaxGraphViews);
+        for (int i = 0; i < count; ++i) views[i] = g_pViews[i];
+        // The live virtual channels' blocks come with the virtual-channel part.
+        m_monitor.FeedLiveViews(views, count, frame.cur, frame.taken, frame.totalDataCount,
+                                nullptr, 0);
+    }
+    if (m_bBegun && m_monitor.NewPoint()) {
+        // Kept for the overview windows, which take it once they exist.
+        m_lastOverview = m_monitor.TakeOverviewFeed();
+        ++m_nOverviewFeeds;
+    }
+    FeedBarViews(frame);
+}
+
+void CLiveViewFeeder::FeedBarViews(const KeptFrame&) {}
+
+void CLiveViewFeeder::Redraw(int taken) {
+    if (taken <= 0) return;
+    bool deferred = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        const int64_t now = GetClock().NowMs();
+        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) {
+            CVQ6052View* v = g_pViews[i];
+            if (!v) continue;
+            Slot& s = SlotOf(v);
+            if (s.painted && now - s.lastPaintMs < kMinRedrawMs) {
+                s.pending = true;
+                deferred = true;
+                ++m_nDeferred;
+                continue;
+            }
+            const BOOL valid = v->m_bDataValid;
+            v->m_bDataValid = 1;
+            v->RenderScreen();
+            v->m_bDataValid = valid;
+            s.painted = true;
+            s.pending = false;
+            s.lastPaintMs = now;
+            ++m_nPaints;
+        }
+    }
+    // Posted, never waited for, and once until the flush has run.
+    if (deferred && m_post && !m_bFlushPosted.exchange(true)) m_post(kMinRedrawMs);
+}
+
+int CLiveViewFeeder::Flush() {
+    m_bFlushPosted = false;
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    const int64_t now = GetClock().NowMs();
+    int painted = 0;
+    for (Slot& s : m_slots) {
+        if (!s.view || !s.pending) continue;
+        s.pending = false;
+        bool registered = false;
+        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+            if (g_pViews[i] == s.view) registered = true;
+        if (!registered) {
+            s = Slot{};
+            continue;
+        }
+        const BOOL valid = s.view->m_bDataValid;
+        s.view->m_bDataValid = 1;
+        s.view->RenderScreen();
+        s.view->m_bDataValid = valid;
+        s.painted = true;
+        s.lastPaintMs = now;
+        ++m_nPaints;
+        ++painted;
+    }
+    return painted;
+}
+
+int CLiveViewFeeder::PendingCount() const {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    int n = 0;
+    for (const Slot& s : m_slots)
+        if (s.view && s.pending) ++n;
+    return n;
+}

@@ -1,0 +1,80 @@
+#pragma once
+// The live display of a recording on the main frame's side: for every kept
+// frame the envelope and overview point (CLiveMonitor) and the copy of the
+// frame into every open graph view's buffers, and after every read the
+// painting of the views' images, coalesced: a view paints at most once per
+// kMinRedrawMs (about 50 images a second), every sample still reaches its
+// buffers at once, and a skipped paint is made up by a flush shortly after,
+// so the last image shows the last data.
+//
+// The overview series is kept here for the overview windows (LastOverviewFeed,
+// Monitor().OverviewSeries); the bar-indicator windows are fed by FeedBarViews,
+// which stays empty until those windows exist.
+//
+// Ownership: one per main frame, its CLiveMonitor re-begun for every run.
+// Owns no view. Threads: Begin, FeedFrame and Redraw on the sampling thread
+// (they take g_csData themselves and never call the user-interface thread;
+// a make-up flush is only posted, not waited for); Flush on any thread.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "acquisition/CLiveMonitor.h"
+
+struct KeptFrame;
+class CVQ6052View;
+
+class CLiveViewFeeder {
+public:
+    static constexpr int kMinRedrawMs = 20;
+
+    // post: queues a make-up flush on the user-interface thread (without
+    // waiting); it is given the delay in milliseconds.
+    explicit CLiveViewFeeder(std::function<void(int delayMs)> post = nullptr);
+
+    // A new run over g_channelCount positions. False without memory (the
+    // views are then fed without envelope and overview).
+    bool Begin(const LiveMonitorSettings& settings);
+    bool Begun() const { return m_bBegun; }
+    void End() { m_bBegun = false; }
+
+    // One kept frame: envelope, overview point, the graph views' buffers,
+    // the overview series (newPoint) and the bar views.
+    void FeedFrame(const KeptFrame& frame);
+    // After a read that took frames: every graph view paints, unless it
+    // painted less than kMinRedrawMs ago (then it is marked for the flush).
+    void Redraw(int taken);
+    // Paints every view marked by Redraw now. Returns how many painted.
+    int Flush();
+
+    // How many images the views painted, and how many paints were deferred.
+    int64_t PaintCount() const { return m_nPaints; }
+    int64_t DeferredCount() const { return m_nDeferred; }
+    int PendingCount() const;
+    const CLiveMonitor& Monitor() const { return m_monitor; }
+    const OverviewFeed& LastOverviewFeed() const { return m_lastOverview; }
+    int OverviewFeeds() const { return m_nOverviewFeeds; }
+
+private:
+    // The bar-indicator windows' share of a frame: their values, extremes
+    // and alarm marks. They do not exist yet; the call is made for every
+    // kept frame so that they only have to fill this in.
+    void FeedBarViews(const KeptFrame& frame);
+    struct Slot {
+        CVQ6052View* view = nullptr;
+        int64_t lastPaintMs = 0;
+        bool painted = false;
+        bool pending = false;
+    };
+    Slot& SlotOf(CVQ6052View* view);
+
+    std::function<void(int)> m_post;
+    CLiveMonitor m_monitor;
+    bool m_bBegun = false;
+    Slot m_slots[8];
+    std::atomic<bool> m_bFlushPosted{false};
+    std::atomic<int64_t> m_nPaints{0};
+    std::atomic<int64_t> m_nDeferred{0};
+    OverviewFeed m_lastOverview;
+    int m_nOverviewFeeds = 0;
+};

@@ -1,0 +1,323 @@
+// Playback in the running program: a small recorded project with one graph
+// window is played back block by block; the test serves the playback thread's
+// reports as the message loop would and looks at what the user sees at each
+// one (the panes, the window's samples and its place in the record), at the
+// commands kept off while a stopped playback is still finishing, and at the
+// failure paths, which must end like a normal playback. The waits between
+// blocks run on the manual clock.
+#include "tests/app/ShellTestSupport.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <thread>
+
+#include "acquisition/CPlaybackReader.h"
+#include "app/CCommandTable.h"
+#include "app/CPlaybackReporter.h"
+#include "app/CShellServices.h"
+#include "app/CommandIds.h"
+#include "model/DataFileHeader.h"
+#include "platform/IniFile.h"
+#include "views/graph/CChildFrame.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
+
+namespace {
+
+// Sample j of the channel at position k: distinct per block, sample and channel.
+int16_t RecordedValue(int k, int j) { return static_cast<int16_t>((j % 1024) + 7 * (j / 1024) * 100 + 13 * k); }
+
+struct Seen {
+    std::string pane0;
+    std::string blocks;
+    int nowStart = -1;
+    int right = -1;
+    int16_t first = 0, last = 0;
+};
+
+class PlaybackCommandsTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
+            CShellServices::FileChoice c;
+            if (m_choices.empty()) return c;
+            c.ok = true;
+            c.path = m_choices.front();
+            m_choices.pop_front();
+            c.fileTitle = GetFileTitle(c.path);
+            return c;
+        });
+        ASSERT_TRUE(Start());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_GT(g_channelCount, 1);
+        m_app->SetDocTemplate(CVQ6052App::kGraphTemplate,
+                              CDocTemplate{"graph", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
+                                  return CChildFrame::OpenGraphWindow(frame.MdiArea(), path);
+                              }});
+    }
+    void TearDown() override {
+        if (Frame()) {
+            g_bPlayback = false;
+            ServeUntil([this] { return !Frame()->IsPlaybackBusy(); });
+        }
+        CloseAndExit();
+        CShellServices::SetFileDialogFunction(nullptr);
+        ShellTest::TearDown();
+    }
+
+    // A project "p" of `total` samples per channel with one graph window,
+    // opened for review.
+    void RecordAndOpen(int total) {
+        m_dir = JoinPath(m_root, "p");
+        m_choices = {m_dir};
+        ASSERT_TRUE(Frame()->Commands().Execute(ID_FILE_NEW));
+        DataFileSampling s;
+        s.SampleFrequency = 100.0f;
+        s.TotalDataCount = total;
+        s.DataBlockCount = total / 1024;
+        for (int k = 0; k < g_channelCount; ++k) {
+            const int channel = g_channelList[k];
+            const std::string path = GetChannelDataFilePath(m_dir, "p", channel);
+            std::string bytes(2048 + 2 * static_cast<size_t>(total), '\0');
+            for (int j = 0; j < total; ++j) {
+                const int16_t v = RecordedValue(k, j);
+                std::memcpy(&bytes[2048 + 2 * static_cast<size_t>(j)], &v, 2);
+            }
+            ASSERT_TRUE(WriteFileReplacing(path, bytes));
+            DataFileHeader h;
+            CoefficientBlock b;
+            ASSERT_EQ(BuildDataFileHeader(&h, &b, channel, s), 1);
+            ASSERT_EQ(WriteDataFileHeader(path, h, b), 1);
+        }
+        CIniFile ini;
+        const std::string project = JoinPath(m_dir, "p.v2p");
+        ASSERT_TRUE(ini.Load(project));
+        ini.WriteInt("SystemParam", "TotalDataCount", total);
+        ini.WriteInt("SystemParam", "DataBlockCount", total / 1024);
+        ASSERT_TRUE(ini.Save(project));
+        ASSERT_TRUE(WriteFileReplacing(JoinPath(m_dir, "p.lyt"),
+                                       "[Layout]\r\nViewCount=1\r\n"
+                                       "[View0]\r\nWindowLeft=0\r\nWindowTop=0\r\nWindowRight=600\r\nWindowBottom=300\r\n"));
+        Frame()->CloseProject(m_app->m_strProjectFile);
+        m_choices = {project};
+        ASSERT_TRUE(Frame()->Commands().Execute(ID_FILE_OPEN));
+        ASSERT_TRUE(Frame()->m_bProjectOpen);
+        ASSERT_EQ(Frame()->m_nDataBlockCount, total / 1024);
+        ASSERT_EQ(g_nViewCount, 1);
+        Frame()->MdiArea()->setActiveSubWindow(Frame()->MdiArea()->subWindowList().front());
+        m_view = g_pViews[0];
+        m_view->LineCount = 1;
+        m_view->LineData[0] = g_channelList[1];
+        m_sink.boxes.clear();
+        // What the user sees at every report: before each block the previous
+        // block is on the screen.
+        Frame()->SetMessageHandler(UM_SAMPLING, [this](uintptr_t, intptr_t) {
+            Frame()->OnSamplingMessage();
+            m_seen.push_back(Look());
+            if (m_onSampling) m_onSampling(static_cast<int>(m_seen.size()));
+            return intptr_t(0);
+        });
+        Frame()->SetMessageHandler(UM_PLAYBACK_END, [this](uintptr_t, intptr_t) {
+            m_atEnd = Look();
+            Frame()->OnPlaybackEnd();
+            return intptr_t(0);
+        });
+    }
+
+    Seen Look() const {
+        Seen s;
+        s.pane0 = Frame()->GetPaneText(0);
+        s.blocks = Frame()->GetPaneText(ID_INDICATOR_BLOCKS);
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        s.nowStart = m_view->NowStartData;
+        s.right = m_view->ScreenDataRight;
+        if (m_view->m_pRawData[0] && m_view->m_bDataValid) {
+            s.first = m_view->m_pRawData[0][0];
+            s.last = m_view->m_pRawData[0][std::max(0, s.right)];
+        }
+        return s;
+    }
+
+    bool Enabled(int id) {
+        Frame()->UpdateCommands();
+        QAction* a = Frame()->Commands().FindAction(id);
+        return a && a->isEnabled();
+    }
+
+    // Serves the thread's reports (a limit in real time keeps a broken run
+    // from hanging the test program; nothing waits on it otherwise).
+    bool ServeUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            CGuiDispatcher::Instance()->RunPending();
+            std::this_thread::yield();
+        }
+        CGuiDispatcher::Instance()->RunPending();
+        return done();
+    }
+    bool PlayToTheEnd() {
+        if (!ServeUntil([this] { return !Frame()->IsPlaybackBusy(); })) return false;
+        Frame()->JoinPlaybackThread(false);
+        return true;
+    }
+
+    std::string m_dir;
+    std::deque<std::string> m_choices;
+    CVQ6052View* m_view = nullptr;
+    std::vector<Seen> m_seen;
+    Seen m_atEnd;
+    std::function<void(int)> m_onSampling;
+};
+
+// The block sequence of a record of 2500 samples: blocks 0 and 1 whole, then
+// the 452 samples of block 2; the block pane counts 1, 2; the views come back
+// to the record's start.
+TEST_F(PlaybackCommandsTest, BlocksPlayInOrderWithTheirPanesAndTheViewsComeBack) {
+    RecordAndOpen(2500);
+    Frame()->m_nPlaybackInterval = 250;
+    ASSERT_TRUE(Enabled(ID_START_PLAYBACK));
+    EXPECT_FALSE(Enabled(ID_STOP_PLAYBACK));
+    const auto slept = m_clock.Slept();
+
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_START_PLAYBACK));
+    EXPECT_TRUE(g_bPlayback);
+    ASSERT_TRUE(PlayToTheEnd());
+
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    // Three passes, each after the interval.
+    ASSERT_EQ(m_seen.size(), 3u);
+    EXPECT_EQ(m_clock.Slept() - slept, std::chrono::milliseconds(3 * 250));
+    for (const Seen& s : m_seen) EXPECT_EQ(s.pane0, "正在采样...");
+    // Before the first pass: the start window, no data; before the second:
+    // block 0; before the third: block 1.
+    EXPECT_EQ(m_seen[0].nowStart, 0);
+    EXPECT_EQ(m_seen[0].blocks, "0");
+    EXPECT_EQ(m_seen[1].blocks, "1");
+    EXPECT_EQ(m_seen[1].nowStart, 1024);
+    EXPECT_EQ(m_seen[1].right, 1023);
+    EXPECT_EQ(m_seen[1].first, RecordedValue(1, 0));
+    EXPECT_EQ(m_seen[1].last, RecordedValue(1, 1023));
+    EXPECT_EQ(m_seen[2].blocks, "2");
+    EXPECT_EQ(m_seen[2].nowStart, 2048);
+    EXPECT_EQ(m_seen[2].first, RecordedValue(1, 1024));
+    EXPECT_EQ(m_seen[2].last, RecordedValue(1, 2047));
+    // The partial pass showed its own 452 samples only.
+    EXPECT_EQ(m_atEnd.right, 451);
+    EXPECT_EQ(m_atEnd.blocks, "2");
+
+    // Reviewed again from the record's start, the block pane at the record's count.
+    EXPECT_FALSE(g_bPlayback);
+    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "2");
+    ASSERT_TRUE(m_view->m_bDataValid);
+    EXPECT_EQ(m_view->NowStartData, 0);
+    EXPECT_EQ(m_view->m_pRawData[0][0], RecordedValue(1, 0));
+    EXPECT_EQ(m_view->m_pRawData[0][1000], RecordedValue(1, 1000));
+    EXPECT_TRUE(Enabled(ID_START_PLAYBACK));
+    EXPECT_FALSE(Enabled(ID_STOP_PLAYBACK));
+}
+
+// Stopping while the thread is inside a block: start of playback and of
+// sampling stay off until the thread has ended, a second start does nothing,
+// and the views come back at the block where it stopped.
+TEST_F(PlaybackCommandsTest, StoppedPlaybackKeepsStartsOffUntilItsThreadHasEnded) {
+    RecordAndOpen(10 * 1024);
+    // Start sampling would be on without the playback.
+    Frame()->m_bRecordedThisRun = true;
+    ASSERT_TRUE(Enabled(ID_START_SAMPLING));
+    struct During {
+        bool startPlayback, startSampling, stopPlayback, open;
+    };
+    std::vector<During> during;
+    CPlaybackReader* firstReader = nullptr;
+    m_onSampling = [&](int pass) {
+        during.push_back({Enabled(ID_START_PLAYBACK), Enabled(ID_START_SAMPLING),
+                          Enabled(ID_STOP_PLAYBACK), Enabled(ID_FILE_OPEN)});
+        if (pass == 4) {
+            firstReader = Frame()->m_pPlayback.get();
+            ASSERT_TRUE(Frame()->Commands().Execute(ID_STOP_PLAYBACK));
+            // The thread waits in this report: still finishing.
+            during.push_back({Enabled(ID_START_PLAYBACK), Enabled(ID_START_SAMPLING),
+                              Enabled(ID_STOP_PLAYBACK), Enabled(ID_FILE_OPEN)});
+            Frame()->OnStartPlayback();
+            Frame()->OnStartSampling();
+            EXPECT_EQ(Frame()->m_pPlayback.get(), firstReader);
+            EXPECT_FALSE(g_bPlayback);
+            EXPECT_FALSE(g_bSampling);
+        }
+    };
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_START_PLAYBACK));
+    ASSERT_TRUE(PlayToTheEnd());
+
+    ASSERT_EQ(during.size(), 5u);
+    for (const During& d : during) {
+        EXPECT_FALSE(d.startPlayback);
+        EXPECT_FALSE(d.startSampling);
+        EXPECT_FALSE(d.open);
+    }
+    EXPECT_TRUE(during[0].stopPlayback);
+    EXPECT_FALSE(during[4].stopPlayback);
+    // The block of the fourth pass was still played: 4 blocks, views at 4096.
+    EXPECT_EQ(m_seen.size(), 4u);
+    EXPECT_EQ(Frame()->m_nCurrentBlock, 4);
+    ASSERT_TRUE(m_view->m_bDataValid);
+    EXPECT_EQ(m_view->NowStartData, 4 * 1024);
+    EXPECT_EQ(m_view->m_pRawData[0][0], RecordedValue(1, 4096));
+    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "10");
+    EXPECT_TRUE(Enabled(ID_START_PLAYBACK));
+    EXPECT_TRUE(Enabled(ID_START_SAMPLING));
+}
+
+// Every failure path ends with the end message: a data file that does not
+// open is reported by its path, and the views are reloaded all the same.
+TEST_F(PlaybackCommandsTest, MissingDataFileEndsWithTheEndMessageAndReloadedViews) {
+    RecordAndOpen(2048);
+    const std::string missing = GetChannelDataFilePath(m_dir, "p", g_channelList[g_channelCount - 1]);
+    ASSERT_TRUE(RemoveFile(missing));
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_START_PLAYBACK));
+    ASSERT_TRUE(PlayToTheEnd());
+    EXPECT_TRUE(m_sink.Saw(std::string("无法打开文件") + missing));
+    EXPECT_TRUE(m_seen.empty());
+    EXPECT_FALSE(g_bPlayback);
+    EXPECT_TRUE(m_view->m_bDataValid);
+    EXPECT_EQ(m_view->m_pRawData[0][5], RecordedValue(1, 5));
+    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "2");
+    EXPECT_TRUE(Enabled(ID_START_PLAYBACK));
+}
+
+// A window closed in the middle of a playback leaves the playback's views
+// before it goes; the other blocks still play and the playback ends normally.
+TEST_F(PlaybackCommandsTest, WindowClosedDuringPlaybackIsNoLongerFed) {
+    RecordAndOpen(3 * 1024);
+    m_onSampling = [&](int pass) {
+        if (pass != 2) return;
+        QMdiSubWindow* sub = Frame()->MdiArea()->subWindowList().front();
+        sub->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g_nViewCount, 0);
+        for (CGraphViewState* v : Frame()->m_pPlaybackHost->Views()) EXPECT_EQ(v, nullptr);
+        m_view = nullptr;
+    };
+    // The handler looks at the view only while it is there.
+    Frame()->SetMessageHandler(UM_SAMPLING, [this](uintptr_t, intptr_t) {
+        m_seen.push_back(Seen{});
+        if (m_onSampling) m_onSampling(static_cast<int>(m_seen.size()));
+        return intptr_t(0);
+    });
+    Frame()->SetMessageHandler(UM_PLAYBACK_END, [this](uintptr_t, intptr_t) {
+        Frame()->OnPlaybackEnd();
+        return intptr_t(0);
+    });
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_START_PLAYBACK));
+    ASSERT_TRUE(PlayToTheEnd());
+    EXPECT_EQ(m_seen.size(), 3u);
+    EXPECT_FALSE(g_bPlayback);
+    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "3");
+}
+
+}  // namespace

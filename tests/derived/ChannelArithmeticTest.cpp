@@ -1,0 +1,261 @@
+#include "derived/ChannelArithmetic.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "DerivedTestSupport.h"
+#include "derived/LineDataFilePath.h"
+#include "platform/MessageBox.h"
+
+using namespace dertest;
+
+namespace {
+
+// Answers every question with `answer` and keeps what was shown.
+class AnswerSink : public CMessageSink {
+public:
+    explicit AnswerSink(int answer) : m_answer(answer) { m_previous = SetMessageSink(this); }
+    ~AnswerSink() override { SetMessageSink(m_previous); }
+    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon icon) override {
+        shown.push_back({text, buttons, icon});
+        return buttons == MsgButtons::YesNo ? m_answer : IDOK;
+    }
+    struct Shown {
+        std::string text;
+        MsgButtons buttons;
+        MsgIcon icon;
+    };
+    std::vector<Shown> shown;
+
+private:
+    int m_answer;
+    CMessageSink* m_previous = nullptr;
+};
+
+TEST(ChannelArithCombine, Int16WrapsAndTruncates) {
+    struct Case {
+        int16_t a, b;
+        int op;
+        int16_t want;
+    } cases[] = {
+        {30000, 10000, kArithAdd, static_cast<int16_t>(40000 - 65536)},
+        {-30000, 10000, kArithSubtract, static_cast<int16_t>(-40000 + 65536)},
+        {300, 300, kArithMultiply, static_cast<int16_t>(90000 - 65536)},
+        {-300, 300, kArithMultiply, static_cast<int16_t>(-90000 + 2 * 65536)},
+        {-7, 2, kArithDivide, -3},
+        {7, -2, kArithDivide, -3},
+        {5, 0, kArithDivide, 0},
+        {-32768, -1, kArithDivide, -32768},  // 32768 wraps like the other results
+        {12, 5, kArithSubtract, 7},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CombineSamples(c.a, c.b, c.op), c.want) << c.a << " op" << c.op << " " << c.b;
+}
+
+TEST(ChannelArithCombine, FloatDivisionByZeroGivesZero) {
+    struct Case {
+        float a, b;
+        int op;
+        float want;
+    } cases[] = {
+        {1.5f, 0.0f, kArithDivide, 0.0f}, {1.5f, -0.0f, kArithDivide, 0.0f},
+        {-3.0f, 1.5f, kArithDivide, -2.0f}, {1.0f, 2.5f, kArithSubtract, -1.5f},
+        {3.0f, 0.5f, kArithMultiply, 1.5f}, {0.25f, 0.5f, kArithAdd, 0.75f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CombineSamples(c.a, c.b, c.op), c.want) << c.a << " " << c.b;
+}
+
+TEST(ChannelArithItems, ItemsNameWhatTheViewShows) {
+    struct Case {
+        int lineType;
+        int channel;
+        const char* text;
+        int member;
+    } cases[] = {
+        {0, 0, "CH001", 0}, {1, 127, "CH128", 127}, {2, 128, "CH129", 128}, {2, 255, "CH256", 255},
+        {3, 12, "应变花12", 11}, {5, 1, "应变花1", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChannelArithItemText(c.lineType, c.channel), c.text);
+        EXPECT_EQ(ChannelArithParseItem(c.lineType, c.text), c.member) << c.text;
+    }
+    const std::pair<int, const char*> bad[] = {{3, "应变花0"}, {3, "应变花"}, {3, "CH001"},
+                                               {2, "CH128"}, {2, "CH257"}, {0, "CH129"}, {0, ""}};
+    for (const auto& [type, text] : bad) EXPECT_EQ(ChannelArithParseItem(type, text), -1) << text;
+}
+
+class ChannelArithFilesTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    ChannelArithRequest request;
+
+    void SetUp() override {
+        request.projectDir = dir.Path();
+        request.projectName = "P";
+        request.rosetteResult = "ε1";
+    }
+    std::string Path(int lineType, int k) const {
+        return GetLineDataFilePath(lineType, k, dir.Path(), "P", request.rosetteResult);
+    }
+    static std::vector<int16_t> Ramp(int n, int from, int step) {
+        std::vector<int16_t> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) v[size_t(i)] = static_cast<int16_t>((from + step * i) % 30000);
+        return v;
+    }
+};
+
+TEST_F(ChannelArithFilesTest, WholeRecordOfInt16InBlocksAndARemainder) {
+    // 2500 samples: two blocks of 1024 and 452; the files hold 100 more that
+    // lie past the record and stay.
+    const auto a = Ramp(2600, 1, 3), b = Ramp(2600, -500, 7), c = Ramp(2600, 9, 1);
+    WriteTimFile(Path(0, 0), 0, a);
+    WriteTimFile(Path(0, 1), 1, b);
+    WriteTimFile(Path(0, 2), 2, c);
+    request.lineType = 0;
+    request.first = 0;
+    request.second = 1;
+    request.target = 2;
+    request.operation = kArithSubtract;
+    request.totalSamples = 2500;
+    AnswerSink yes(IDYES);
+    ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
+    ASSERT_EQ(yes.shown.size(), 1u);
+    EXPECT_EQ(yes.shown[0].text, "该操作执行后无法恢复，确信要执行该操作");
+    EXPECT_EQ(yes.shown[0].icon, MsgIcon::Question);
+
+    const auto got = ReadSamples<int16_t>(Path(0, 2));
+    ASSERT_EQ(got.size(), 2600u);
+    for (int i = 0; i < 2500; ++i) ASSERT_EQ(got[size_t(i)], CombineSamples(a[size_t(i)], b[size_t(i)], 2)) << i;
+    for (int i = 2500; i < 2600; ++i) ASSERT_EQ(got[size_t(i)], c[size_t(i)]) << i;
+    EXPECT_EQ(ReadSamples<int16_t>(Path(0, 0)), a);
+    EXPECT_EQ(ReadSamples<int16_t>(Path(0, 1)), b);
+    // The header of the target stays.
+    EXPECT_EQ(Int32At(ReadBytes(Path(0, 2)), 16), 2);
+}
+
+TEST_F(ChannelArithFilesTest, TargetMayBeAnOperand) {
+    const auto a = Ramp(1500, 3, 1), b = Ramp(1500, 2, 0);
+    WriteTimFile(Path(0, 4), 4, a);
+    WriteTimFile(Path(0, 5), 5, b);
+    request.first = 4;
+    request.second = 5;
+    request.target = 4;
+    request.operation = kArithMultiply;
+    request.totalSamples = 1500;
+    AnswerSink yes(IDYES);
+    ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
+    const auto got = ReadSamples<int16_t>(Path(0, 4));
+    ASSERT_EQ(got.size(), 1500u);
+    for (int i = 0; i < 1500; ++i) ASSERT_EQ(got[size_t(i)], static_cast<int16_t>(a[size_t(i)] * 2)) << i;
+}
+
+// Cursor indexes 10 and 3 (either order) with 2048 as the first shown sample:
+// samples 2051 to 2058 of a virtual view's float files.
+class ChannelArithCursorTest : public ChannelArithFilesTest,
+                               public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(ChannelArithCursorTest, BetweenTheCursorsOfAVirtualView) {
+    std::vector<float> a(3000), b(3000), c(3000, -1.0f);
+    for (int i = 0; i < 3000; ++i) {
+        a[size_t(i)] = 0.5f * float(i);
+        b[size_t(i)] = i % 5 == 0 ? 0.0f : 2.0f;
+    }
+    WriteFloatFile(Path(2, 128), a);
+    WriteFloatFile(Path(2, 129), b);
+    WriteFloatFile(Path(2, 130), c);
+    request.lineType = 2;
+    request.first = ChannelArithParseItem(2, ChannelArithItemText(2, 128));
+    request.second = 129;
+    request.target = 130;
+    request.operation = kArithDivide;
+    request.range = kArithBetweenCursors;
+    request.totalSamples = 3000;
+    request.firstShown = 2048;
+    request.cursorIndex1 = GetParam().first;
+    request.cursorIndex2 = GetParam().second;
+    AnswerSink yes(IDYES);
+    ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
+    const auto got = ReadSamples<float>(Path(2, 130));
+    ASSERT_EQ(got.size(), 3000u);
+    for (int i = 0; i < 3000; ++i) {
+        const float want = i >= 2051 && i <= 2058 ? (b[size_t(i)] == 0.0f ? 0.0f : a[size_t(i)] / 2.0f) : -1.0f;
+        ASSERT_EQ(got[size_t(i)], want) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, ChannelArithCursorTest,
+                         ::testing::Values(std::make_pair(10, 3), std::make_pair(3, 10)));
+
+TEST_F(ChannelArithFilesTest, CursorsPastTheRecordWriteOnlyInsideIt) {
+    std::vector<float> a(100, 1.0f);
+    WriteFloatFile(Path(2, 128), a);
+    request.lineType = 2;
+    request.first = request.second = request.target = 128;
+    request.operation = kArithAdd;
+    request.range = kArithBetweenCursors;
+    request.totalSamples = 100;
+    request.firstShown = 90;
+    request.cursorIndex1 = -200;
+    request.cursorIndex2 = 500;
+    AnswerSink yes(IDYES);
+    ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
+    EXPECT_EQ(ReadSamples<float>(Path(2, 128)), std::vector<float>(100, 2.0f));
+}
+
+TEST_F(ChannelArithFilesTest, RosetteViewAddressesTheGroupsResultFiles) {
+    request.rosetteResult = "σ1";
+    WriteFloatFile(Path(3, 11), std::vector<float>(10, 4.0f));
+    WriteFloatFile(Path(3, 0), std::vector<float>(10, 0.5f));
+    EXPECT_EQ(Path(3, 11), dir.Path() + "/Pybh12.str3");
+    request.lineType = 3;
+    request.first = ChannelArithParseItem(3, "应变花12");
+    request.second = 0;
+    request.target = 0;
+    request.operation = kArithMultiply;
+    request.totalSamples = 10;
+    AnswerSink yes(IDYES);
+    ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
+    EXPECT_EQ(ReadSamples<float>(Path(3, 0)), std::vector<float>(10, 2.0f));
+    EXPECT_EQ(ReadSamples<float>(Path(3, 11)), std::vector<float>(10, 4.0f));
+}
+
+// What refuses the run leaves every file as it was.
+TEST_F(ChannelArithFilesTest, RefusalsChangeNothing) {
+    const auto a = Ramp(50, 1, 1);
+    WriteTimFile(Path(0, 0), 0, a);
+    WriteTimFile(Path(0, 2), 2, a);
+    request.first = 0;
+    request.second = 2;
+    request.target = 2;
+    request.operation = kArithAdd;
+    request.totalSamples = 50;
+    const std::string before = ReadBytes(Path(0, 2));
+    {
+        AnswerSink no(IDNO);
+        EXPECT_EQ(RunChannelArithmetic(request), ChannelArithResult::kCancelled);
+    }
+    {
+        AnswerSink yes(IDYES);
+        ChannelArithRequest none = request;
+        none.operation = 0;
+        EXPECT_EQ(RunChannelArithmetic(none), ChannelArithResult::kNoOperation);
+        ASSERT_EQ(yes.shown.size(), 1u);  // no question first
+        EXPECT_EQ(yes.shown[0].text, "请选择运算方式");
+    }
+    {
+        AnswerSink yes(IDYES);
+        ChannelArithRequest missing = request;
+        missing.second = 1;  // CH002 was never recorded
+        EXPECT_EQ(RunChannelArithmetic(missing), ChannelArithResult::kMissingFile);
+        ASSERT_EQ(yes.shown.size(), 2u);
+        EXPECT_EQ(yes.shown[1].text, "数据文件" + Path(0, 1) + "不存在，无法打开");
+        EXPECT_EQ(yes.shown[1].icon, MsgIcon::Warning);
+        EXPECT_FALSE(FileExists(Path(0, 1)));
+    }
+    EXPECT_EQ(ReadBytes(Path(0, 2)), before);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Workbook and MAT exports as the program hands them to the libraries: one
+// column-major matrix per file, its rows, columns, channel identifiers and
+// row times, the file names by save mode, and what a stopped workbook or a
+// failed MAT file does to the rest of the run.
+#include <deque>
+
+#include "platform/Numbers.h"
+#include "views/core/CGraphDataExport.h"
+#include "views/core/ExportTestSupport.h"
+
+namespace vqtest {
+namespace {
+
+struct MatrixCall {
+    std::string path;
+    ExportMatrix matrix;
+};
+
+class RecordingWriter : public CExportMatrixWriter {
+public:
+    int Write(const std::string& path, const ExportMatrix& m) override {
+        calls.push_back({path, m});
+        if (results.empty()) return 1;
+        const int r = results.front();
+        results.pop_front();
+        return r;
+    }
+    std::vector<MatrixCall> calls;
+    std::deque<int> results;
+};
+
+class GraphMatrixExport : public ExportTest {
+protected:
+    void SetUp() override {
+        ExportTest::SetUp();
+        OpenRecordedProject(10000, 9);
+        host.m_fMsPerSample = 0.5f;
+        host.m_fSampleFrequency = 2000.0f;
+        SetActiveChannels({0, 1, 4, 9, 10});
+        for (int c : {0, 1, 4, 9, 10}) m_samples[c] = Ramp(10000, 37 * c);
+        for (int c : {0, 1, 4, 9, 10}) WriteChannelFile(c, m_samples[c]);
+    }
+    int Export(CGraphDataExport::Kind kind, const CGraphViewState& view,
+               const std::vector<const CGraphViewState*>& views, const SaveDataChoices& c) {
+        CGraphDataExport e(view, views, c);
+        if (!e.MarkChannels(kind) || !e.ComputeSampleRange()) return -1;
+        return e.WriteMatrices({m_dir.Path(), "t", kind == CGraphDataExport::kMat ? "mat" : "xls"}, kind,
+                               &writer);
+    }
+    // Every element of column k is the view's value of channel c at first + r.
+    void ExpectColumn(const ExportMatrix& m, int k, int channel, int first) {
+        for (int r = 0; r < m.rows; ++r) {
+            ASSERT_EQ(m.data[static_cast<size_t>(k) * m.rows + r],
+                      static_cast<double>(ConvertRawToValue(m_samples[channel][first + r], channel)))
+                << "column " << k << " row " << r;
+        }
+    }
+    std::vector<int16_t> m_samples[kMaxChannels];
+    RecordingWriter writer;
+};
+
+TEST_F(GraphMatrixExport, OneFileIsOneColumnMajorMatrixOfTheMarkedChannels) {
+    auto view = ViewOf(1, {4, 0, 9}, 10000);
+    SaveDataChoices c;
+    c.m_nDataRange = 1;
+    c.m_nSaveMode = 2;
+    ASSERT_EQ(Export(CGraphDataExport::kMat, *view, {view.get()}, c), 1);
+    ASSERT_EQ(writer.calls.size(), 1u);
+    const ExportMatrix& m = writer.calls[0].matrix;
+    EXPECT_EQ(writer.calls[0].path, m_dir.File("t.mat"));
+    EXPECT_EQ(m.rows, 10000);
+    EXPECT_EQ(m.columns, 3);
+    ASSERT_EQ(m.data.size(), 30000u);
+    EXPECT_EQ(m.ids, (std::vector<short>{0, 4, 9}));  // list order
+    ExpectColumn(m, 0, 0, 0);
+    ExpectColumn(m, 1, 4, 0);
+    ExpectColumn(m, 2, 9, 0);
+    EXPECT_EQ(m.sampleFrequency, 2000.0);
+}
+
+TEST_F(GraphMatrixExport, TimesCarryTheRoundingOfTheTimeColumn) {
+    host.m_fMsPerSample = 0.3f;  // 3 + 1 decimals: 0.0003 s per row rounds
+    auto view = ViewOf(1, {0}, 10000);
+    SaveDataChoices c;
+    c.m_nDataRange = 2;
+    c.m_nStartSample = 7;
+    c.m_nSampleCount = 3;
+    c.m_nSaveMode = 2;
+    ASSERT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get()}, c), 1);
+    ASSERT_EQ(writer.calls.size(), 1u);
+    const ExportMatrix& m = writer.calls[0].matrix;
+    EXPECT_EQ(m.decimals, 1);
+    ASSERT_EQ(m.times.size(), 3u);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(m.times[r], static_cast<float>(CAtof(StrFormat("%.4f", (7 + r) * 0.3f * 0.001))));
+    EXPECT_EQ(m.times[0], 0.0021f);
+    ExpectColumn(m, 0, 0, 7);
+}
+
+TEST_F(GraphMatrixExport, PerChannelFilesAreNamedByTheirLabels) {
+    auto view = ViewOf(1, {0, 4}, 10000);
+    SaveDataChoices c;
+    c.m_nDataRange = 1;
+    ASSERT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get()}, c), 1);
+    ASSERT_EQ(writer.calls.size(), 2u);
+    EXPECT_EQ(writer.calls[0].path, m_dir.File("t_CH001.xls"));
+    EXPECT_EQ(writer.calls[1].path, m_dir.File("t_CH005.xls"));
+    EXPECT_EQ(writer.calls[1].matrix.columns, 1);
+    EXPECT_EQ(writer.calls[1].matrix.ids, (std::vector<short>{4}));
+    ExpectColumn(writer.calls[1].matrix, 0, 4, 0);
+}
+
+TEST_F(GraphMatrixExport, PerWindowWorkbookNamesJoinModuleAndChannel) {
+    auto first = ViewOf(1, {0, 1, 9, 10}, 10000);
+    auto second = ViewOf(2, {128}, 10000);  // virtual lines only: no file
+    auto third = ViewOf(1, {9}, 10000);
+    SaveDataChoices c;
+    c.m_nChannelRange = 1;
+    c.m_nDataRange = 1;
+    c.m_nSaveMode = 1;
+    c.m_nWindowSuffix = 1;
+    ASSERT_EQ(Export(CGraphDataExport::kExcel, *first, {first.get(), second.get(), third.get()}, c), 1);
+    ASSERT_EQ(writer.calls.size(), 2u);
+    EXPECT_EQ(writer.calls[0].path, m_dir.File("t_1-1_1-2_2-2_2-3.xls"));
+    EXPECT_EQ(writer.calls[0].matrix.columns, 4);
+    EXPECT_EQ(writer.calls[0].matrix.ids, (std::vector<short>{0, 1, 9, 10}));
+    ExpectColumn(writer.calls[0].matrix, 3, 10, 0);
+    EXPECT_EQ(writer.calls[1].path, m_dir.File("t_2-2.xls"));
+
+    writer.calls.clear();
+    c.m_nWindowSuffix = 0;
+    ASSERT_EQ(Export(CGraphDataExport::kMat, *first, {first.get(), second.get(), third.get()}, c), 1);
+    ASSERT_EQ(writer.calls.size(), 2u);
+    EXPECT_EQ(writer.calls[0].path, m_dir.File("tWin1.mat"));
+    EXPECT_EQ(writer.calls[1].path, m_dir.File("tWin3.mat"));  // numbered by registry place
+    ExpectColumn(writer.calls[1].matrix, 0, 9, 0);
+}
+
+TEST_F(GraphMatrixExport, AStoppedWorkbookEndsThePerChannelRunButNotThePerWindowOne) {
+    auto view = ViewOf(1, {0, 1, 4}, 10000);
+    SaveDataChoices c;
+    c.m_nDataRange = 1;
+    writer.results = {1, 0, 1};
+    EXPECT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get()}, c), 1);
+    EXPECT_EQ(writer.calls.size(), 2u);  // the third workbook is not made
+    EXPECT_TRUE(scripted.messages.empty());
+
+    writer.calls.clear();
+    auto other = ViewOf(1, {9}, 10000);
+    c.m_nChannelRange = 1;
+    c.m_nSaveMode = 1;
+    writer.results = {0, 1};
+    EXPECT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get(), other.get()}, c), 1);
+    EXPECT_EQ(writer.calls.size(), 2u);
+}
+
+TEST_F(GraphMatrixExport, AMatFileTheLibraryCouldNotWriteIsReported) {
+    auto view = ViewOf(1, {0, 1, 4}, 10000);
+    SaveDataChoices c;
+    c.m_nDataRange = 1;
+    writer.results = {1, 0};
+    EXPECT_EQ(Export(CGraphDataExport::kMat, *view, {view.get()}, c), 0);
+    EXPECT_EQ(writer.calls.size(), 2u);
+    ASSERT_EQ(scripted.messages.size(), 1u);
+    EXPECT_EQ(scripted.messages[0].text, "另存为Matlab Workspace文件失败");
+}
+
+TEST_F(GraphMatrixExport, AMissingDataFileEndsTheRunWithItsMessage) {
+    SetActiveChannels({0, 1, 4, 9, 10, 20});
+    auto view = ViewOf(1, {0, 20}, 10000);
+    SaveDataChoices c;
+    c.m_nDataRange = 1;
+    for (int mode : {0, 2}) {
+        writer.calls.clear();
+        scripted.messages.clear();
+        c.m_nSaveMode = mode;
+        EXPECT_EQ(Export(CGraphDataExport::kMat, *view, {view.get()}, c), 1);
+        EXPECT_EQ(writer.calls.size(), mode == 0 ? 1u : 0u) << mode;
+        ASSERT_EQ(scripted.messages.size(), 1u);
+        EXPECT_EQ(scripted.messages[0].text, "数据文件 " + GetChannelDataFilePath(m_dir.Path(), "test", 20) +
+                                                 " 不存在，无法继续完成该操作");
+    }
+}
+
+}  // namespace
+}  // namespace vqtest

@@ -1,0 +1,197 @@
+// The live display of a recording in the running program: two graph windows
+// open while the simulated bus is recorded; at every block the test looks at
+// what the windows hold (the samples of the block, the live window, the
+// alarm flags of the channels) and afterwards compares it with the data files.
+// The pacing of the views' paints is checked on the manual clock.
+#include "tests/app/ShellTestSupport.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <thread>
+
+#include "acquisition/CSampleRecorder.h"
+#include "app/CCommandTable.h"
+#include "app/CLiveViewFeeder.h"
+#include "app/CShellServices.h"
+#include "app/CommandIds.h"
+#include "model/DataFileHeader.h"
+#include "platform/Numbers.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
+
+namespace {
+
+std::vector<int16_t> Samples(const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(path, &bytes);
+    std::vector<int16_t> out;
+    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
+    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
+    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
+    return out;
+}
+
+struct AtBlock {
+    int block = 0;
+    std::vector<int16_t> view0, view1;  // line 0 of each window, 1024 samples
+    int right0 = -1;
+    int flagAlarmed = -1, flagLimit = -1, flagQuiet = -1;
+};
+
+class LiveFeedTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
+            CShellServices::FileChoice c;
+            if (m_choices.empty()) return c;
+            c.ok = true;
+            c.path = m_choices.front();
+            m_choices.pop_front();
+            c.fileTitle = GetFileTitle(c.path);
+            return c;
+        });
+        ASSERT_TRUE(Start());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_GT(g_channelCount, 2);
+        Frame()->MdiArea()->closeAllSubWindows();
+        ASSERT_EQ(g_nViewCount, 0);
+        m_sink.boxes.clear();
+        Frame()->m_bAlarmSet = 0;
+        Frame()->ApplySamplingParameters();
+    }
+    void TearDown() override {
+        if (Frame()) {
+            g_bSampling = false;
+            ServeUntil([this] { return !Frame()->IsWorkerAlive(); });
+            Frame()->JoinSampleThread(false);
+        }
+        CloseAndExit();
+        CShellServices::SetFileDialogFunction(nullptr);
+        ShellTest::TearDown();
+    }
+    bool ServeUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            CGuiDispatcher::Instance()->RunPending();
+            std::this_thread::yield();
+        }
+        CGuiDispatcher::Instance()->RunPending();
+        return done();
+    }
+    std::deque<std::string> m_choices;
+};
+
+// Two windows follow a recording of 2100 samples at 50 Hz: at each block
+// count they hold exactly that block of their channels as the files keep it,
+// and the alarm flags show the channel whose limit every sample reaches, not
+// the one whose alarm is off.
+TEST_F(LiveFeedTest, RecordingFillsTheOpenWindowsAndFlagsTheAlarmedChannel) {
+    CMainFrame* f = Frame();
+    ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 2);
+    const int c0 = g_pViews[0]->LineData[0];
+    const int c1 = g_pViews[1]->LineData[0];
+    ASSERT_NE(c0, c1);
+    // c0 alarms at once (every |value| reaches a limit of 0, no glitch
+    // interval); c1 has its alarm off.
+    g_ChannelTable[c0].alarmEnabled = 1;
+    g_ChannelTable[c0].alarmUpperLimit = 0.0f;
+    g_ChannelTable[c1].alarmEnabled = 0;
+    g_ChannelTable[c1].alarmUpperLimit = 0.0f;
+    f->m_fBreakInterval = 0.0f;
+    f->m_fSampleFrequency = 50.0f;
+    f->m_bMeasureTime = 1;
+    f->m_fMeasureTime = (2100.0f + 0.5f) / 50.0f;
+    f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
+    const std::string dir = JoinPath(m_root, "live");
+    m_choices = {JoinPath(m_root, "live.v2p")};
+
+    std::vector<AtBlock> seen;
+    f->SetMessageHandler(UM_BLOCK_COUNT, [&](uintptr_t, intptr_t) {
+        f->OnBlockCountMessage();
+        AtBlock a;
+        a.block = f->m_nCurrentBlock;
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        for (int w = 0; w < 2; ++w) {
+            const int16_t* b = g_pViews[w]->m_pRawData[0];
+            if (b) (w ? a.view1 : a.view0).assign(b, b + 1024);
+        }
+        a.right0 = g_pViews[0]->ScreenDataRight;
+        a.flagAlarmed = g_alarmFlags[c0];
+        a.flagLimit = g_limitAlarmFlags[c0];
+        a.flagQuiet = g_alarmFlags[c1];
+        seen.push_back(a);
+        return intptr_t(0);
+    });
+
+    const auto start = m_clock.Now();
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(f->IsWorkerAlive());
+    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
+    f->JoinSampleThread(false);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+
+    ASSERT_EQ(seen.size(), 2u);
+    const std::vector<int16_t> file0 = Samples(GetChannelDataFilePath(dir, "live", c0));
+    const std::vector<int16_t> file1 = Samples(GetChannelDataFilePath(dir, "live", c1));
+    ASSERT_EQ(file0.size(), 2100u);
+    ASSERT_EQ(file1.size(), 2100u);
+    for (const AtBlock& a : seen) {
+        SCOPED_TRACE(a.block);
+        ASSERT_EQ(a.view0.size(), 1024u);
+        ASSERT_EQ(a.view1.size(), 1024u);
+        const size_t from = static_cast<size_t>(a.block - 1) * 1024;
+        EXPECT_TRUE(std::equal(a.view0.begin(), a.view0.end(), file0.begin() + from));
+        EXPECT_TRUE(std::equal(a.view1.begin(), a.view1.end(), file1.begin() + from));
+        EXPECT_EQ(a.right0, 1023);
+        EXPECT_EQ(a.flagAlarmed, 1);
+        EXPECT_EQ(a.flagLimit, 1);
+        EXPECT_EQ(a.flagQuiet, 0);
+    }
+
+    // The windows painted, never more than once per pacing interval each
+    // (plus the first), and the overview series was kept (2100 frames,
+    // B = 1: a point per frame).
+    ASSERT_NE(f->m_pLiveFeeder, nullptr);
+    const auto elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.Now() - start).count();
+    EXPECT_GT(f->m_pLiveFeeder->PaintCount(), 0);
+    EXPECT_LE(f->m_pLiveFeeder->PaintCount(), 2 * (elapsedMs / CLiveViewFeeder::kMinRedrawMs + 1));
+    EXPECT_GT(f->m_pLiveFeeder->OverviewFeeds(), 0);
+}
+
+// The pacing on its own: reads 5 ms apart paint a view every 20 ms; the reads
+// between only mark it, and the flush paints what was marked, once.
+TEST_F(LiveFeedTest, PaintsAreCoalescedAndTheFlushPaintsTheLastData) {
+    CMainFrame* f = Frame();
+    ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 1);
+    f->BeginLiveFeed();
+    CLiveViewFeeder& feeder = *f->m_pLiveFeeder;
+    for (int read = 0; read < 9; ++read) {
+        f->RedrawLiveViews(16);
+        m_clock.Advance(std::chrono::milliseconds(5));
+    }
+    // Reads at 0, 5, ..., 40 ms: paints at 0, 20 and 40.
+    EXPECT_EQ(feeder.PaintCount(), 3);
+    EXPECT_EQ(feeder.DeferredCount(), 6);
+    // The read at 40 ms painted; one more at 45 ms is made up by the flush.
+    f->RedrawLiveViews(16);
+    EXPECT_EQ(feeder.PendingCount(), 1);
+    EXPECT_EQ(feeder.Flush(), 1);
+    EXPECT_EQ(feeder.PendingCount(), 0);
+    EXPECT_EQ(feeder.Flush(), 0);
+    EXPECT_EQ(feeder.PaintCount(), 4);
+    // A read that took no frame paints nothing.
+    m_clock.Advance(std::chrono::milliseconds(100));
+    f->RedrawLiveViews(0);
+    EXPECT_EQ(feeder.PaintCount(), 4);
+}
+
+}  // namespace

@@ -33,6 +33,7 @@
 #include "model/CProjectFile.h"
 #include "model/DataFileHeader.h"
 #include "model/ZeroFile.h"
+#include "model/ChannelParamFile.h"
 #include "platform/Numbers.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -453,6 +454,90 @@ TEST_F(RecordingCommandsTest, DeviceFailureBeforeOverwritingLosesNothing) {
         after[e.path().filename().string()] = Bytes(e.path().string());
     EXPECT_TRUE(after == before);
     EXPECT_EQ(m_bus->OpenHandleCount(), 0);
+
+    // With the device back, the same project is recorded over: its files
+    // hold the new, shorter record only.
+    m_bus->SetFailing("OPEN", false);
+    m_sink.boxes.clear();
+    ASSERT_TRUE(Enabled(ID_START_SAMPLING));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    EXPECT_EQ(m_dialogs.size(), 1u);
+    for (int k = 0; k < g_channelCount; ++k) {
+        const int c = g_channelList[k];
+        const std::vector<int16_t> got = Samples(DataFile("keep", c));
+        ASSERT_EQ(got.size(), 300u) << c;
+        for (int j = 0; j < 300; ++j) ASSERT_EQ(got[static_cast<size_t>(j)], SignalValue(c, 2 * j + 1));
+    }
+    ProjectReadContext context;
+    ProjectFileData data;
+    ASSERT_EQ(CProjectFile::Read(JoinPath(dir, "keep.v2p"), context, &data), CProjectFile::kOk);
+    EXPECT_EQ(data.m_nTotalDataCount, 300);
+}
+
+// The save button pressed: the run writes no sample, and the files and the
+// project still end complete with 0 samples; released again, it saves.
+TEST_F(RecordingCommandsTest, SaveButtonPressedRecordsNothing) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    QAction* save = f->Commands().FindAction(ID_SAVE_TO_FILE);
+    ASSERT_NE(save, nullptr);
+    ASSERT_TRUE(f->m_bSaveToFile);
+    EXPECT_FALSE(save->isChecked());
+    save->trigger();
+    EXPECT_FALSE(f->m_bSaveToFile);
+    EXPECT_TRUE(save->isChecked());
+
+    SetRun(200.0f, 500);
+    f->m_bMeasureTime = 0;  // without saving no sample count ends the run
+    m_atRead[10] = {ID_STOP_SAMPLING};
+    m_choices.push_back(JoinPath(m_projects, "nosave.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    for (int k = 0; k < g_channelCount; ++k)
+        EXPECT_EQ(GetFileSize(DataFile("nosave", g_channelList[k])), kDataFileHeaderArea);
+    ProjectReadContext context;
+    ProjectFileData data;
+    ASSERT_EQ(CProjectFile::Read(JoinPath(ProjectDir("nosave"), "nosave.v2p"), context, &data),
+              CProjectFile::kOk);
+    EXPECT_EQ(data.m_nTotalDataCount, 0);
+    EXPECT_FALSE(g_bSampling);
+
+    save->trigger();
+    EXPECT_TRUE(f->m_bSaveToFile);
+    EXPECT_FALSE(save->isChecked());
+}
+
+// Recompute maximum after a recording: each channel's largest magnitude from
+// its file, and the project's channel file then holds the current table
+// (not a copy of the default file).
+TEST_F(RecordingCommandsTest, RecomputeMaximumWritesTheCurrentTableIntoTheProject) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(200.0f, 1300);
+    m_choices.push_back(JoinPath(m_projects, "max.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    ASSERT_TRUE(f->m_bProjectOpen);
+    ASSERT_TRUE(Enabled(ID_RECOMPUTE_MAXIMUM));
+    for (int c = 0; c < kMaxChannels; ++c) g_channelStats[c].max = -1.0f;
+    // A parameter changed since the project opened must reach its file.
+    g_ChannelTable[g_channelList[0]].alarmUpperLimit = 1234.5f;
+    g_ChannelTable[g_channelList[0]].jumpIncrement = 77.0f;
+    ASSERT_TRUE(f->Commands().Execute(ID_RECOMPUTE_MAXIMUM));
+    for (int k = 0; k < g_channelCount; ++k) {
+        const int c = g_channelList[k];
+        int largest = 0;
+        for (int16_t v : Samples(DataFile("max", c))) largest = std::max(largest, std::abs(int(v)));
+        EXPECT_FLOAT_EQ(g_channelStats[c].max, ApplyDataCorrection(RawToEU(float(largest), c), c)) << c;
+    }
+    const std::string written = JoinPath(m_root, "table.chn");
+    ASSERT_EQ(WriteChannelParamFile(written), 1);
+    EXPECT_EQ(Bytes(JoinPath(ProjectDir("max"), "max.chn")), Bytes(written));
+    EXPECT_NE(Bytes(m_app->m_strDefaultChannelFile), Bytes(written));
+    EXPECT_EQ(f->GetPaneText(0), "");
 }
 
 // A frequency of 0 is refused before anything is asked or written.

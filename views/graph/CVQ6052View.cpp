@@ -21,6 +21,7 @@ CVQ6052View::CVQ6052View(QWidget* parent) : QWidget(parent), CGraphViewState(102
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     RegisterExportCommands();
+    RegisterNavCommands();
 }
 
 CVQ6052View* CVQ6052View::CreateObject(const CGraphViewState* activeView, QWidget* parent) {

@@ -10,7 +10,9 @@
 // painting, GDI objects), CVQ6052ViewDraw.cpp (render pipeline, frame and
 // axes, curves, legend), CVQ6052ViewBoxes.cpp (cursor lines, readout and
 // statistics boxes), CVQ6052ViewExport.cpp (save-data, text, Excel and MAT
-// export and data-cut commands).
+// export and data-cut commands), CVQ6052ViewNav.cpp (zoom, steps, zoom history
+// and the other window commands), CVQ6052ViewMouse.cpp (mouse, keys, context
+// menu).
 //
 // Owns its image, its pens, brushes and fonts and (through the state) its
 // line buffers. Threads: the widget itself belongs to the user-interface
@@ -30,9 +32,13 @@
 #include "views/graph/GdiBool.h"
 
 class CExportUi;
+class CCmdUI;
 class CGraphDC;
 class CVQ6052Doc;
+class QMenu;
 class QPainter;
+class QPlainTextEdit;
+class QRubberBand;
 
 class CVQ6052View : public QWidget, public CGraphViewState, public CCommandTarget {
     Q_OBJECT
@@ -118,6 +124,75 @@ public:
     // their own; user-interface thread only.
     static CExportUi* SetExportUi(CExportUi* ui);
 
+    // ---- window commands (CVQ6052ViewNav.cpp) ----
+    // Zoom, steps, zoom history, automatic scale, default and full-record
+    // windows, the active curve; each ends with the repaint and the status
+    // panes. User-interface thread; they take g_csData around buffer changes.
+    void OnZoomInX();
+    void OnZoomOutX();
+    void OnZoomInY();
+    void OnZoomOutY();
+    void OnZoomRefMax();
+    void OnZoomRefMin();
+    void OnZoomRefBoth();
+    void OnBigStepLater();
+    void OnSmallStepLater();
+    void OnBigStepEarlier();
+    void OnSmallStepEarlier();
+    void OnMoveAll();
+    void OnUndo();
+    void OnRedo();
+    void OnAutoScale();
+    void OnRestoreDefault();
+    void OnCurve(int line);
+    void OnFullRecord();
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnRepaintMessage();
+    void OnUpdateZoomInX(CCmdUI* cmdUI);
+    void OnUpdateZoomOutX(CCmdUI* cmdUI);
+    void OnUpdateZoomInY(CCmdUI* cmdUI);
+    void OnUpdateZoomOutY(CCmdUI* cmdUI);
+    void OnUpdateStepLater(CCmdUI* cmdUI);
+    void OnUpdateStepEarlier(CCmdUI* cmdUI);
+    void OnUpdateMoveAll(CCmdUI* cmdUI);
+    void OnUpdateUndo(CCmdUI* cmdUI);
+    void OnUpdateRedo(CCmdUI* cmdUI);
+    void OnUpdateAutoScale(CCmdUI* cmdUI);
+    void OnUpdateRestoreDefault(CCmdUI* cmdUI);
+    void OnUpdateCurve(CCmdUI* cmdUI);
+    void OnUpdateFullRecord(CCmdUI* cmdUI);
+    static void OnUpdateDisabled(CCmdUI* cmdUI);
+    static void OnUpdateNoChange(CCmdUI* cmdUI);
+    static void OnUpdateNotWhileSampling(CCmdUI* cmdUI);
+    // The state's window move plus the repaint and the status panes.
+    int ReloadFromStart() override;
+    // The state's move of every registered view (g_pViews), each repainted.
+    using CGraphViewState::MoveAllViews;
+    BOOL MoveAllViews();
+    // Block count, current block and window width into the main frame's
+    // panes 61452..61454; FALSE without a main frame or a pane.
+    BOOL UpdateStatusPanes();
+    // This view's cursors copied into the other registered views, which are
+    // repainted (nothing when coupling is off or in peak mode).
+    void SyncCursorsToViews();
+    // MessageBeep(MB_OK); counted in m_nBeeps.
+    void MessageBeep();
+    int m_nBeeps = 0;
+
+    // ---- mouse and keys (CVQ6052ViewMouse.cpp) ----
+    void OnLButtonDown(Qt::KeyboardModifiers flags, POINT point);
+    void OnLButtonUp(Qt::KeyboardModifiers flags, POINT point);
+    void OnLButtonDblClk(Qt::KeyboardModifiers flags, POINT point);
+    void OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers flags, POINT point);
+    // key: a Qt key; keypad: the key came from the numeric keypad.
+    void OnKeyDown(int key, bool keypad);
+    // The view's context menu with its items' states (the caller shows it
+    // and owns it); its items send their commands to this view.
+    QMenu* BuildContextMenu();
+    // The in-place editor of a mark or note text (nullptr when none).
+    QPlainTextEdit* m_editText = nullptr;
+
     // The last drawing error, when one was caught while rendering on a worker
     // thread (no message box is shown there).
     std::string m_strLastDrawError;
@@ -127,8 +202,27 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    void RegisterNavCommands();
+    // Runs a window change and its ending (repaint, status panes).
+    void FinishWindowChange();
+    int CursorTextHeight() const;
+    void FinishInPlaceEdit();
+    bool BeginBoxDrag(CRectTracker* tracker, POINT point);
+    void ClampBoxToClient(CRectTracker* tracker);
+    CRectTracker* m_pDraggedBox = nullptr;  // the box a press is moving
+    POINT m_ptBoxGrab;                      // where the press took it
+    RECT m_rcBoxStart;
+    QRubberBand* m_pRubberBand = nullptr;   // the zoom band while Ctrl-dragging
     void RegisterExportCommands();
     // Shows a caught drawing error: a warning box on the user-interface
     // thread (after the lock is left), a note in m_strLastDrawError elsewhere.

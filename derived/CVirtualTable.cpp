@@ -83,6 +83,22 @@ bool CVirtualTable::SaveVit(const std::string& path) const {
     return WriteFileReplacing(path, bytes);
 }
 
+std::string CVirtualTable::DefaultSetPath(const std::string& programDir) {
+    return JoinPath(programDir, kDefaultSetFile);
+}
+
+std::string CVirtualTable::ProjectSetPath(const std::string& projectDir,
+                                          const std::string& projectName) {
+    return JoinPath(projectDir, projectName + ".vit");
+}
+
+bool CVirtualTable::SaveVirtualChannels(const std::string& programDir, const std::string& projectDir,
+                                        const std::string& projectName, bool projectOpen) const {
+    bool ok = SaveVit(DefaultSetPath(programDir));
+    if (projectOpen && !SaveVit(ProjectSetPath(projectDir, projectName))) ok = false;
+    return ok;
+}
+
 void CVirtualTable::SetCount(int count) { m_count = std::clamp(count, 0, kMaxRecords); }
 
 void CVirtualTable::SetRecord(int v, const VirtualChannelRecord& record) {

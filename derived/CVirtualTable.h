@@ -70,6 +70,15 @@ public:
     // file. False when it could not be written.
     bool SaveVit(const std::string& path) const;
 
+    // program folder + "/vqdas.vit", the set loaded at start.
+    static std::string DefaultSetPath(const std::string& programDir);
+    // project folder + "/" + project name + ".vit".
+    static std::string ProjectSetPath(const std::string& projectDir, const std::string& projectName);
+    // The main frame's save: the default set, then, with a project open, the
+    // project's set. Both are tried; false when either could not be written.
+    bool SaveVirtualChannels(const std::string& programDir, const std::string& projectDir,
+                             const std::string& projectName, bool projectOpen) const;
+
     int GetCount() const { return m_count; }
     // Held to 0..128.
     void SetCount(int count);

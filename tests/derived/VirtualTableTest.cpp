@@ -152,6 +152,27 @@ TEST_F(VirtualTableTest, TextsFromFileAreTerminatedInsideTheirFields) {
     EXPECT_EQ(table.GetName(0), std::string(15, 'a'));
 }
 
+TEST_F(VirtualTableTest, SaveGoesToTheDefaultSetAndTheOpenProjectsSet) {
+    CVirtualTable table;
+    Fill(table, {"Ch01 ", "Ch02 "});
+    const std::string project = dir.File("proj");
+    ASSERT_TRUE(MakeDirs(project));
+    EXPECT_EQ(CVirtualTable::DefaultSetPath(dir.Path()), dir.Path() + "/vqdas.vit");
+    EXPECT_EQ(CVirtualTable::ProjectSetPath(project, "P"), project + "/P.vit");
+
+    EXPECT_TRUE(table.SaveVirtualChannels(dir.Path(), project, "P", false));
+    EXPECT_TRUE(FileExists(dir.File("vqdas.vit")));
+    EXPECT_FALSE(FileExists(project + "/P.vit"));
+    EXPECT_TRUE(table.SaveVirtualChannels(dir.Path(), project, "P", true));
+    CVirtualTable back;
+    ASSERT_EQ(back.Load(project + "/P.vit"), CVirtualTable::kLoaded);
+    EXPECT_EQ(back.GetCount(), 2);
+    // A project folder that is gone fails the save but still writes the default set.
+    RemoveFile(dir.File("vqdas.vit"));
+    EXPECT_FALSE(table.SaveVirtualChannels(dir.Path(), dir.File("gone"), "P", true));
+    EXPECT_TRUE(FileExists(dir.File("vqdas.vit")));
+}
+
 TEST_F(VirtualTableTest, NamesOutsideTheRecordsAreOneBlank) {
     CVirtualTable table;
     Fill(table, {"Ch01 "});

@@ -187,6 +187,14 @@ public:
     void OnCounterPulses(int count);
     void RegisterPlaybackCommands();
 
+    // ---- cursor commands (CMainFrameCursors.cpp) ---------------------------
+    // The cursor commands of the graph views (modes 32789..32792, readout
+    // 32864, sync 32788) for the active graph view, when the view does not
+    // take them itself, and the readout button's drop-down menu.
+    void RegisterCursorCommands();
+    void OnViewCursorCommand(int id);
+    void OnUpdateViewCursorCommand(CCmdUI* cmdUI);
+
     // ---- live display of a recording (CMainFrameLiveFeed.cpp) --------------
     // Starts the display side of a new run (the envelope, the overview series
     // and the redraw pacing); the first kept frame of a run does it too.

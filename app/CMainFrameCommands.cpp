@@ -48,6 +48,9 @@ void CMainFrame::RegisterCommands() {
     // Playback (CMainFrameReplay.cpp).
     RegisterPlaybackCommands();
 
+    // The graph views' cursor commands for the active view (CMainFrameCursors.cpp).
+    RegisterCursorCommands();
+
     // The bars.
     OnCommand(ID_VIEW_TOOLBAR, [this] {
         bool show = !m_wndToolBar->isVisible();

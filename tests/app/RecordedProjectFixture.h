@@ -1,0 +1,136 @@
+#pragma once
+// Fixture of the tests that need a recorded project in the running program:
+// the shell fixture's program, bus and clock, file dialogs answered from a
+// queue, and a small project "p" whose channel files hold chosen samples,
+// opened for review with one graph window.
+#include "tests/app/ShellTestSupport.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <thread>
+
+#include "app/CCommandTable.h"
+#include "app/CShellServices.h"
+#include "app/CommandIds.h"
+#include "model/DataFileHeader.h"
+#include "platform/IniFile.h"
+#include "views/graph/CChildFrame.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
+
+// Sample j of the channel at position k: distinct per block, sample and channel.
+inline int16_t RecordedValue(int k, int j) {
+    return static_cast<int16_t>((j % 1024) + 7 * (j / 1024) * 100 + 13 * k);
+}
+
+class RecordedProjectTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
+            CShellServices::FileChoice c;
+            if (m_choices.empty()) return c;
+            c.ok = true;
+            c.path = m_choices.front();
+            m_choices.pop_front();
+            c.fileTitle = GetFileTitle(c.path);
+            return c;
+        });
+        ASSERT_TRUE(Start());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_GT(g_channelCount, 1);
+        m_app->SetDocTemplate(CVQ6052App::kGraphTemplate,
+                              CDocTemplate{"graph", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
+                                  return CChildFrame::OpenGraphWindow(frame.MdiArea(), path);
+                              }});
+    }
+    void TearDown() override {
+        if (Frame()) {
+            g_bPlayback = false;
+            ServeUntil([this] { return !Frame()->IsPlaybackBusy(); });
+        }
+        CloseAndExit();
+        CShellServices::SetFileDialogFunction(nullptr);
+        ShellTest::TearDown();
+    }
+
+    // A project "p" of `total` samples per channel (sample j of position k:
+    // value(k, j)) with one graph window showing the second active channel,
+    // opened for review and active.
+    void RecordAndOpen(int total, const std::function<int16_t(int, int)>& value = RecordedValue) {
+        m_dir = JoinPath(m_root, "p");
+        m_choices = {m_dir};
+        ASSERT_TRUE(Frame()->Commands().Execute(ID_FILE_NEW));
+        DataFileSampling s;
+        s.SampleFrequency = 100.0f;
+        s.TotalDataCount = total;
+        s.DataBlockCount = total / 1024;
+        for (int k = 0; k < g_channelCount; ++k) {
+            const int channel = g_channelList[k];
+            const std::string path = GetChannelDataFilePath(m_dir, "p", channel);
+            std::string bytes(2048 + 2 * static_cast<size_t>(total), '\0');
+            for (int j = 0; j < total; ++j) {
+                const int16_t v = value(k, j);
+                std::memcpy(&bytes[2048 + 2 * static_cast<size_t>(j)], &v, 2);
+            }
+            ASSERT_TRUE(WriteFileReplacing(path, bytes));
+            DataFileHeader h;
+            CoefficientBlock b;
+            ASSERT_EQ(BuildDataFileHeader(&h, &b, channel, s), 1);
+            ASSERT_EQ(WriteDataFileHeader(path, h, b), 1);
+        }
+        CIniFile ini;
+        const std::string project = JoinPath(m_dir, "p.v2p");
+        ASSERT_TRUE(ini.Load(project));
+        ini.WriteInt("SystemParam", "TotalDataCount", total);
+        ini.WriteInt("SystemParam", "DataBlockCount", total / 1024);
+        ASSERT_TRUE(ini.Save(project));
+        ASSERT_TRUE(WriteFileReplacing(JoinPath(m_dir, "p.lyt"),
+                                       "[Layout]\r\nViewCount=1\r\n"
+                                       "[View0]\r\nWindowLeft=0\r\nWindowTop=0\r\nWindowRight=600\r\nWindowBottom=300\r\n"));
+        Frame()->CloseProject(m_app->m_strProjectFile);
+        m_choices = {project};
+        ASSERT_TRUE(Frame()->Commands().Execute(ID_FILE_OPEN));
+        ASSERT_TRUE(Frame()->m_bProjectOpen);
+        ASSERT_EQ(Frame()->m_nDataBlockCount, total / 1024);
+        ASSERT_EQ(g_nViewCount, 1);
+        Frame()->MdiArea()->setActiveSubWindow(Frame()->MdiArea()->subWindowList().front());
+        m_view = g_pViews[0];
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            m_view->LineCount = 1;
+            m_view->LineData[0] = g_channelList[1];
+            m_view->BuildDataFilePaths();
+            ASSERT_TRUE(m_view->AllocLineBuffers());
+            ASSERT_TRUE(m_view->LoadScreenData());
+            m_view->m_bDataValid = 1;
+        }
+        m_sink.boxes.clear();
+    }
+
+    bool Enabled(int id) {
+        Frame()->UpdateCommands();
+        QAction* a = Frame()->Commands().FindAction(id);
+        return a && a->isEnabled();
+    }
+
+    // Serves the thread's reports (a limit in real time keeps a broken run
+    // from hanging the test program; nothing waits on it otherwise).
+    bool ServeUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            CGuiDispatcher::Instance()->RunPending();
+            std::this_thread::yield();
+        }
+        CGuiDispatcher::Instance()->RunPending();
+        return done();
+    }
+    std::string m_dir;
+    std::deque<std::string> m_choices;
+    CVQ6052View* m_view = nullptr;
+};

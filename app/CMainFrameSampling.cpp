@@ -186,7 +186,7 @@ void CMainFrame::OnStartSampling() {
     }
     // The old thread may still be finishing its files; its end, not the run
     // flags, decides when the next run may begin.
-    if (IsWorkerBusy() || g_bPlayback || g_bSampling || !m_pInstrument) return;
+    if (IsWorkerBusy() || g_bPlayback || IsPlaybackBusy() || g_bSampling || !m_pInstrument) return;
     JoinSampleThread(false);
     if (CSampleRecorder::DecimationFactor(m_fSampleFrequency) <= 0) {
         VQMessageBox(CSampleRecorder::kBadFrequencyText, MsgButtons::Ok, MsgIcon::Error);
@@ -386,7 +386,7 @@ void CMainFrame::OnUpdateStartSampling(CCmdUI* cmdUI) {
         return;
     }
     cmdUI->Enable((!m_bProjectOpen || m_bRecordedThisRun) && g_instrumentCount > 0 && !g_bSampling &&
-                  !g_bPlayback && !IsWorkerBusy());
+                  !g_bPlayback && !IsPlaybackBusy() && !IsWorkerBusy());
     cmdUI->SetCheck(g_bSampling && !g_bPaused ? 1 : 0);
 }
 

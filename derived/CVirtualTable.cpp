@@ -43,26 +43,25 @@ CVirtualTable::LoadResult CVirtualTable::LoadVit(const std::string& path) {
         m_count = 0;
         return kMissing;
     }
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes) || bytes.size() < sizeof(CommonFileHeader)) return kDamaged;
+    CFile f;
+    if (!f.Open(path, CFile::modeRead)) return kDamaged;
     CommonFileHeader header;
-    std::memcpy(&header, bytes.data(), sizeof header);
+    if (f.Read(&header, sizeof header) != sizeof header) return kDamaged;
     // The count and the offset decide what is read: a set that does not hold
     // what its header promises is not taken in part.
     const int count = header.recordCount;
     if (count > kMaxRecords) return kDamaged;
-    const uint64_t offset = header.recordOffset;
+    const int64_t offset = header.recordOffset;
+    std::vector<VirtualChannelRecord> records(static_cast<size_t>(count));
     if (count > 0) {
-        if (offset < sizeof(CommonFileHeader)) return kDamaged;
-        if (offset + uint64_t(count) * kRecordBytes > bytes.size()) return kDamaged;
+        if (offset < int64_t(sizeof(CommonFileHeader))) return kDamaged;
+        if (offset + int64_t(count) * int64_t(kRecordBytes) > f.GetLength()) return kDamaged;
+        if (!f.Seek(offset) || f.Read(records.data(), size_t(count) * kRecordBytes) != size_t(count) * kRecordBytes)
+            return kDamaged;
     }
     for (int v = 0; v < kMaxRecords; ++v) {
-        if (v < count) {
-            std::memcpy(&m_records[v], bytes.data() + offset + size_t(v) * kRecordBytes, kRecordBytes);
-            m_records[v].TerminateTexts();
-        } else {
-            m_records[v] = VirtualChannelRecord{};
-        }
+        m_records[v] = v < count ? records[size_t(v)] : VirtualChannelRecord{};
+        m_records[v].TerminateTexts();
     }
     m_count = count;
     return kLoaded;

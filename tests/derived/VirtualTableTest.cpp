@@ -134,6 +134,24 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"HeaderCut", [](std::string& b) { b.resize(11); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VirtualTableTest, ReadersFollowTheStoredOffset) {
+    CVirtualTable source;
+    Fill(source, {"Ch01 ", "Ch02 "});
+    const std::string path = dir.File("moved.vit");
+    ASSERT_TRUE(source.SaveVit(path));
+    std::string bytes = ReadBytes(path);
+    // The records 40 bytes further on, and bytes after them that nobody reads.
+    bytes.insert(264, std::string(40, '\x7F'));
+    bytes.append(100, '\x01');
+    const uint32_t offset = 304;
+    std::memcpy(bytes.data() + 12, &offset, 4);
+    ASSERT_TRUE(WriteFileReplacing(path, bytes));
+    CVirtualTable table;
+    ASSERT_EQ(table.LoadVit(path), CVirtualTable::kLoaded);
+    ASSERT_EQ(table.GetCount(), 2);
+    EXPECT_EQ(table.GetRecord(1).GetFormula(), "Ch02 ");
+}
+
 TEST_F(VirtualTableTest, TextsFromFileAreTerminatedInsideTheirFields) {
     CVirtualTable source;
     Fill(source, {"Ch01 "});

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "model/RunState.h"
 #include "views/core/CGraphViewHost.h"
@@ -301,7 +302,11 @@ QMenu* CVQ6052View::BuildContextMenu() {
     auto add = [&](QMenu* m, int id, const char* text) {
         QAction* a = m->addAction(QString::fromUtf8(text));
         a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { OnCmdMsg(id); });
+        // Commands the view has no handler for go on to the main frame.
+        connect(a, &QAction::triggered, this, [this, id] {
+            if (OnCmdMsg(id)) return;
+            if (CMainFrame* frame = GetMainFrame()) frame->OnCmdMsg(id);
+        });
         return a;
     };
     add(menu, ID_SIGNAL_SELECT, "信号选择(&S)");

@@ -204,3 +204,12 @@ RosetteRunResult ComputeRosetteFiles(const RosetteGroupTable& table, const std::
     }
     return RosetteRunResult::kDone;
 }
+
+RosetteRunResult RunRosetteComputation(CRosetteComputeHost& host) {
+    if (!host.ActiveViewHasData()) return RosetteRunResult::kNoData;
+    host.SetRosetteResultText(host.ActiveViewResultText());
+    const RosetteRunResult r = ComputeRosetteFiles(host.RosetteTable(), host.ProjectDir(), host.ProjectName(),
+                                                   host.TotalDataCount(), host.SamplingValues());
+    if (r == RosetteRunResult::kDone) host.RefreshGraphViews();
+    return r;
+}

@@ -42,6 +42,7 @@ enum class RosetteRunResult {
     kSettingError,  // a group with too few, repeated or unknown gauges, or an unknown type
     kMissingFile,   // a gauge channel's data file does not exist
     kFileError,     // a file could not be created, read or written
+    kNoData,        // the active view holds no data: nothing done
 };
 
 // The text shown for a missing gauge data file (with the file's path).
@@ -56,3 +57,29 @@ std::string RosetteMissingFileText(const std::string& path);
 RosetteRunResult ComputeRosetteFiles(const RosetteGroupTable& table, const std::string& projectDir,
                                      const std::string& projectName, int totalSamples,
                                      const DataFileSampling& sampling);
+
+// What the main frame's rosette command needs around the computation: the
+// active graph view, the frame's members and the views to refresh. The Qt
+// main frame implements it; every call is on the user-interface thread.
+class CRosetteComputeHost {
+public:
+    virtual ~CRosetteComputeHost() = default;
+    // The active view of the active child frame holds loaded data.
+    virtual bool ActiveViewHasData() const = 0;
+    // The result the active view's rosette lines show (its YBHShowType).
+    virtual std::string ActiveViewResultText() const = 0;
+    // Into CMainFrame::m_strYBHShowType.
+    virtual void SetRosetteResultText(const std::string& text) = 0;
+    virtual const RosetteGroupTable& RosetteTable() const = 0;
+    virtual std::string ProjectDir() const = 0;
+    virtual std::string ProjectName() const = 0;
+    virtual int TotalDataCount() const = 0;             // m_nTotalDataCount
+    virtual DataFileSampling SamplingValues() const = 0;  // for the result files' headers
+    // Every registered graph view: title, data reloaded, repainted.
+    virtual void RefreshGraphViews() = 0;
+};
+
+// The main frame's ComputeRosettes: nothing without data in the active view;
+// otherwise the view's result text becomes the frame's, the files are
+// computed, and the views are refreshed when every group was computed.
+RosetteRunResult RunRosetteComputation(CRosetteComputeHost& host);

@@ -287,6 +287,49 @@ TEST_F(RosetteFilesTest, ShortGaugeFileReadsZerosNotTheBlockBefore) {
     EXPECT_EQ(e1[1499], 0.0f);
 }
 
+class FakeRosetteHost : public CRosetteComputeHost {
+public:
+    bool ActiveViewHasData() const override { return hasData; }
+    std::string ActiveViewResultText() const override { return "τ_Max"; }
+    void SetRosetteResultText(const std::string& text) override { resultText = text; }
+    const RosetteGroupTable& RosetteTable() const override { return *table; }
+    std::string ProjectDir() const override { return dir; }
+    std::string ProjectName() const override { return "P"; }
+    int TotalDataCount() const override { return 20; }
+    DataFileSampling SamplingValues() const override { return {}; }
+    void RefreshGraphViews() override { ++refreshes; }
+
+    bool hasData = true;
+    const RosetteGroupTable* table = nullptr;
+    std::string dir;
+    std::string resultText;
+    int refreshes = 0;
+};
+
+TEST_F(RosetteFilesTest, CommandNeedsDataAndRefreshesOnlyAfterSuccess) {
+    WriteTimFile(Tim(0), 0, std::vector<int16_t>(20, 5));
+    WriteTimFile(Tim(1), 1, std::vector<int16_t>(20, 5));
+    Group(0, "两片直角", "CH001", "CH002");
+    FakeRosetteHost host;
+    host.table = &table;
+    host.dir = dir.Path();
+
+    host.hasData = false;
+    EXPECT_EQ(RunRosetteComputation(host), RosetteRunResult::kNoData);
+    EXPECT_FALSE(FileExists(Result(0, 0)));
+    EXPECT_EQ(host.resultText, "");
+
+    host.hasData = true;
+    EXPECT_EQ(RunRosetteComputation(host), RosetteRunResult::kDone);
+    EXPECT_EQ(host.resultText, "τ_Max");
+    EXPECT_EQ(host.refreshes, 1);
+    EXPECT_EQ(GetFileSize(Result(0, 4)), 2048 + 4 * 20);
+
+    table.Str2[0] = "CH001";
+    EXPECT_EQ(RunRosetteComputation(host), RosetteRunResult::kSettingError);
+    EXPECT_EQ(host.refreshes, 1);
+}
+
 // ---- Settings dialog model -------------------------------------------------
 
 class RosetteSetModelTest : public ::testing::Test {

@@ -184,8 +184,7 @@ void CMainFrameProjectHost::InitHardware() {
         m_frame.SendChannelCommand(g_detectedChannels[k]);
 }
 
-// The graph views are not built yet; nothing to refresh.
-void CMainFrameProjectHost::RefreshAllViews() {}
+void CMainFrameProjectHost::RefreshAllViews() { m_frame.RefreshAllViews(); }
 
 void CMainFrameProjectHost::SetWaitCursor(bool on) {
     if (on)

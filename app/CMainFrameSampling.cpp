@@ -164,7 +164,13 @@ bool CMainFrame::RefreshAllViews() {
     if (g_nViewCount == 0 && g_nBarViewCount == 0) return true;
     for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
         if (CVQ6052View* v = g_pViews[i]) {
+            // The view's scales from the changed parameters; a recorded
+            // project's range follows its data.
             v->InitLineScales();
+            if (m_bProjectOpen && !g_bPlayback) {
+                v->ComputeYRange();
+                v->ComputePixelFactors();
+            }
             v->update();
         }
     if (QMdiSubWindow* child = ActiveChild())
@@ -238,6 +244,8 @@ void CMainFrame::OnStartSampling() {
                 v->m_nZoomHistoryIndex = 0;
             }
         }
+        if (QMdiSubWindow* child = ActiveChild())
+            if (auto* v = qobject_cast<CVQ6052View*>(child->widget())) v->UpdateStatusPanes();
         // 6.
         const bool askNew = (!m_bOverwriteProject || app.m_strProjectFile.empty()) &&
                             (firstNo || app.m_strProjectFile.empty());

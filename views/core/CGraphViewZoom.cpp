@@ -21,6 +21,19 @@ int ClampToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32
 
 constexpr int kLiveRightMin = 31;  // narrowest live window: 32 samples
 constexpr int kRubberBandMin = 5;  // a band this wide or less is a click
+
+// While a recording or a playback feeds the buffers, a window command must
+// not reallocate them under the thread.
+bool ThreadFeedsBuffers() { return g_bSampling || g_bPlayback; }
+
+// Start and right end of a window of right - left + 1 samples moved back (and
+// at last shortened) so that it ends inside a record of total samples.
+void KeepInRecord(int64_t total, int64_t left, int64_t* start, int64_t* right) {
+    if (total <= 0) return;
+    if (*start + *right >= total) *start = total - *right - 1;
+    if (*start < 0) *start = 0;
+    if (*start + *right >= total) *right = std::max(left, total - *start - 1);
+}
 }  // namespace
 
 // ------------------------------------------------------------ horizontal zoom
@@ -150,6 +163,7 @@ int CGraphViewState::StepEarlier(bool big) {
 }
 
 int CGraphViewState::StepBlock(bool later) {
+    if (ThreadFeedsBuffers()) return kWindowKept;
     const int64_t P = m_nCompressPoints;
     int64_t start = NowStartData;
     if (!later) {
@@ -254,9 +268,13 @@ int CGraphViewState::StepZoomHistory(bool back) {
     if (next < 0 || next >= m_nZoomHistoryCount) return kWindowKept;
     m_nZoomHistoryIndex = next;
     const ZoomHistoryEntry& e = m_zoomHistory[next];
-    NowStartData = std::max(0, e.start);
-    ScreenDataLeft = std::max(0, e.left);
-    ScreenDataRight = std::max(ScreenDataLeft + 1, e.right);
+    // A record shortened since the entry was made must still hold the window.
+    int64_t start = std::max(0, e.start), right = std::max(std::max(0, e.left) + 1, e.right);
+    const int64_t left = std::max(0, e.left);
+    KeepInRecord(m_nTotalPoints, left, &start, &right);
+    NowStartData = ClampToInt(start);
+    ScreenDataLeft = static_cast<int>(left);
+    ScreenDataRight = ClampToInt(std::max(left, right));
     m_nWindowWidth = m_nPoints = ScreenDataRight - ScreenDataLeft + 1;
     if (DrawMode != 1) ZoomX = ZoomXForWindow();
     CurrentBlock = NowStartData / m_nCompressPoints;
@@ -273,6 +291,7 @@ void CGraphViewState::RecordHistoryStart() {
 
 int CGraphViewState::ZoomToPixels(int x1, int x2, int* reloaded) {
     if (reloaded) *reloaded = 1;
+    if (ThreadFeedsBuffers()) return kWindowKept;
     RecordHistoryStart();
     m_bRubberBand = 0;
     const int lo = std::min(m_nGraphLeft, m_nGraphRight), hi = std::max(m_nGraphLeft, m_nGraphRight);

@@ -187,7 +187,10 @@ void CVQ6052View::OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers fl
         RenderScreen();
         return;
     }
-    if (m_bDataValid && (flags & Qt::ControlModifier) && !g_bSampling && DrawMode != 1 &&
+    // No band while a playback feeds the buffers either: its zoom would
+    // reallocate them under the thread.
+    if (m_bDataValid && (flags & Qt::ControlModifier) && !g_bSampling && !g_bPlayback &&
+        DrawMode != 1 &&
         !m_bCursor1Selected && !m_bCursor2Selected && point.x >= m_nGraphLeft &&
         point.x <= m_nGraphRight) {
         m_ptDragEnd = POINT{std::clamp(point.x, m_nGraphLeft, m_nGraphRight), point.y};

@@ -60,7 +60,9 @@ TEST_F(GraphViewWindow, StepsThroughAFiveThousandSampleRecord) {
         SetWindow(v.get(), c.start, 1023);
         const int r = c.later ? v->StepLater(c.big) : v->StepEarlier(c.big);
         EXPECT_EQ(r, c.result) << c.name;
-        if (r == V::kWindowMoved) EXPECT_EQ(v->ReloadFromStart(), 1) << c.name;
+        if (r == V::kWindowMoved) {
+            EXPECT_EQ(v->ReloadFromStart(), 1) << c.name;
+        }
         EXPECT_EQ(v->NowStartData, c.newStart) << c.name;
         EXPECT_EQ(v->ScreenDataRight, 1023) << c.name;
         if (r != V::kWindowMoved) continue;
@@ -319,6 +321,40 @@ TEST_F(GraphViewWindow, RubberBandWindowEndsInsideTheRecord) {
     EXPECT_GT(v->ScreenDataRight, 0);
 }
 
+// The recording and playback threads feed the buffers: the arrow keys' block
+// moves and the band zoom (which no update handler holds back) must not
+// reallocate them.
+TEST_F(GraphViewWindow, BlockMovesAndBandZoomWaitWhileAThreadFeedsTheBuffers) {
+    for (bool playback : {false, true}) {
+        auto v = RecordedView(5000);
+        SetWindow(v.get(), 1000, 1023);
+        ASSERT_EQ(v->ReloadScreenData(), 1);
+        int16_t* buffer = v->m_pRawData[0];
+        (playback ? g_bPlayback : g_bSampling) = true;
+        EXPECT_EQ(v->StepBlock(true), V::kWindowKept) << playback;
+        EXPECT_EQ(v->StepBlock(false), V::kWindowKept) << playback;
+        EXPECT_EQ(v->ZoomToPixels(v->IndexToPixel(100), v->IndexToPixel(600)), V::kWindowKept)
+            << playback;
+        g_bPlayback = g_bSampling = false;
+        EXPECT_EQ(v->NowStartData, 1000) << playback;
+        EXPECT_EQ(v->ScreenDataRight, 1023) << playback;
+        EXPECT_EQ(v->m_pRawData[0], buffer) << playback;
+        EXPECT_EQ(v->m_nZoomHistoryIndex, 0) << playback;
+    }
+}
+
+// Undo to a window recorded before the record was shortened.
+TEST_F(GraphViewWindow, UndoKeepsTheWindowInsideAShortenedRecord) {
+    auto v = RecordedView(5000);
+    SetWindow(v.get(), 3976, 1023);
+    ASSERT_EQ(v->ReloadScreenData(), 1);
+    ASSERT_EQ(v->ZoomToPixels(v->IndexToPixel(100), v->IndexToPixel(600)), V::kWindowMoved);
+    v->m_nTotalPoints = 4500;
+    EXPECT_EQ(v->StepZoomHistory(true), V::kWindowMoved);
+    EXPECT_EQ(v->ScreenDataRight, 1023);
+    EXPECT_EQ(v->NowStartData, 4500 - 1024);
+}
+
 TEST_F(GraphViewWindow, DefaultWindowOfShortAndLongRecords) {
     const struct {
         int samples, right;
@@ -445,8 +481,9 @@ TEST_F(GraphViewWindow, ArrowKeysMoveTheChosenCursor) {
         EXPECT_EQ(v->MoveCursorByKey(c.right), c.result) << c.name;
         EXPECT_EQ(v->CursorDataPosX1, c.new1) << c.name;
         EXPECT_EQ(v->CursorDataPosX2, c.new2) << c.name;
-        if (c.result == V::kWindowMoved)
+        if (c.result == V::kWindowMoved) {
             EXPECT_EQ(v->CursorPosX1, v->IndexToPixel(c.new1)) << c.name;
+        }
     }
 }
 

@@ -2,14 +2,163 @@
 // files of the recorded channels, and the cut of a section into a new project.
 // The work itself is display-free (CGraphDataExport, CDataCutCore); here are
 // the dialogs, the file dialog and the libraries.
+#include <QDir>
+#include <mutex>
+#include <vector>
+
 #include "app/CCmdUI.h"
+#include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
 #include "model/RunState.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "views/core/CDataCutCore.h"
+#include "views/core/CGraphDataExport.h"
+#include "views/core/CGraphViewHost.h"
+#include "views/graph/CDlgDataCut.h"
+#include "views/graph/CDlgSaveDataSet.h"
 #include "views/graph/CExportUi.h"
+#include "views/graph/CQtExportUi.h"
 #include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
 
 namespace {
 CExportUi* g_pExportUi = nullptr;
+
+CExportUi& Ui() {
+    static CQtExportUi qtUi;
+    return g_pExportUi ? *g_pExportUi : qtUi;
+}
+
+// The wait cursor from the first write to the end, failure paths included.
+class CWaitCursor {
+public:
+    explicit CWaitCursor(CExportUi& ui) : m_ui(ui) { m_ui.BeginWaitCursor(); }
+    ~CWaitCursor() { m_ui.EndWaitCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    CExportUi& m_ui;
+};
+
+// The registered graph views in registry order; a view that runs a command
+// without being registered (it has no frame yet) exports on its own.
+std::vector<const CGraphViewState*> ExportViews(const CVQ6052View* view) {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    std::vector<const CGraphViewState*> views;
+    bool found = false;
+    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) {
+        if (!g_pViews[i]) continue;
+        views.push_back(g_pViews[i]);
+        found = found || g_pViews[i] == view;
+    }
+    if (!found) views.insert(views.begin(), view);
+    return views;
+}
+
+class CExcelMatrixWriter : public CExportMatrixWriter {
+public:
+    CExcelMatrixWriter(CExportUi& ui, const SaveDataChoices& c) : m_ui(ui), m_choices(c) {}
+    int Write(const std::string& path, const ExportMatrix& m) override {
+        return m_ui.ExportExcel(8, "时间(s)", m_choices.m_bSaveTime, m.times.data(), m.decimals,
+                                m_choices.m_bSaveLabels, m.ids.data(), m.data.data(), m.rows, m.columns,
+                                path);
+    }
+
+private:
+    CExportUi& m_ui;
+    const SaveDataChoices& m_choices;
+};
+
+class CMatMatrixWriter : public CExportMatrixWriter {
+public:
+    explicit CMatMatrixWriter(PFN_CreateMatFileEx fn) : m_fn(fn) {}
+    int Write(const std::string& path, const ExportMatrix& m) override {
+        return m_fn(path.c_str(), m.sampleFrequency, m.data.data(), m.rows, m.columns);
+    }
+
+private:
+    PFN_CreateMatFileEx m_fn;
+};
+
+// The steps every data export shares: the save-data dialog, the file dialog,
+// the names and folder, the marks and the range; then the kind's writing.
+void RunDataExport(CVQ6052View* view, CGraphDataExport::Kind kind) {
+    CExportUi& ui = Ui();
+    CDlgSaveDataSet dlg(view, view);
+    if (kind == CGraphDataExport::kMat) {
+        dlg.m_bEnableLabels = 0;
+        dlg.m_bEnableTime = 0;
+        dlg.m_bEnableFolder = 1;
+    }
+    if (ui.RunSaveDataDialog(&dlg) != IDOK) return;
+    SaveDataChoices choices = dlg.Choices();
+    if (kind == CGraphDataExport::kMat) choices.m_bSaveLabels = choices.m_bSaveTime = 0;
+
+    const char* caption = kind == CGraphDataExport::kExcel ? "保存为Excel文件" : "";
+    const char* filter = kind == CGraphDataExport::kText    ? "Text Files(*.txt)"
+                         : kind == CGraphDataExport::kExcel ? "Microsoft Excel Workbook (*.xls)"
+                                                            : "Matlab Workspace Files(*.mat)";
+    const char* upperExt = kind == CGraphDataExport::kText ? "TXT" : kind == CGraphDataExport::kExcel ? "XLS" : "MAT";
+    const std::string chosen = ui.GetSaveFileName(view, caption, filter, QDir::currentPath().toStdString());
+    ExportTarget target;
+    if (!CGraphDataExport::SplitChosenPath(chosen, upperExt, &target)) return;
+    if (!CGraphDataExport::PrepareFolder(&target, choices.m_bCreateFolder)) return;
+
+    const std::vector<const CGraphViewState*> views = ExportViews(view);
+    CGraphDataExport exporter(*view, views, choices);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        if (!exporter.MarkChannels(kind) || !exporter.ComputeSampleRange()) return;
+    }
+    if (kind == CGraphDataExport::kText) {
+        CWaitCursor wait(ui);
+        exporter.WriteText(target);
+    } else if (kind == CGraphDataExport::kExcel) {
+        CWaitCursor wait(ui);
+        CExcelMatrixWriter writer(ui, choices);
+        exporter.WriteMatrices(target, kind, &writer);
+    } else {
+        PFN_CreateMatFileEx fn = nullptr;
+        std::string error;
+        const int bound = ui.BindMatExport(&fn, &error);
+        if (bound == 0) {
+            VQMessageBox(error, MsgButtons::Ok, MsgIcon::Information);
+            return;
+        }
+        if (bound < 0 || !fn) {
+            VQMessageBox("不能加载相应的程序，无法完成该操作", MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+        CWaitCursor wait(ui);
+        CMatMatrixWriter writer(fn);
+        exporter.WriteMatrices(target, kind, &writer);
+    }
+}
+
+// The open project's files: the application's paths, or, before there is
+// an application object, the project folder's names.
+DataCutSource CutSource() {
+    CGraphViewHost& host = GetGraphViewHost();
+    DataCutSource s;
+    s.projectDir = host.GetProjectDir();
+    s.projectName = host.GetProjectName();
+    s.projectFile = JoinPath(s.projectDir, s.projectName + ".v2p");
+    s.channelFile = JoinPath(s.projectDir, s.projectName + ".chn");
+    s.layoutFile = host.GetAppLayoutFile();
+    if (CVQ6052App* app = GetApp()) {
+        if (!app->m_strProjectFile.empty()) s.projectFile = app->m_strProjectFile;
+        if (!app->m_strChannelFile.empty()) s.channelFile = app->m_strChannelFile;
+        if (!app->m_strLayoutFile.empty()) s.layoutFile = app->m_strLayoutFile;
+    }
+    return s;
+}
+
+std::string ProgramDir() {
+    CVQ6052App* app = GetApp();
+    return app && !app->m_strProgramDir.empty() ? app->m_strProgramDir : GetProgramDir();
+}
 }  // namespace
 
 CExportUi* CVQ6052View::SetExportUi(CExportUi* ui) {
@@ -45,7 +194,24 @@ void CVQ6052View::OnUpdateSaveAsMat(CCmdUI* cmdUI) {
 
 void CVQ6052View::OnUpdateCutData(CCmdUI* cmdUI) { cmdUI->Enable(m_bDataValid && !g_bSampling); }
 
-void CVQ6052View::OnSaveAsText() {}
-void CVQ6052View::OnSaveAsExcel() {}
-void CVQ6052View::OnSaveAsMat() {}
-void CVQ6052View::OnCutData() {}
+void CVQ6052View::OnSaveAsText() { RunDataExport(this, CGraphDataExport::kText); }
+
+void CVQ6052View::OnSaveAsExcel() { RunDataExport(this, CGraphDataExport::kExcel); }
+
+void CVQ6052View::OnSaveAsMat() { RunDataExport(this, CGraphDataExport::kMat); }
+
+void CVQ6052View::OnCutData() {
+    CExportUi& ui = Ui();
+    CDlgDataCut dlg(this, this);
+    if (ui.RunDataCutDialog(&dlg) != IDOK) return;
+    const int start = dlg.m_nCutStartSample;
+    const int blocks = dlg.m_nCutBlocks;
+    const std::string projects = JoinPath(ProgramDir(), "Projects");
+    if (!DirExists(projects)) MakeDirs(projects);
+    // The chosen name is the new project's folder, as it stands.
+    const std::string folder = ui.GetSaveFileName(this, "", "VQ6052测试项目 (*)", projects);
+    if (folder.empty()) return;
+    const std::string title = GetFileTitle(folder);
+    CWaitCursor wait(ui);
+    CDataCutCore::CutProject(CutSource(), folder, title, start, blocks);
+}

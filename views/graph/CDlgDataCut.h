@@ -1,0 +1,45 @@
+#pragma once
+// Dialog 164 "数据截取": the section of the open project that the data cut
+// copies, as a start in milliseconds and a number of 1024-sample blocks. The
+// proposal and the check are CDataCutCore's; the caller reads m_nCutBlocks and
+// m_nCutStartSample after DoModal returned IDOK.
+//
+// Owns its controls; reads the view it was made for (under g_csData, as a
+// playback may move its window) and the host's sampling values.
+// User-interface thread only.
+#include <QDialog>
+
+class CGraphViewState;
+class QLineEdit;
+class QPushButton;
+
+class CDlgDataCut : public QDialog {
+    Q_OBJECT
+public:
+    // view: the active view (nullptr: the constructor values stay).
+    explicit CDlgDataCut(const CGraphViewState* view, QWidget* parent = nullptr);
+
+    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
+    void OnInitDialog();
+    // Takes the edits with their range checks and the section check; closes
+    // with IDOK, or stays open after the message.
+    void OnOK();
+    void OnCancel();
+    int Result() const { return m_nResult; }
+
+    int m_nCutBlocks = 1;
+    float m_fCutStartMs = 0.0f;
+    int m_nCutStartSample = 0;
+
+    QLineEdit* m_editBlocks;   // 1119
+    QLineEdit* m_editStartMs;  // 1118
+    QPushButton* m_buttonOk;
+    QPushButton* m_buttonCancel;
+
+protected:
+    void reject() override { OnCancel(); }
+
+private:
+    const CGraphViewState* m_pView;
+    int m_nResult = 0;
+};

@@ -1,0 +1,53 @@
+#include "views/graph/CQtExportUi.h"
+
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+
+#include "export_excel/VQExportExcel.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "views/graph/CDlgDataCut.h"
+#include "views/graph/CDlgSaveDataSet.h"
+
+int CQtExportUi::RunSaveDataDialog(CDlgSaveDataSet* dlg) { return dlg->DoModal(); }
+
+int CQtExportUi::RunDataCutDialog(CDlgDataCut* dlg) { return dlg->DoModal(); }
+
+std::string CQtExportUi::GetSaveFileName(QWidget* parent, const std::string& caption,
+                                         const std::string& filter, const std::string& startDir) {
+    // Qt asks before overwriting and never offers read-only opening here.
+    const QString path = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
+                                                      QString::fromStdString(startDir),
+                                                      QString::fromStdString(filter));
+    return path.toStdString();
+}
+
+void CQtExportUi::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+
+void CQtExportUi::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+int CQtExportUi::ExportExcel(int channelsPerModule, const std::string& timeTitle, int withTime,
+                             const float* times, int decimals, int withHeader, const short* channelIds,
+                             const double* data, int rows, int columns, const std::string& path) {
+    return VQExportExcelEx(channelsPerModule, timeTitle.c_str(), withTime, times, decimals, withHeader,
+                           channelIds, data, rows, columns, path.c_str(), QCoreApplication::instance());
+}
+
+int CQtExportUi::BindMatExport(PFN_CreateMatFileEx* fn, std::string* loadError) {
+    const std::string dir = m_strLibraryDir.empty() ? GetProgramDir() : m_strLibraryDir;
+    // By its full path: a library of that name elsewhere on the search path
+    // is never the one loaded.
+    void* library = ::dlopen(JoinPath(dir, VQ_MAT32_FILE_NAME).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* error = ::dlerror();
+        *loadError = error ? error : "cannot load " VQ_MAT32_FILE_NAME;
+        return 0;
+    }
+    void* symbol = ::dlsym(library, "CreateMatFileEx");
+    if (!symbol) return -1;  // stays loaded, as every bound library does
+    *fn = reinterpret_cast<PFN_CreateMatFileEx>(symbol);
+    return 1;
+}

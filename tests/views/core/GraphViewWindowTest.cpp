@@ -355,6 +355,62 @@ TEST_F(GraphViewWindow, UndoKeepsTheWindowInsideAShortenedRecord) {
     EXPECT_EQ(v->NowStartData, 4500 - 1024);
 }
 
+// The properties command's own range survives a rescale while a Y-zoom
+// reference is set and the scale is not automatic.
+TEST_F(GraphViewWindow, RescaleKeepsTheRangeOfTheSheetOnlyWithAReference) {
+    const struct {
+        const char* name;
+        int reference, scaleType;
+        BOOL applied;
+        bool kept;
+    } cases[] = {
+        {"max reference after the sheet", 0, 0, 1, true},
+        {"and reference after the sheet", 2, 0, 1, true},
+        {"sheet never opened", 2, 0, 0, false},
+        {"no reference", -1, 0, 1, false},
+        {"automatic scale", 2, 1, 1, false},
+    };
+    for (const auto& c : cases) {
+        auto v = RecordedView(5000);
+        v->SetZoomReference(c.reference);
+        v->ScaleType = c.scaleType;
+        v->m_bPropertiesApplied = c.applied;
+        v->m_fYMax = 1234.0f;
+        v->Rescale();
+        EXPECT_EQ(v->m_fYMax == 1234.0f, c.kept) << c.name;
+    }
+}
+
+TEST_F(GraphViewWindow, AutoScaleToggleResetsTheYZoomAndRescales) {
+    auto v = RecordedView(5000);
+    v->ZoomY = 4.0f;
+    v->ToggleAutoScale();
+    EXPECT_EQ(v->ScaleType, 1);
+    EXPECT_FLOAT_EQ(v->ZoomY, 1.0f);
+    // The ramp 0..1023 of the window gives the automatic range.
+    EXPECT_GE(v->m_fYMax, v->LineValue(0, 1023));
+    EXPECT_LT(v->m_fYMax, v->m_fFullScale[0]);
+    EXPECT_EQ(v->RescaleIfAuto(), 1);
+    v->ZoomY = 2.0f;
+    v->ToggleAutoScale();
+    EXPECT_EQ(v->ScaleType, 0);
+    EXPECT_FLOAT_EQ(v->ZoomY, 2.0f);
+    EXPECT_EQ(v->RescaleIfAuto(), 0);
+}
+
+TEST_F(GraphViewWindow, FullRecordToggleBuildsTheEnvelopeOfARecordOfBlocks) {
+    auto v = RecordedView(5000);
+    v->ToggleFullRecord();
+    EXPECT_EQ(v->m_bFullRecord, 1);
+    EXPECT_GT(v->FullRecordColumns(), 0);
+    v->ToggleFullRecord();
+    EXPECT_EQ(v->m_bFullRecord, 0);
+    // A record of less than a block has no envelope to show.
+    auto shortView = RecordedView(600);
+    shortView->ToggleFullRecord();
+    EXPECT_EQ(shortView->m_bFullRecord, 0);
+}
+
 TEST_F(GraphViewWindow, DefaultWindowOfShortAndLongRecords) {
     const struct {
         int samples, right;

@@ -47,9 +47,14 @@ CLiveViewFeeder::Slot& CLiveViewFeeder::SlotOf(CVQ6052View* view) {
     return *free;
 }
 
-void CLiveViewFeeder::FeedFrame(const KeptFrame& frame) {
+void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
     if (!frame.cur) return;
     std::lock_guard<std::recursive_mutex> lock(g_csData);
+    if (frame.showNew && frame.taken > 0 && frame.taken % CLiveMonitor::kBlock == 0) {
+        // A new block begins: the time axis goes on from the blocks shown.
+        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+            if (CVQ6052View* v = g_pViews[i]) v->NowStartData = currentBlock * CLiveMonitor::kBlock;
+    }
     if (m_bBegun) {
         m_monitor.AdvanceColumn(frame.totalDataCount - (frame.written ? 1 : 0));
         m_monitor.AccumulateOverviewPoint(frame.cur);
@@ -61,6 +66,23 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame) {
         // The live virtual channels' blocks come with the virtual-channel part.
         m_monitor.FeedLiveViews(views, count, frame.cur, frame.taken, frame.totalDataCount,
                                 nullptr, 0);
+        if ((frame.taken + 1) % CLiveMonitor::kBlock == 0) {
+            // The whole block is on the screen once, whatever the pacing.
+            const int64_t now = GetClock().NowMs();
+            for (int i = 0; i < count; ++i) {
+                CVQ6052View* v = g_pViews[i];
+                if (!v || v->DrawMode == 1 || v->LineType == 2) continue;
+                const BOOL valid = v->m_bDataValid;
+                v->m_bDataValid = 1;
+                v->RenderScreen();
+                v->m_bDataValid = valid;
+                Slot& s = SlotOf(v);
+                s.painted = true;
+                s.pending = false;
+                s.lastPaintMs = now;
+                ++m_nPaints;
+            }
+        }
     }
     if (m_bBegun && m_monitor.NewPoint()) {
         // Kept for the overview windows, which take it once they exist.

@@ -39,8 +39,11 @@ public:
     void End() { m_bBegun = false; }
 
     // One kept frame: envelope, overview point, the graph views' buffers,
-    // the overview series (newPoint) and the bar views.
-    void FeedFrame(const KeptFrame& frame);
+    // the overview series (newPoint) and the bar views. The last frame of a
+    // block paints the whole block at once (not paced); the first frame of
+    // the next one moves the views' record start to currentBlock x 1024
+    // (the blocks completed so far).
+    void FeedFrame(const KeptFrame& frame, int currentBlock);
     // After a read that took frames: every graph view paints, unless it
     // painted less than kMinRedrawMs ago (then it is marked for the flush).
     void Redraw(int taken);

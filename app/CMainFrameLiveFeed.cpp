@@ -47,7 +47,8 @@ void CMainFrame::FeedLiveViews(const KeptFrame& frame) {
     // Every run has its own recorder: its first frame begins the display
     // side unless the start did already.
     if (!m_pLiveFeeder || m_pLiveRun != m_pRecorder.get() || !m_pLiveFeeder->Begun()) BeginLiveFeed();
-    m_pLiveFeeder->FeedFrame(frame);
+    const int blocks = m_pRecorder ? m_pRecorder->CurrentBlock() : frame.taken / 1024;
+    m_pLiveFeeder->FeedFrame(frame, blocks);
 }
 
 void CMainFrame::RedrawLiveViews(int taken) {

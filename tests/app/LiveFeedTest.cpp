@@ -19,6 +19,7 @@
 #include "app/CShellServices.h"
 #include "app/CommandIds.h"
 #include "model/DataFileHeader.h"
+#include "platform/CSimInstrument.h"
 #include "platform/Numbers.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -39,6 +40,7 @@ struct AtBlock {
     int block = 0;
     std::vector<int16_t> view0, view1;  // line 0 of each window, 1024 samples
     int right0 = -1;
+    int nowStart0 = -1;
     int flagAlarmed = -1, flagLimit = -1, flagQuiet = -1;
 };
 
@@ -123,6 +125,7 @@ TEST_F(LiveFeedTest, RecordingFillsTheOpenWindowsAndFlagsTheAlarmedChannel) {
             if (b) (w ? a.view1 : a.view0).assign(b, b + 1024);
         }
         a.right0 = g_pViews[0]->ScreenDataRight;
+        a.nowStart0 = g_pViews[0]->NowStartData;
         a.flagAlarmed = g_alarmFlags[c0];
         a.flagLimit = g_limitAlarmFlags[c0];
         a.flagQuiet = g_alarmFlags[c1];
@@ -150,19 +153,20 @@ TEST_F(LiveFeedTest, RecordingFillsTheOpenWindowsAndFlagsTheAlarmedChannel) {
         EXPECT_TRUE(std::equal(a.view0.begin(), a.view0.end(), file0.begin() + from));
         EXPECT_TRUE(std::equal(a.view1.begin(), a.view1.end(), file1.begin() + from));
         EXPECT_EQ(a.right0, 1023);
+        EXPECT_EQ(a.nowStart0, static_cast<int>(from));
         EXPECT_EQ(a.flagAlarmed, 1);
         EXPECT_EQ(a.flagLimit, 1);
         EXPECT_EQ(a.flagQuiet, 0);
     }
 
     // The windows painted, never more than once per pacing interval each
-    // (plus the first), and the overview series was kept (2100 frames,
+    // (plus the first, and once at the end of every block), and the overview series was kept (2100 frames,
     // B = 1: a point per frame).
     ASSERT_NE(f->m_pLiveFeeder, nullptr);
     const auto elapsedMs =
         std::chrono::duration_cast<std::chrono::milliseconds>(m_clock.Now() - start).count();
     EXPECT_GT(f->m_pLiveFeeder->PaintCount(), 0);
-    EXPECT_LE(f->m_pLiveFeeder->PaintCount(), 2 * (elapsedMs / CLiveViewFeeder::kMinRedrawMs + 1));
+    EXPECT_LE(f->m_pLiveFeeder->PaintCount(), 2 * (elapsedMs / CLiveViewFeeder::kMinRedrawMs + 1 + 2));
     EXPECT_GT(f->m_pLiveFeeder->OverviewFeeds(), 0);
 }
 
@@ -192,6 +196,56 @@ TEST_F(LiveFeedTest, PaintsAreCoalescedAndTheFlushPaintsTheLastData) {
     m_clock.Advance(std::chrono::milliseconds(100));
     f->RedrawLiveViews(0);
     EXPECT_EQ(feeder.PaintCount(), 4);
+}
+
+// Frames of the simulated instruments fed one by one into a window past the
+// end of its first block: the buffer holds the new block's samples up to the
+// newest and the old block's after it, the shown window ends at the newest
+// sample, and painting the window leaves that so.
+TEST_F(LiveFeedTest, FramesPastABlockShowTheNewBlockUpToTheNewestSample) {
+    CMainFrame* f = Frame();
+    ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 1);
+    CVQ6052View* v = g_pViews[0];
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        ASSERT_TRUE(v->AllocLineBuffers());
+        ASSERT_GE(v->m_nBufferLength, 1024);
+    }
+    f->m_fSampleFrequency = 50.0f;
+    f->BeginLiveFeed();
+    const int channel = v->LineData[0];
+    auto value = [this](int c, int64_t frame) {
+        return static_cast<int16_t>(m_bus->Instrument(c / 8)->Value(c % 8, frame));
+    };
+    g_bSampling = true;
+    std::vector<int16_t> cur(static_cast<size_t>(g_channelCount));
+    const int frames = 1100;
+    for (int n = 0; n < frames; ++n) {
+        for (int k = 0; k < g_channelCount; ++k) cur[static_cast<size_t>(k)] = value(g_channelList[k], n);
+        f->FeedLiveViews(KeptFrame{cur.data(), g_channelCount, true, true, n, n + 1});
+        if (n % 16 == 15) {
+            f->RedrawLiveViews(16);
+            m_clock.Advance(std::chrono::milliseconds(80));
+        }
+    }
+    f->RedrawLiveViews(12);
+    g_bSampling = false;
+    const int newest = (frames - 1) % 1024;
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    EXPECT_EQ(v->ScreenDataLeft, 0);
+    EXPECT_EQ(v->ScreenDataRight, newest);
+    EXPECT_EQ(v->m_nPoints, newest + 1);
+    // The second block's samples count from sample 1024 of the record.
+    EXPECT_EQ(v->NowStartData, 1024);
+    int bad = 0;
+    for (int j = 0; j < 1024; ++j) {
+        const int64_t frame = j <= newest ? 1024 + j : j;
+        if (v->m_pRawData[0][j] != value(channel, frame) && bad++ < 3)
+            ADD_FAILURE() << "index " << j;
+    }
+    // The live cursor moves every half second (25 frames) to the newest frame of its time.
+    EXPECT_EQ(v->CursorDataPosX1, (frames - 1) / 25 * 25 % 1024);
 }
 
 }  // namespace

@@ -26,8 +26,10 @@
 // free the buffers and take curve points only while holding g_csData; the
 // user-interface thread holds g_csData whenever it frees or reallocates the
 // buffers or changes the line set of a registered view. Nothing here takes the
-// lock itself, and nothing here shows a message box except OpenDataFiles and
-// the constructor's header check, which run on the user-interface thread.
+// lock itself except the window commands' reloads (ReloadScreenData,
+// ToggleFullRecord), which run on the user-interface thread; nothing here
+// shows a message box except OpenDataFiles and the constructor's header
+// check, which run on the user-interface thread.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -32,6 +32,7 @@
 #include "app/CSampleLoopReporter.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "derived/CVirtualTable.h"
 #include "model/ChannelModel.h"
 #include "model/ChannelParamFile.h"
 #include "model/RunState.h"
@@ -289,6 +290,14 @@ void CMainFrame::OnStartSampling() {
             m_fChannelConstantInput[c] = 0.0f;
             m_fChannelConstant[c] = 0.0f;
         }
+        // The live conversions (alarms, triggers, virtual channels) use the
+        // factors the data-file headers give the review; a record still at
+        // its built-in defaults (no channel file was read) has them out of
+        // step with its range.
+        for (int k = 0; k < g_channelCount && k < kMaxChannels; ++k) {
+            const int c = g_channelList[k];
+            if (c >= 0 && c < kMaxChannels) UpdateDerivedFactors(g_ChannelTable[c]);
+        }
         // 9. to 12. The device is opened before any file of the project is
         // rewritten: an instrument that does not answer costs nothing
         // recorded.
@@ -320,30 +329,27 @@ void CMainFrame::OnStartSampling() {
         }
         m_pRecorder.reset();
         m_pReporter = std::make_unique<CSampleLoopReporter>(*this);
+        // The virtual channels computed live, when the project has any.
+        CVirtualTable* virtuals = static_cast<CVirtualTable*>(m_pVirtualTable);
+        if (virtuals && (virtuals->GetCount() <= 0 ||
+                         !virtuals->PrepareRealtime(g_channelCount, kDataFileBlockSamples)))
+            virtuals = nullptr;
         m_pRecorder = std::make_unique<CSampleRecorder>(*m_pInstrument, s, m_pReporter.get(),
-                                                        &m_levelGate);
+                                                        &m_levelGate, virtuals);
         CSampleRecorder& rec = *m_pRecorder;
+        // A start that stops here leaves nothing running and nothing prepared.
+        auto abandon = [this, virtuals] {
+            g_bSampling = false;
+            m_pRecorder.reset();
+            if (virtuals) virtuals->FreeBuffers(g_channelCount);
+        };
         // 15. and 16. (the raw alarm bands go with the start frame)
-        if (!rec.CheckSettings() || !rec.OpenDevice()) {
-            g_bSampling = false;
-            m_pRecorder.reset();
-            return;
-        }
-        if (!rec.WriteProjectFile()) {
-            g_bSampling = false;
-            m_pRecorder.reset();
-            return;
-        }
+        if (!rec.CheckSettings() || !rec.OpenDevice() || !rec.WriteProjectFile()) return abandon();
         if (WriteChannelParamFile(app.m_strDefaultChannelFile) != 1) {
             m_pInstrument->Close();
-            m_pRecorder.reset();
-            return;
+            return abandon();
         }
-        if (!rec.OpenFiles()) {
-            g_bSampling = false;
-            m_pRecorder.reset();
-            return;
-        }
+        if (!rec.OpenFiles()) return abandon();
         // 13.
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (g_pViews[i]) g_pViews[i]->UpdateTitle();
@@ -465,6 +471,8 @@ void CMainFrame::OnSampleEnd() {
     std::memset(g_limitAlarmFlags, 0, sizeof g_limitAlarmFlags);
     std::memset(g_mutationAlarmFlags, 0, sizeof g_mutationAlarmFlags);
     m_bDataRecorded = m_pRecorder && m_pRecorder->DataRecorded();
+    // The thread has written the virtual channels' last blocks and headers.
+    if (auto* virtuals = static_cast<CVirtualTable*>(m_pVirtualTable)) virtuals->FreeBuffers(g_channelCount);
     if (m_pRecorder) {
         m_nTotalDataCount = m_pRecorder->TotalDataCount();
         m_nDataBlockCount = m_pRecorder->RecordedBlocks();

@@ -33,6 +33,7 @@
 #include "model/CProjectFile.h"
 #include "model/DataFileHeader.h"
 #include "model/ZeroFile.h"
+#include "derived/CVirtualTable.h"
 #include "model/ChannelParamFile.h"
 #include "platform/Numbers.h"
 #include "views/graph/CVQ6052View.h"
@@ -389,6 +390,8 @@ TEST_F(RecordingCommandsTest, AlarmSettingsReachTheStartFrameAndTheLevelGate) {
     f->m_fStopDelay = 0.0f;
     SetRun(200.0f, 2000);
     const int channel = g_channelList[0];
+    // The factors its range gives (as a read channel file sets them).
+    UpdateDerivedFactors(g_ChannelTable[channel]);
     f->m_bAlarmSet = 1;
     f->m_nAlarmChannel = channel;
     f->m_fAlarmUpperLimit = RawToEU(1500.0f, channel);
@@ -662,6 +665,41 @@ TEST_F(RecordingCommandsTest, ClearZeroTakesTheMeasuredZerosAndAFailureKeepsTheO
     EXPECT_FALSE(g_bSampling);
     EXPECT_EQ(m_bus->OpenHandleCount(), 0);
     EXPECT_TRUE(Enabled(ID_START_SAMPLING));
+}
+
+// A project with a virtual channel: the frame prepares the table for the
+// run, the thread writes its data file next to the channels', and the table
+// is released at the end.
+TEST_F(RecordingCommandsTest, VirtualChannelOfTheFrameIsRecordedWithTheChannels) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    CVirtualTable table;
+    table.SetCount(1);
+    VirtualChannelRecord r;
+    r.channel = 128;
+    r.SetFormula("Ch01 * 2.000000 ");
+    r.enabled = 1;
+    table.SetRecord(0, r);
+    void* before = f->m_pVirtualTable;
+    f->m_pVirtualTable = &table;
+    SetRun(200.0f, 1500);
+    m_choices.push_back(JoinPath(m_projects, "virt.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    f->m_pVirtualTable = before;
+    EXPECT_EQ(table.PreparedCount(), 0);
+
+    const int c = g_channelList[0];
+    const std::vector<int16_t> tim = Samples(DataFile("virt", c));
+    ASSERT_EQ(tim.size(), 1500u);
+    const std::string vir = Bytes(GetVirtualDataFilePath(ProjectDir("virt"), "virt", 0));
+    ASSERT_EQ(vir.size(), static_cast<size_t>(kDataFileHeaderArea) + 4 * 1500);
+    std::vector<float> v(1500);
+    std::memcpy(v.data(), vir.data() + kDataFileHeaderArea, 4 * 1500);
+    for (size_t j = 0; j < 1500; ++j)
+        ASSERT_FLOAT_EQ(v[j], ConvertRawToValue(tim[j], c) * 2.0f) << j;
+    EXPECT_EQ(Int32At(vir, 28), 1500);
 }
 
 }  // namespace

@@ -404,7 +404,10 @@ void CMainFrame::OnUpdateStartSampling(CCmdUI* cmdUI) {
     cmdUI->SetCheck(g_bSampling && !g_bPaused ? 1 : 0);
 }
 
-void CMainFrame::OnPauseSampling() { g_bPaused = !g_bPaused; }
+void CMainFrame::OnPauseSampling() {
+    g_bPaused = !g_bPaused;
+    RepaintBars();
+}
 
 void CMainFrame::OnUpdatePauseSampling(CCmdUI* cmdUI) {
     cmdUI->Enable(g_bSampling);

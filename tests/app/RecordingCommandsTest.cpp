@@ -259,6 +259,7 @@ TEST_F(RecordingCommandsTest, RecordingIntoANewProjectReopensWithExactSamples) {
     EXPECT_GT(Int32At(marks, 20), 0);
     EXPECT_LT(Int32At(marks, 20), 1500);
     EXPECT_FALSE(g_bBookmarkRequest);
+    EXPECT_EQ(f->m_nBookmarkCount, 1);  // read back with the reopened project
 
     // The reopened graph window shows the record's first samples.
     ASSERT_GE(g_nViewCount, 1);

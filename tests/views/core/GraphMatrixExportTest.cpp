@@ -37,6 +37,16 @@ protected:
         host.m_fMsPerSample = 0.5f;
         host.m_fSampleFrequency = 2000.0f;
         SetActiveChannels({0, 1, 4, 9, 10});
+        // A voltage channel with a quadratic and a correction: its values are
+        // those the view shows, not raw x strain per count.
+        g_ChannelTable[4].kind = kKindVoltage;
+        g_ChannelTable[4].voltsPerCount = 0.002f;
+        g_ChannelTable[4].strainFactor = 7.0f;
+        g_ChannelTable[4].strainPerCount = 0.014f;
+        g_ChannelTable[4].quadA = 0.25f;
+        g_ChannelTable[4].quadB = 3.0f;
+        g_ChannelTable[4].quadC = -2.0f;
+        g_ChannelTable[4].correctionScale = 1.5f;
         for (int c : {0, 1, 4, 9, 10}) m_samples[c] = Ramp(10000, 37 * c);
         for (int c : {0, 1, 4, 9, 10}) WriteChannelFile(c, m_samples[c]);
     }

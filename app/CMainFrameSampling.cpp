@@ -691,16 +691,23 @@ void CMainFrame::OnSaveToFile() {
         save->setIcon(other->icon());
 }
 
-void CMainFrame::OnUpdateTriggerSettings(CCmdUI* cmdUI) { cmdUI->Enable(!g_bSampling && !g_bPlayback); }
+// The dialogs of these commands come with the settings panels: until a part
+// enters the command, the item stays off rather than offering nothing.
+void CMainFrame::OnUpdateTriggerSettings(CCmdUI* cmdUI) {
+    cmdUI->Enable(Commands().IsHandled(cmdUI->m_nID) && !g_bSampling && !g_bPlayback);
+}
 
 void CMainFrame::OnUpdateChannelArithmetic(CCmdUI* cmdUI) {
     bool graphActive = false;
     if (QMdiSubWindow* child = ActiveChild())
         if (auto* v = qobject_cast<CVQ6052View*>(child->widget())) graphActive = !v->m_bFullRecord;
-    cmdUI->Enable(m_bProjectOpen && !g_bSampling && !g_bPlayback && graphActive);
+    cmdUI->Enable(Commands().IsHandled(cmdUI->m_nID) && m_bProjectOpen && !g_bSampling &&
+                  !g_bPlayback && graphActive);
 }
 
-void CMainFrame::OnUpdatePulseCounterWindow(CCmdUI* cmdUI) { cmdUI->Enable(m_nMeasureMode == 1); }
+void CMainFrame::OnUpdatePulseCounterWindow(CCmdUI* cmdUI) {
+    cmdUI->Enable(Commands().IsHandled(cmdUI->m_nID) && m_nMeasureMode == 1);
+}
 
 void CMainFrame::OnUpdateViewCommands(CCmdUI* cmdUI) {
     if (g_nViewCount == 0) cmdUI->Enable(false);

@@ -26,6 +26,7 @@
 #include "acquisition/DeviceCommands.h"
 #include "acquisition/RecomputeMaximum.h"
 #include "app/CCmdUI.h"
+#include "app/CCommandTable.h"
 #include "app/CGuiDispatcher.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameProjectHost.h"

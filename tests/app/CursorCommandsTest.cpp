@@ -35,7 +35,9 @@ TEST_F(CursorCommandsTest, ModesToggleSwitchAndFindTheWindowsExtremes) {
     RecordAndOpen(2048, Extremes);
     ASSERT_TRUE(m_view->m_bDataValid);
     // A layout may leave the view in any mode: start from none.
-    if (m_view->CursorNumber != 0) ASSERT_TRUE(Run(m_view->CursorNumber + ID_CURSOR_SYNC));
+    if (m_view->CursorNumber != 0) {
+        ASSERT_TRUE(Run(m_view->CursorNumber + ID_CURSOR_SYNC));
+    }
     ASSERT_EQ(m_view->CursorNumber, 0);
     EXPECT_FALSE(Checked(ID_CURSOR_READOUT));
 

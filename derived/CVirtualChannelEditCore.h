@@ -1,0 +1,113 @@
+#pragma once
+// CVirtualChannelEditCore: what the virtual-channel editor keeps and decides,
+// without its controls: the formula being built on the calculator pad (its
+// tokens and its text), the list of virtual channels with their formula,
+// enabled mark and label, the selected row, the formula check of "修改", the
+// channel-range check of an imported set, and the name an exported set gets.
+//
+// The dialog shows the list in its grid and the formula in its edit, and turns
+// a refusal (false) of the calculator into a beep and the others into the
+// messages named below.
+//
+// Owns its tokens and rows. User-interface thread only.
+#include <string>
+#include <vector>
+
+#include "derived/FormulaToken.h"
+#include "derived/VirtualChannelRecord.h"
+
+inline const char* const kVirtualMarkOn = "√";
+inline const char* const kVirtualMarkOff = "×";
+inline const char* const kVirtualTooManyText = "虚拟通道个数最大不能超过128个!\n增加虚拟通道失败!\n";
+inline const char* const kVirtualDeleteQuestion = "是否确认删除数据?";
+inline const char* const kVirtualFormulaErrorText = "运算公式解析错误!";
+inline const char* const kVirtualRowDeletedText = "相应的虚拟通道已被删除!";
+inline const char* const kVirtualNoChannelText = "设置了并不存在的通道!";
+inline const char* const kVirtualDialogCaption = "VKT-3数据采集分析系统";
+
+class CVirtualChannelEditCore {
+public:
+    static constexpr int kMaxTokens = 1000;
+    static constexpr int kMaxRows = 128;
+
+    enum EditAction { kAppend, kRemoveLast, kClear };
+
+    struct Row {
+        std::string formula;
+        bool enabled = true;
+        std::string label;  // UTF-8
+    };
+
+    // ---- the formula on the calculator pad --------------------------------
+    // False (the dialog beeps) when the key is refused: removing from an empty
+    // formula, a 1001st token, or a token of the same edit class as the last
+    // one when neither is a bracket (operator after operator, channel after
+    // channel, constant after constant).
+    bool EditToken(EditAction action, const FormulaToken& token = FormulaToken());
+    // Every token's text and one blank, in order.
+    const std::string& FormulaText() const { return m_formula; }
+    const std::vector<FormulaToken>& Tokens() const { return m_tokens; }
+    // The text becomes the current formula and is split into tokens as the
+    // evaluator splits it (blanks separate words; + - * / ( ) are tokens of
+    // their own; "Ch" and a number of 1 or more is a channel, any other word
+    // a constant). At most kMaxTokens tokens are kept.
+    void SetFormula(const std::string& text);
+    // The bracket and operator order of the tokens ("修改" refuses a formula
+    // that fails). An empty formula passes; operands are not checked.
+    bool CheckFormula() const;
+
+    // ---- the list ---------------------------------------------------------
+    int Count() const { return static_cast<int>(m_rows.size()); }
+    // Rows are numbered from 1, as the grid shows them; an empty row outside.
+    const Row& GetRow(int row) const;
+    void SetEnabled(int row, bool enabled);
+    void SetLabel(int row, const std::string& label);
+    // The selected row, -1 when none.
+    int Selected() const { return m_selected; }
+    // A row from 1 to Count (or -1) becomes the selected one; its formula
+    // becomes the current one. Nothing when it is already selected.
+    void SelectRow(int row);
+    // "增加": a new row with the current formula, enabled, without a label,
+    // selected. False at 128 rows (nothing changes).
+    bool Add();
+    // "删除" (after the question): the selected row goes; the current formula
+    // is cleared; the first row is selected when rows remain. False when no
+    // row is selected.
+    bool DeleteSelected();
+    enum ModifyResult { kModified, kFormulaError, kNoRow };
+    // "修改": the current formula into the selected row, when it passes the
+    // check and a row is selected.
+    ModifyResult Modify();
+
+    // The list as table records (record i: channel number 128 + i, scale 1.0,
+    // the formula cut to 1023 characters, enabled, the label cut to 15 bytes).
+    std::vector<VirtualChannelRecord> ToRecords() const;
+    // The rows from records (texts as they are); the first row is selected
+    // when there are rows. At most 128 records are taken.
+    void FromRecords(const std::vector<VirtualChannelRecord>& records);
+
+    // ---- the project's channels and the set files -------------------------
+    // Every channel word of the text ("Ch" and a number n of 1 or more) must
+    // have n - 1 within first..last.
+    static bool CheckChannelRange(const std::string& text, int first, int last);
+    // The path an exported set is written to: the file's name in lower case,
+    // with ".vit" appended when it does not end so (the folder is kept as it
+    // was chosen: file names are case-sensitive here).
+    static std::string ExportPath(const std::string& chosen);
+
+    enum ImportResult { kImported, kEmpty, kDamaged, kBadChannel };
+    // "导入": the set file's records, each formula checked against the range.
+    // kEmpty for a missing file (the list is emptied). kDamaged and
+    // kBadChannel leave the list as it was.
+    ImportResult Import(const std::string& path, int first, int last);
+    // "导出": the list written as a set file; false when it could not be.
+    bool Export(const std::string& path) const;
+
+private:
+    void ClearFormula();
+
+    std::vector<FormulaToken> m_tokens;
+    std::string m_formula;
+    std::vector<Row> m_rows;
+    int m_selected = -1;
+};

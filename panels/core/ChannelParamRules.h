@@ -1,0 +1,70 @@
+#pragma once
+// The display-free rules of the channel-parameter bar: its tabs and column
+// titles, the texts its cells show, the numbers its edit box accepts, the
+// items of its three lists, and the strain-range application.
+//
+// Free functions over g_ChannelTable and g_pChannelTypes; no state of their
+// own. User-interface thread, while no recording or playback runs (they
+// change or read records that the sampling thread reads).
+#include <string>
+#include <vector>
+
+#include "model/ChannelModel.h"
+
+// Tabs of the bar, in the order of their items.
+enum ParamBarTab : int { kParamTab = 0, kStrainTab = 1, kAlarmTab = 2 };
+constexpr int kParamBarTabCount = 3;
+
+extern const char* const g_paramTabTitles[7];
+extern const char* const g_strainTabTitles[10];
+extern const char* const g_alarmTabTitles[4];
+
+// The tab item texts (" 通道参数", " 应变应力", "警戒参数").
+const char* GetParamBarTabName(int tab);
+// The column titles of a tab and their number (0 for an unknown tab).
+const char* const* GetParamBarTitles(int tab, int* count);
+// The grid's format string of a tab: "^", then "  |^  " and the title for
+// every column.
+std::string BuildParamBarFormatString(int tab);
+// What the format string puts into the title row: one text per grid column,
+// column 0 (the fixed column) first, alignment marks removed.
+std::vector<std::string> SplitFormatString(const std::string& format);
+
+// "%.3f".
+std::string FormatParam3(double value);
+// The edit box's opening text: "%.0f" when |value| > 100, else "%.3f".
+std::string FormatEditValue(double value);
+// A full scale or list value: "%.0f" when value > 100, else "%.3f".
+std::string FormatScaleValue(double value);
+// An edited number: the whole text a C decimal number (blanks around it
+// allowed) and finite. Texts like "abc" or "nan" are not numbers, so they
+// never turn into a 0 that replaces a parameter.
+bool ParseParamNumber(const std::string& text, double* value);
+
+// "√" when set, "×" when clear.
+std::string AlarmFlagText(bool on);
+
+// The kind list: "电压测量", "应变应力", and "脉冲记数" only in torsion-test
+// mode (measure mode 1). Item i is kind i.
+std::vector<std::string> BuildKindList(int measureMode);
+// The bridge list "方式1".."方式6".
+std::vector<std::string> BuildBridgeList();
+// The range list of a channel: for every range of its type the full scale
+// that range gives, a·v²+b·v+c of v = |range value x strain factor|, as
+// FormatScaleValue. Empty when the type is unknown.
+std::vector<std::string> BuildRangeList(const ChannelRecord& r);
+// The unit list file: "TotalUnits" of "EngineerUnits", then "EU" of every
+// section "UNIT%d" (the section's name when the key is missing), at most 127
+// characters each. A missing file or a count of 0 or below is an empty list;
+// a count above kMaxUnitCount is read as kMaxUnitCount.
+constexpr int kMaxUnitCount = 1024;
+std::vector<std::string> ReadUnitList(const std::string& unitsFile);
+
+// The strain range of a channel: range voltage from its type's range list,
+// strain factor from its bridge data, volts and strain per count, and the full
+// scale a·v²+b·v+c of v = strain factor x range voltage rounded through its
+// display text. False, with the record unchanged, when the type or range is
+// not in g_pChannelTypes.
+bool ApplyStrainRange(ChannelRecord& r);
+// 1 / CalcStrainFactor of the record's bridge data.
+float StrainFactorOf(const ChannelRecord& r);

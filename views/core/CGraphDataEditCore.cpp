@@ -1,0 +1,269 @@
+#include "views/core/CGraphDataEditCore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "model/ChannelModel.h"
+#include "model/DataFileHeader.h"
+#include "platform/CFile.h"
+#include "platform/Files.h"
+#include "platform/Numbers.h"
+#include "views/core/CReplacingOutputFile.h"
+
+namespace {
+
+constexpr int64_t kPieceSamples = kDataFileBlockSamples;  // copies go in 2048-byte pieces
+
+int16_t ClampToRaw(double v) {
+    if (v > 32767.0) return 32767;
+    if (v < -32768.0) return -32768;
+    return static_cast<int16_t>(v);
+}
+
+// Streams samples first .. first + count - 1 of the open source into the
+// output, each piece passed through edit (which may change it in place).
+template <typename Edit>
+bool CopySamples(CFile& src, CReplacingOutputFile& out, int64_t first, int64_t count, Edit edit) {
+    if (count <= 0) return true;
+    if (!src.Seek(kDataFileHeaderArea + 2 * first)) return false;
+    int16_t piece[kPieceSamples];
+    for (int64_t done = 0; done < count;) {
+        const int64_t n = std::min<int64_t>(kPieceSamples, count - done);
+        if (src.Read(piece, static_cast<size_t>(n) * 2) != static_cast<size_t>(n) * 2) return false;
+        edit(first + done, piece, n);
+        if (!out.Write(piece, static_cast<size_t>(n) * 2)) return false;
+        done += n;
+    }
+    return true;
+}
+
+// The header area as it is in the file (a file of the header area only has
+// no samples).
+bool CopyHeaderArea(CFile& src, std::vector<char>* area) {
+    area->assign(kDataFileHeaderArea, 0);
+    if (!src.Seek(0) || src.Read(area->data(), area->size()) != area->size()) return false;
+    return true;
+}
+
+// A rewrite of the whole file, sample for sample, through edit; the original
+// is replaced only when every byte reached the new file.
+template <typename Edit>
+int RewriteFile(const std::string& path, Edit edit) {
+    const int64_t samples = CGraphDataEditCore::FileSampleCount(path);
+    if (samples < 0) return CGraphDataEditCore::kMissingFile;
+    CFile src;
+    if (!src.Open(path, CFile::modeRead)) return CGraphDataEditCore::kMissingFile;
+    CReplacingOutputFile out;
+    if (!out.Open(path)) return CGraphDataEditCore::kWriteFailed;
+    std::vector<char> area;
+    if (!CopyHeaderArea(src, &area)) return CGraphDataEditCore::kMissingFile;
+    if (!out.Write(area.data(), area.size())) return CGraphDataEditCore::kWriteFailed;
+    if (!CopySamples(src, out, 0, samples, edit)) return CGraphDataEditCore::kWriteFailed;
+    src.Close();
+    return out.Commit() ? CGraphDataEditCore::kDone : CGraphDataEditCore::kWriteFailed;
+}
+
+}  // namespace
+
+float CGraphDataEditCore::CountsFactor(const ChannelRecord& r) {
+    if (r.kind == kKindStrain) return r.strainPerCount;
+    if (r.kind == kKindPulse) return 1.0f;
+    return r.voltsPerCount;
+}
+
+bool CGraphDataEditCore::ValueToRaw(float value, short neighbour, int channel, int16_t* raw) {
+    if (channel < 0 || channel >= kMaxChannels) return false;
+    const ChannelRecord& r = g_ChannelTable[channel];
+    const double factor = CountsFactor(r);
+    const double a = r.quadA, b = r.quadB, c = r.quadC, v = value;
+    if (factor == 0.0 || !std::isfinite(factor) || !std::isfinite(v)) return false;
+    double result;
+    if (a == 0.0) {
+        if (b == 0.0) return false;
+        result = std::trunc((v - c) / b / factor);
+    } else {
+        const double d = b * b - 4.0 * a * (c - v);
+        if (!(d >= 0.0)) return false;
+        const double first = std::trunc((-b + std::sqrt(d)) / (2.0 * a) / factor);
+        const double second = std::trunc((-b - std::sqrt(d)) / (2.0 * a) / factor);
+        result = std::fabs(second - neighbour) < std::fabs(first - neighbour) ? second : first;
+    }
+    if (!std::isfinite(result)) return false;
+    *raw = ClampToRaw(result);
+    return true;
+}
+
+int EUToRaw(float value, short neighbour, int channel) {
+    int16_t raw = neighbour;
+    if (!CGraphDataEditCore::ValueToRaw(value, neighbour, channel, &raw)) return neighbour;
+    return raw;
+}
+
+bool CGraphDataEditCore::EditedValueToRaw(float newValue, short neighbour, int channel,
+                                          int16_t* raw) {
+    if (channel < 0 || channel >= kMaxChannels) return false;
+    const ChannelRecord& r = g_ChannelTable[channel];
+    if (r.correctionScale == 0.0f) return false;
+    const float value = (newValue - r.correctionOffset) / r.correctionScale;
+    return ValueToRaw(value, neighbour, channel, raw);
+}
+
+int64_t CGraphDataEditCore::FileSampleCount(const std::string& path) {
+    if (!FileExists(path)) return -1;
+    const int64_t size = GetFileSize(path);
+    if (size < kDataFileHeaderArea) return -1;
+    return (size - kDataFileHeaderArea) / 2;
+}
+
+int CGraphDataEditCore::WriteSample(const std::string& path, int64_t index, int16_t raw) {
+    const int64_t samples = FileSampleCount(path);
+    if (samples < 0) return kMissingFile;
+    if (index < 0 || index >= samples) return kOutOfRange;
+    return RewriteFile(path, [&](int64_t at, int16_t* piece, int64_t n) {
+        if (index >= at && index < at + n) piece[index - at] = raw;
+    });
+}
+
+int CGraphDataEditCore::ZeroSamples(const std::string& path, int64_t first, int64_t count) {
+    const int64_t samples = FileSampleCount(path);
+    if (samples < 0) return kMissingFile;
+    if (first < 0) {
+        count += first;
+        first = 0;
+    }
+    const int64_t end = std::min(samples, first + std::max<int64_t>(count, 0));
+    if (end <= first) return first >= samples && count > 0 ? kOutOfRange : kNothing;
+    return RewriteFile(path, [&](int64_t at, int16_t* piece, int64_t n) {
+        const int64_t lo = std::max(at, first), hi = std::min(at + n, end);
+        for (int64_t i = lo; i < hi; ++i) piece[i - at] = 0;
+    });
+}
+
+void CGraphDataEditCore::CountsAfterDelete(int blocks, int samples, int count, int* newBlocks,
+                                           int* newSamples) {
+    int b = std::max(0, blocks - count / kDataFileBlockSamples);
+    int s = std::max(0, samples - count);
+    if (static_cast<int64_t>(s) < static_cast<int64_t>(b) * kDataFileBlockSamples) {
+        b = s / kDataFileBlockSamples;
+        s = b * kDataFileBlockSamples;
+    }
+    *newBlocks = b;
+    *newSamples = s;
+}
+
+int CGraphDataEditCore::DeleteSamples(const std::vector<std::string>& paths, int64_t first,
+                                      int64_t count, int newSamples, int newBlocks,
+                                      std::string* failedPath) {
+    if (count < 1 || first < 0) return kNothing;
+    std::vector<std::unique_ptr<CReplacingOutputFile>> outs;
+    auto fail = [&](const std::string& path, int result) {
+        if (failedPath) *failedPath = path;
+        return result;  // the prepared files are removed with outs
+    };
+    for (const std::string& path : paths) {
+        const int64_t samples = FileSampleCount(path);
+        if (samples < 0) return fail(path, kMissingFile);
+        if (first + count > samples) return fail(path, kOutOfRange);
+        CFile src;
+        if (!src.Open(path, CFile::modeRead)) return fail(path, kMissingFile);
+        auto out = std::make_unique<CReplacingOutputFile>();
+        if (!out->Open(path)) return fail(path, kWriteFailed);
+        std::vector<char> area;
+        if (!CopyHeaderArea(src, &area)) return fail(path, kMissingFile);
+        if (area.size() >= sizeof(DataFileHeader)) {
+            DataFileHeader header;
+            std::memcpy(&header, area.data(), sizeof header);
+            header.TotalDataCount = newSamples;
+            header.DataBlockCount = newBlocks;
+            std::memcpy(area.data(), &header, sizeof header);
+        }
+        const int64_t tail = samples - (first + count);
+        const auto keep = [](int64_t, int16_t*, int64_t) {};
+        if (!out->Write(area.data(), area.size()) || !CopySamples(src, *out, 0, first, keep) ||
+            !CopySamples(src, *out, first + count, tail, keep))
+            return fail(path, kWriteFailed);
+        // The last moved piece is a whole block: its missing samples are zeros.
+        const int64_t fill = tail % kPieceSamples ? kPieceSamples - tail % kPieceSamples : 0;
+        if (fill) {
+            std::vector<int16_t> zeros(static_cast<size_t>(fill), 0);
+            if (!out->Write(zeros.data(), zeros.size() * 2)) return fail(path, kWriteFailed);
+        }
+        outs.push_back(std::move(out));
+    }
+    for (size_t i = 0; i < outs.size(); ++i)
+        if (!outs[i]->Commit()) return fail(paths[i], kWriteFailed);
+    return paths.empty() ? kNothing : kDone;
+}
+
+int CGraphDataEditCore::SmoothSamples(const std::string& path, int64_t first, int count, int times,
+                                      std::vector<int16_t>* smoothed) {
+    const int64_t samples = FileSampleCount(path);
+    if (samples < 0) return kMissingFile;
+    if (times < 1 || count < 1 || first < 0) return kNothing;
+    if (first >= samples) return kOutOfRange;
+    const int n = static_cast<int>(std::min<int64_t>(count, samples - first));
+    std::vector<int16_t> work(static_cast<size_t>(n)), dst(static_cast<size_t>(n));
+    {
+        CFile src;
+        if (!src.Open(path, CFile::modeRead) || !src.Seek(kDataFileHeaderArea + 2 * first) ||
+            src.Read(work.data(), work.size() * 2) != work.size() * 2)
+            return kMissingFile;
+    }
+    for (int pass = 0; pass < times; ++pass) {
+        Smooth5Point(work.data(), dst.data(), n);
+        work.swap(dst);
+    }
+    const int result = RewriteFile(path, [&](int64_t at, int16_t* piece, int64_t m) {
+        const int64_t lo = std::max(at, first), hi = std::min(at + m, first + n);
+        for (int64_t i = lo; i < hi; ++i) piece[i - at] = work[static_cast<size_t>(i - first)];
+    });
+    if (result == kDone && smoothed) *smoothed = std::move(work);
+    return result;
+}
+
+bool CGraphDataEditCore::ParseSmoothTimes(const std::string& text, int* times) {
+    const int n = CAtoi(text);
+    if (n <= 0) return false;
+    *times = n;
+    return true;
+}
+
+int CGraphDataEditCore::CheckLinearCoefficients(float a, float b) {
+    if (!std::isfinite(a) || std::fabs(a) < 0.0001f || std::fabs(a) >= 10000.0f) return 1;
+    if (!std::isfinite(b) || std::fabs(b) >= 10000000.0f) return 2;
+    return 0;
+}
+
+bool CGraphDataEditCore::ApplyLinearCorrection(int channel, float a, float b) {
+    if (channel < 0 || channel >= kMaxChannels) return false;
+    ChannelRecord& r = g_ChannelTable[channel];
+    r.correctionOffset = r.correctionOffset + b;
+    r.correctionScale = r.correctionScale != 0.0f ? r.correctionScale * a : a;
+    g_CorrectionCopy[channel] = {r.correctionOffset, r.correctionScale};
+    g_CorrectionDirty[channel] = 1;
+    g_PendingCorrection[channel].pending = 0;
+    return true;
+}
+
+bool CGraphDataEditCore::SetQuadraticCorrection(int channel, float a, float b, float c) {
+    if (channel < 0 || channel >= kMaxChannels) return false;
+    g_PendingCorrection[channel] = {a, b, c, 1};
+    g_CorrectionDirty[channel] = 1;
+    return true;
+}
+
+std::string CGraphDataEditCore::LinearCorrectionText(int channel) {
+    if (channel < 0 || channel >= kMaxChannels) return std::string();
+    const ChannelRecord& r = g_ChannelTable[channel];
+    return StrFormat("Y = %fX + %f", static_cast<double>(r.correctionScale),
+                     static_cast<double>(r.correctionOffset));
+}
+
+std::string CGraphDataEditCore::QuadraticCorrectionText(int channel) {
+    if (channel < 0 || channel >= kMaxChannels) return std::string();
+    const PendingCorrection& p = g_PendingCorrection[channel];
+    return StrFormat("Y = %fX^2 + %fX + %f", static_cast<double>(p.a), static_cast<double>(p.b),
+                     static_cast<double>(p.c));
+}

@@ -34,6 +34,8 @@ int CMainFrameGraphHost::GetCompressColumns() const {
 int CMainFrameGraphHost::GetCompressSamplesPerColumn() const {
     return std::max(1, m_frame.m_nRecordLength / 1024);
 }
+int CMainFrameGraphHost::GetOverviewPoints() const { return m_frame.m_nOverviewPoints; }
+int CMainFrameGraphHost::GetRecordLength() const { return m_frame.m_nRecordLength; }
 bool CMainFrameGraphHost::IsProjectOpen() const { return m_frame.m_bProjectOpen; }
 bool CMainFrameGraphHost::IsBuffersReset() const { return m_frame.m_bBuffersReset; }
 bool CMainFrameGraphHost::IsOpeningProjectViews() const { return m_frame.m_bOpeningProjectViews; }

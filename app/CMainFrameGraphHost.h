@@ -34,6 +34,8 @@ public:
     time_t GetStartTime() const override;
     int GetCompressColumns() const override;
     int GetCompressSamplesPerColumn() const override;
+    int GetOverviewPoints() const override;
+    int GetRecordLength() const override;
     bool IsProjectOpen() const override;
     bool IsBuffersReset() const override;
     bool IsOpeningProjectViews() const override;

@@ -19,6 +19,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "views/graph/CChildFrame.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
 
 namespace {
 CVQ6052App* g_app = nullptr;
@@ -241,7 +242,10 @@ void CVQ6052App::RegisterDocTemplates() {
                        return CChildFrame::OpenGraphWindow(frame.MdiArea(), path);
                    }});
     //   SetDocTemplate(kBarTemplate, ...);       bar-indicator frame and view
-    //   SetDocTemplate(kOverviewTemplate, ...);  overview view in a child frame
+    SetDocTemplate(kOverviewTemplate,
+                   CDocTemplate{"overview", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
+                       return CVQ6052COMPRESSView::OpenOverviewWindow(frame.MdiArea(), path);
+                   }});
 }
 
 bool CVQ6052App::ProcessShellCommand() {

@@ -55,7 +55,7 @@ int CGraphViewState::BuildDataFilePaths() {
             name = GetChannelLabel(c);
         }
         m_strDataPath[i] = JoinPath(dir, project + name + ext);
-        if (!FileExists(m_strDataPath[i])) return 0;
+        if (PathsRequireFiles() && !FileExists(m_strDataPath[i])) return 0;
     }
     return 1;
 }
@@ -281,7 +281,9 @@ void CGraphViewState::ComputeFullRecordPixelX() {
 
 void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const {
     points->clear();
-    if (!m_bDataValid || line < 0 || line >= std::clamp(LineCount, 0, kMaxLines)) return;
+    if ((CurvesNeedValidData() && !m_bDataValid) || line < 0 ||
+        line >= std::clamp(LineCount, 0, kMaxLines))
+        return;
     const int left = std::max(0, ScreenDataLeft);
     const int right = std::min(ScreenDataRight, m_nBufferLength - 1);
     if (left >= right) return;
@@ -359,7 +361,7 @@ void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const
 void CGraphViewState::BuildXYCurve(int line, std::vector<POINT>* points) const {
     points->clear();
     const int lines = std::clamp(LineCount, 0, kMaxLines);
-    if (!m_bDataValid || line < 0 || line + 1 >= lines) return;
+    if ((CurvesNeedValidData() && !m_bDataValid) || line < 0 || line + 1 >= lines) return;
     const int left = std::max(0, ScreenDataLeft);
     const int right = std::min(ScreenDataRight, m_nBufferLength - 1);
     if (left > right) return;

@@ -33,6 +33,10 @@ public:
     // period and the samples each column stands for.
     virtual int GetCompressColumns() const = 0;
     virtual int GetCompressSamplesPerColumn() const = 0;
+    // The overview's compression: points per curve (m_nOverviewPoints) and
+    // the samples of one compression period (m_nRecordLength).
+    virtual int GetOverviewPoints() const { return 1024; }
+    virtual int GetRecordLength() const { return 1024; }
 
     // Project and window-creation state.
     virtual bool IsProjectOpen() const = 0;           // m_bProjectOpen

@@ -25,6 +25,8 @@ public:
     time_t GetStartTime() const override { return m_timeStart; }
     int GetCompressColumns() const override { return m_nCompressColumns; }
     int GetCompressSamplesPerColumn() const override { return m_nCompressSamplesPerColumn; }
+    int GetOverviewPoints() const override { return m_nOverviewPoints; }
+    int GetRecordLength() const override { return m_nRecordLength; }
     bool IsProjectOpen() const override { return m_bProjectOpen; }
     bool IsBuffersReset() const override { return m_bBuffersReset; }
     bool IsOpeningProjectViews() const override { return m_bOpeningProjectViews; }
@@ -56,6 +58,8 @@ public:
     time_t m_timeStart = 0;
     int m_nCompressColumns = 0;
     int m_nCompressSamplesPerColumn = 1;
+    int m_nOverviewPoints = 1024;
+    int m_nRecordLength = 1024;
     bool m_bProjectOpen = false;
     bool m_bBuffersReset = false;
     bool m_bOpeningProjectViews = false;

@@ -69,8 +69,13 @@ bool InRange(float v, float lo, float hi) { return v >= lo && v <= hi; }  // fal
 LayoutRect ToLayoutRect(const RECT& r) { return LayoutRect{r.left, r.top, r.right, r.bottom}; }
 }  // namespace
 
-COLORREF CGraphViewState::LayoutLineColorDefault(int line) const {
-    return kLayoutLineColors[std::clamp(line, 0, kMaxLines - 1)];
+const GraphColorDefaults& CGraphViewState::LayoutColorDefaults() const {
+    static const GraphColorDefaults kDefaults{
+        0xC0C0C0, 0xFFFFFF, 0x000000, 0x800080, 0x008080, 0x400000, 0x000000, 0x000000, 0xFF0000,
+        0x000080, 0xFFFF00, 0xFF0000, 0xC00000, 0x0000FF, 0xFF0000,
+        {kLayoutLineColors[0], kLayoutLineColors[1], kLayoutLineColors[2], kLayoutLineColors[3],
+         kLayoutLineColors[4], kLayoutLineColors[5], kLayoutLineColors[6], kLayoutLineColors[7]}};
+    return kDefaults;
 }
 
 int CGraphViewState::LoadLayout(const std::string& path, int index) {
@@ -146,6 +151,10 @@ void CGraphViewState::PlaceStatBoxAtRightEdge() {
     m_trackerStat.m_nHandleSize = 5;
 }
 
+void CGraphViewState::CheckLayoutStatBox() {
+    if (m_trackerStat.m_rect.left < 1) PlaceStatBoxAtRightEdge();
+}
+
 void CGraphViewState::CheckCursorIndexes() {
     const int last = std::max(0, m_nPoints - 1);
     CursorDataPosX1 = std::clamp(CursorDataPosX1, 0, last);
@@ -179,22 +188,23 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     }
 
     // 3. Colours. The cursor-value colour has no key and stays.
-    ViewBackColor = r.Color("ViewBackColor", 0xC0C0C0);
-    GraphBackColor = r.Color("GraphBackColor", 0xFFFFFF);
-    GraphFrameColor = r.Color("GraphFrameColor", 0x000000);
-    GridColor = r.Color("GridColor", 0x008080);
-    AxisColor = r.Color("AxisColor", 0x800080);
-    ScaleColor = r.Color("ScaleColor", 0x400000);
-    CoordXColor = r.Color("CoordXColor", 0x000000);
-    CoordYColor = r.Color("CoordYColor", 0x000000);
-    Cursor1Color = r.Color("Cursor1Color", 0x0000FF);
-    Cursor2Color = r.Color("Cursor2Color", 0xFF0000);
-    InfoBackColor = r.Color("InfoBackColor", 0xFFFF00);
-    InfoTextColor = r.Color("InfoTextColor", 0xFF0000);
-    MarkColor = r.Color("MarkColor", 0xFF0000);
-    NoteColor = r.Color("NoteColor", 0x000080);
+    const GraphColorDefaults& dc = LayoutColorDefaults();
+    ViewBackColor = r.Color("ViewBackColor", dc.viewBack);
+    GraphBackColor = r.Color("GraphBackColor", dc.graphBack);
+    GraphFrameColor = r.Color("GraphFrameColor", dc.graphFrame);
+    GridColor = r.Color("GridColor", dc.grid);
+    AxisColor = r.Color("AxisColor", dc.axis);
+    ScaleColor = r.Color("ScaleColor", dc.scale);
+    CoordXColor = r.Color("CoordXColor", dc.coordX);
+    CoordYColor = r.Color("CoordYColor", dc.coordY);
+    Cursor1Color = r.Color("Cursor1Color", dc.cursor1);
+    Cursor2Color = r.Color("Cursor2Color", dc.cursor2);
+    InfoBackColor = r.Color("InfoBackColor", dc.infoBack);
+    InfoTextColor = r.Color("InfoTextColor", dc.infoText);
+    MarkColor = r.Color("MarkColor", dc.mark);
+    NoteColor = r.Color("NoteColor", dc.note);
     for (int i = 0; i < kMaxLines; ++i)
-        LineColor[i] = r.Color(StrFormat("LineColor%d", i), LayoutLineColorDefault(i));
+        LineColor[i] = r.Color(StrFormat("LineColor%d", i), dc.line[i]);
 
     // 4. Fonts; the Y unit is written upwards whatever the text says.
     r.Font("FontCoordX", &FontCoordX);
@@ -359,7 +369,7 @@ int CGraphViewState::ValidateLayout() {
     if (m_trackerCursor.m_rect.bottom < 10) m_trackerCursor.m_rect.bottom = 10;
     // 7. Statistics box.
     m_trackerStat.m_nStyle = CRectTracker::solidLine;
-    if (m_trackerStat.m_rect.left < 1) PlaceStatBoxAtRightEdge();
+    CheckLayoutStatBox();
     // 8. Marks, notes and bookmarks of a layout are not taken over.
     ClearMarksAndNotes();
     BookmarkCount = 0;

@@ -463,6 +463,31 @@ int LastPulseChannel() {
 }
 }  // namespace
 
+bool CGraphViewState::IsPulseAxis() const {
+    return DrawMode != 1 && GetGraphViewHost().GetMeasureMode() == 1 && LineType != 2;
+}
+
+double CGraphViewState::TimeAxisValue(int u) const {
+    CGraphViewHost& host = GetGraphViewHost();
+    const double zoomX = ZoomX != 0.0f ? ZoomX : 1.0;
+    const double rate = host.GetSetRate();
+    const double ms = host.GetMsPerSample();
+    const double n = static_cast<double>(m_nLogXMax) - m_nLogXMin + 1;
+    if (!IsPulseAxis())
+        return (n * u / 10.0 + m_nLogXMin) * ms * rate * 0.001 / zoomX +
+               NowStartData * ms * rate * 0.001;
+    int pc = LastPulseChannel();
+    if (pc < 0) pc = LineChannel(std::clamp(LineCount, 1, kMaxLines) - 1);
+    const double pulseFactor = pc < 0 ? 1.0 : g_ChannelTable[pc].strainFactor;
+    return (pulseFactor * n * u / 10.0 + m_nLogXMin) * rate / zoomX + NowStartData * rate;
+}
+
+std::string CGraphViewState::TimeAxisUnit() const {
+    if (!IsPulseAxis()) return "s";
+    int pc = LastPulseChannel();
+    return pc >= 0 ? GetChannelUnit(g_ChannelTable[pc]) : LineUnit(0);
+}
+
 std::string CGraphViewState::FormatXLabel(double value) const {
     if (DrawMode == 1)
         return std::fabs(value) >= 10000.0 ? FormatShortExp(value) : StrFormat("%.1f", value);
@@ -504,13 +529,9 @@ GraphAxisLayout CGraphViewState::BuildAxisLayout(bool fullRecord, const AxisText
     }
 
     // Label values at the major ticks.
-    const bool virtualLines = LineType == 2;
-    const bool pulse = DrawMode != 1 && host.GetMeasureMode() == 1 && !virtualLines;
     const double zoomX = ZoomX != 0.0f ? ZoomX : 1.0;
     const double zoomY = ZoomY != 0.0f ? ZoomY : 1.0;
     const double rate = host.GetSetRate();
-    const double ms = host.GetMsPerSample();
-    const double n = static_cast<double>(m_nLogXMax) - m_nLogXMin + 1;
     double fullSpan = 0.0;  // L of the full-record axis
     if (fullRecord) {
         double count = g_bSampling ? std::trunc(static_cast<double>(host.GetSampleFrequency()) *
@@ -518,12 +539,6 @@ GraphAxisLayout CGraphViewState::BuildAxisLayout(bool fullRecord, const AxisText
                                    : static_cast<double>(host.GetDataBlockCount()) *
                                          m_nCompressPoints;
         fullSpan = count < 2 ? m_nCompressPoints - 1 : count - 1;
-    }
-    double pulseFactor = 1.0;
-    if (pulse) {
-        int pc = LastPulseChannel();
-        if (pc < 0) pc = LineChannel(std::clamp(LineCount, 1, kMaxLines) - 1);
-        pulseFactor = pc < 0 ? 1.0 : g_ChannelTable[pc].strainFactor;
     }
     for (int k = 0; k < 3; ++k) {
         const int u = 5 * k;
@@ -533,15 +548,10 @@ GraphAxisLayout CGraphViewState::BuildAxisLayout(bool fullRecord, const AxisText
             xv = u * fullSpan * 0.1 * rate;
             xt = StrFormat("%.2f", xv);
         } else {
-            if (DrawMode == 1) {
-                xv = m_fXMin + (static_cast<double>(m_fXMax) - m_fXMin) * u / 10.0;
-            } else if (!pulse) {
-                xv = (n * u / 10.0 + m_nLogXMin) * ms * rate * 0.001;
-            } else {
-                xv = (pulseFactor * n * u / 10.0 + m_nLogXMin) * rate;
-            }
-            xv /= zoomX;
-            if (DrawMode != 1) xv += pulse ? NowStartData * rate : NowStartData * ms * rate * 0.001;
+            if (DrawMode == 1)
+                xv = (m_fXMin + (static_cast<double>(m_fXMax) - m_fXMin) * u / 10.0) / zoomX;
+            else
+                xv = TimeAxisValue(u);
             xt = FormatXLabel(xv);
         }
         double yv = (m_fYMax - (static_cast<double>(m_fYMax) - m_fYMin) * u / 10.0) / zoomY;
@@ -568,12 +578,8 @@ GraphAxisLayout CGraphViewState::BuildAxisLayout(bool fullRecord, const AxisText
         int yLine = xLine + 1;
         unitX = LineUnit(xLine);
         unitY = yLine < LineCount ? LineUnit(yLine) : std::string();
-    } else if (pulse) {
-        int pc = LastPulseChannel();
-        unitX = pc >= 0 ? GetChannelUnit(g_ChannelTable[pc]) : LineUnit(0);
-        unitY = ActiveUnit();
     } else {
-        unitX = "s";
+        unitX = TimeAxisUnit();
         unitY = ActiveUnit();
     }
     const int uxw = static_cast<int>(GbkLength(unitX)) * m.unitXAvgCharWidth;

@@ -81,7 +81,23 @@ void CGraphViewState::CountStatItems() {
         if (StatItem[i]) ++m_nStatItemCount;
 }
 
+const GraphProfileDefaults& CGraphViewState::ProfileDefaults() const {
+    static const GraphProfileDefaults kDefaults{
+        {0xC0C0C0, 0xFFFFFF, 0x000000, 0x800080, 0x008080, 0x400000, 0x000000, 0x000000, 0xFF0000,
+         0x000080, 0xFFFF00, 0xFF0000, 0xC00000, 0x0000FF, 0xFF0000,
+         {kDefaultLineColors[0], kDefaultLineColors[1], kDefaultLineColors[2], kDefaultLineColors[3],
+          kDefaultLineColors[4], kDefaultLineColors[5], kDefaultLineColors[6], kDefaultLineColors[7]}},
+        "TRUE",
+        "TRUE",
+        "TRUE",
+        {"TRUE", "TRUE", "FALSE", "FALSE", "FALSE"}};
+    return kDefaults;
+}
+
 int CGraphViewState::LoadGraphSettings(const CGraphViewState* active) {
+    if (!TakesActiveAppearance()) active = nullptr;
+    const GraphProfileDefaults& d = ProfileDefaults();
+    const GraphColorDefaults& dc = d.colors;
     if (active) {
         CoordXColor = active->CoordXColor;
         CoordYColor = active->CoordYColor;
@@ -112,23 +128,23 @@ int CGraphViewState::LoadGraphSettings(const CGraphViewState* active) {
         ScaleStyle = active->ScaleStyle;
         CursorStyle = active->CursorStyle;
     } else {
-        ViewBackColor = ReadColor("View Back", 0xC0C0C0);
-        GraphBackColor = ReadColor("Graph Back", 0xFFFFFF);
-        GraphFrameColor = ReadColor("Graph Frame", 0x000000);
-        AxisColor = ReadColor("Axis", 0x800080);
-        GridColor = ReadColor("Grid", 0x008080);
-        ScaleColor = ReadColor("Scale", 0x400000);
-        CoordXColor = ReadColor("Coordinate X", 0x000000);
-        CoordYColor = ReadColor("Coordinate Y", 0x000000);
-        MarkColor = ReadColor("Mark", 0xFF0000);
-        NoteColor = ReadColor("Note", 0x000080);
-        InfoBackColor = ReadColor("Info Back", 0xFFFF00);
-        InfoTextColor = ReadColor("Info Text", 0xFF0000);
-        m_crCursorValue = ReadColor("Cursor Value", 0xC00000);
-        Cursor1Color = ReadColor("Cursor 1", 0x0000FF);
-        Cursor2Color = ReadColor("Cursor 2", 0xFF0000);
+        ViewBackColor = ReadColor("View Back", dc.viewBack);
+        GraphBackColor = ReadColor("Graph Back", dc.graphBack);
+        GraphFrameColor = ReadColor("Graph Frame", dc.graphFrame);
+        AxisColor = ReadColor("Axis", dc.axis);
+        GridColor = ReadColor("Grid", dc.grid);
+        ScaleColor = ReadColor("Scale", dc.scale);
+        CoordXColor = ReadColor("Coordinate X", dc.coordX);
+        CoordYColor = ReadColor("Coordinate Y", dc.coordY);
+        MarkColor = ReadColor("Mark", dc.mark);
+        NoteColor = ReadColor("Note", dc.note);
+        InfoBackColor = ReadColor("Info Back", dc.infoBack);
+        InfoTextColor = ReadColor("Info Text", dc.infoText);
+        m_crCursorValue = ReadColor("Cursor Value", dc.cursorValue);
+        Cursor1Color = ReadColor("Cursor 1", dc.cursor1);
+        Cursor2Color = ReadColor("Cursor 2", dc.cursor2);
         for (int i = 0; i < kMaxLines; ++i) {
-            LineColor[i] = ReadColor(StrFormat("Line%d", i).c_str(), kDefaultLineColors[i]);
+            LineColor[i] = ReadColor(StrFormat("Line%d", i).c_str(), dc.line[i]);
             LineWidth[i] = GetProfileInt("LineTypes", StrFormat("LineWidth%d", i), 1);
             LineStyle[i] = GetProfileInt("LineTypes", StrFormat("LineStyle%d", i), 0);
         }
@@ -149,11 +165,11 @@ int CGraphViewState::LoadGraphSettings(const CGraphViewState* active) {
     }
     FontUnitY.lfEscapement = 900;
     FontUnitY.lfOrientation = 0;
-    Grid = ReadFlag("Options", "Grid", "TRUE");
-    Stat = ReadFlag("Options", "Stat", "TRUE");
-    Legend = ReadFlag("Options", "Legend", "TRUE");
+    Grid = ReadFlag("Options", "Grid", d.grid);
+    Stat = ReadFlag("Options", "Stat", d.stat);
+    Legend = ReadFlag("Options", "Legend", d.legend);
     for (int i = 0; i < kStatItems; ++i)
-        StatItem[i] = ReadFlag("Options", StrFormat("StatItem%d", i), i < 2 ? "TRUE" : "FALSE");
+        StatItem[i] = ReadFlag("Options", StrFormat("StatItem%d", i), d.statItems[i]);
     DigitsX = GetProfileInt("Axises", "DigitsX", 2);
     DigitsY = GetProfileInt("Axises", "DigitsY", 2);
     CheckDigits();

@@ -65,20 +65,8 @@ int CGraphViewState::Construct(const CGraphViewState* activeView, int registered
     CGraphViewHost& host = GetGraphViewHost();
     const int P = m_nCompressPoints;
 
-    // 2. The n-th window shows the n-th active channel (a torsion test: the
-    // pulse channel against it).
-    for (int i = 0; i < 4; ++i) LineData[i] = g_channelList[i];
-    LineCount = 1;
-    if (registeredViews >= 0 && registeredViews < g_channelCount) {
-        if (host.GetMeasureMode() == 1) {
-            DrawMode = 1;
-            LineCount = 2;
-            LineData[0] = host.GetPulseChannel();
-            LineData[1] = g_channelList[registeredViews];
-        } else {
-            LineData[0] = g_channelList[registeredViews];
-        }
-    }
+    // 2.
+    ChooseFirstLines(registeredViews);
 
     // 3. Window defaults, after the line choice so that an X-Y view gets its own.
     if (DrawMode == 1) {
@@ -165,6 +153,24 @@ int CGraphViewState::Construct(const CGraphViewState* activeView, int registered
     m_nSelectedMark = m_nSelectedNote = -1;
     m_bButtonHeld = m_bKeyHeld = 0;
     return 1;
+}
+
+void CGraphViewState::ChooseFirstLines(int registeredViews) {
+    // The n-th window shows the n-th active channel (a torsion test: the
+    // pulse channel against it).
+    CGraphViewHost& host = GetGraphViewHost();
+    for (int i = 0; i < 4; ++i) LineData[i] = g_channelList[i];
+    LineCount = 1;
+    if (registeredViews >= 0 && registeredViews < g_channelCount) {
+        if (host.GetMeasureMode() == 1) {
+            DrawMode = 1;
+            LineCount = 2;
+            LineData[0] = host.GetPulseChannel();
+            LineData[1] = g_channelList[registeredViews];
+        } else {
+            LineData[0] = g_channelList[registeredViews];
+        }
+    }
 }
 
 void CGraphViewState::ReadLineHeaders(bool* ok) {

@@ -45,6 +45,23 @@
 
 class CIniFile;
 
+// The colours a view takes when the profile or a layout section has no key
+// for them.
+struct GraphColorDefaults {
+    COLORREF viewBack, graphBack, graphFrame, axis, grid, scale, coordX, coordY, mark, note,
+        infoBack, infoText, cursorValue, cursor1, cursor2;
+    COLORREF line[8];
+};
+
+// The profile defaults of a view's appearance (sections Colors and Options).
+struct GraphProfileDefaults {
+    GraphColorDefaults colors;
+    const char* grid;
+    const char* stat;
+    const char* legend;
+    const char* statItems[5];
+};
+
 class CGraphViewState {
 public:
     static constexpr int kMaxLines = 8;
@@ -112,7 +129,7 @@ public:
     // the cursor pixels follow from their indices; boxes keep their place
     // relative to the graph unless the main frame is creating a view).
     void OnSize(const RECT& client);
-    void PlaceStatBox(const RECT& client);
+    virtual void PlaceStatBox(const RECT& client);
     // The logical mapping of the graph (what PrepareGraphDC sets on a DC).
     CGraphMapping PrepareGraphMapping() const;
     // Mouse column to buffer index and back, through the mapping.
@@ -309,7 +326,7 @@ public:
     // read and the view keeps the lines it was constructed with); 1 otherwise.
     // Counts, indexes, ranges and line channels from the file are checked.
     int LoadLayout(const std::string& path, int index);
-    int LoadLayout(const CIniFile& ini, int index);
+    virtual int LoadLayout(const CIniFile& ini, int index);
     // The further checks of a window made from a layout file (not a project's):
     // starts at the record's beginning, no marks, notes or bookmarks. Returns 1.
     int ValidateLayout();
@@ -319,7 +336,7 @@ public:
     void ClearMarksAndNotes();
 
     // ---- title ----
-    std::string BuildTitle(bool projectOpen, const std::string& projectName) const;
+    virtual std::string BuildTitle(bool projectOpen, const std::string& projectName) const;
 
     // ================= members =================
     float m_fFullFirst[kMaxLines][kEnvelopeColumns];
@@ -448,8 +465,27 @@ protected:
     // What the overview does differently.
     virtual void ReportMissingDataFile(const std::string& path);
     virtual void ReportUnopenableDataFile(const std::string& path);
-    // The default colour of line i when the layout has no key for it.
-    virtual COLORREF LayoutLineColorDefault(int line) const;
+    // The defaults of the layout section's colours.
+    virtual const GraphColorDefaults& LayoutColorDefaults() const;
+    // The defaults of the profile's appearance, and whether a new view takes
+    // the active graph view's colours and pens instead.
+    virtual const GraphProfileDefaults& ProfileDefaults() const;
+    virtual bool TakesActiveAppearance() const { return true; }
+    // Construction step 2: the lines of a new view, registeredViews being
+    // the count of views of its kind registered now.
+    virtual void ChooseFirstLines(int registeredViews);
+    // Whether naming the data files already fails for a missing one.
+    virtual bool PathsRequireFiles() const { return true; }
+    // The statistics box of a layout window (its left below 1).
+    virtual void CheckLayoutStatBox();
+    // Value and unit text of the X labels of the Y-t display (tick u of 0..10,
+    // before the X zoom): seconds from the record's start, or pulses.
+    virtual double TimeAxisValue(int u) const;
+    virtual std::string TimeAxisUnit() const;
+    // Whether the Y-t and X-Y curves are drawn only with valid data.
+    virtual bool CurvesNeedValidData() const { return true; }
+    // Torsion display with the pulse channel on the X axis.
+    virtual bool IsPulseAxis() const;
 
 private:
     void SetDefaultAppearance();

@@ -71,16 +71,18 @@ void CChildFrame::OnClose() {
     m_bClosed = true;
     try {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
+        bool removed = false;
         if (CVQ6052View* view = GetGraphView()) {
             for (int i = 0; i < g_nViewCount; ++i) {
                 if (g_pViews[i] == view) {
-                    RemoveRegistryEntry(g_pViews, &g_nViewCount, i);
+                    removed = RemoveRegistryEntry(g_pViews, &g_nViewCount, i);
                     break;
                 }
             }
-        } else if (s_removeOtherView && widget()) {
-            s_removeOtherView(widget());
         }
+        // A view of another kind (the overview, itself a graph widget) is
+        // taken out of its own registry.
+        if (!removed && s_removeOtherView && widget()) s_removeOtherView(widget());
     } catch (...) {
         // The lock is left; the frame closes whatever happened.
     }
@@ -126,7 +128,16 @@ void CChildFrame::SetDocument(CVQ6052Doc* doc) {
 }
 
 CChildFrame* CChildFrame::OpenGraphWindow(QMdiArea* area, const std::string& documentPath) {
-    if (!area) return nullptr;
+    return OpenViewWindow(
+        area, documentPath,
+        [](const CGraphViewState* active) { return CVQ6052View::CreateObject(active); },
+        [](CVQ6052View* view) { return view->OnCreate(); });
+}
+
+CChildFrame* CChildFrame::OpenViewWindow(QMdiArea* area, const std::string& documentPath,
+                                         const ViewFactory& makeView,
+                                         const ViewRegistration& registerView) {
+    if (!area || !makeView || !registerView) return nullptr;
     auto* doc = new CVQ6052Doc;
     const bool opened = documentPath.empty() ? doc->OnNewDocument() : doc->OnOpenDocument(documentPath);
     if (!opened) {
@@ -142,7 +153,7 @@ CChildFrame* CChildFrame::OpenGraphWindow(QMdiArea* area, const std::string& doc
     const CGraphViewState* active = nullptr;
     if (QMdiSubWindow* sub = area->activeSubWindow())
         active = qobject_cast<CVQ6052View*>(sub->widget());
-    CVQ6052View* view = CVQ6052View::CreateObject(active);
+    CVQ6052View* view = makeView(active);
     if (!view) {  // refused before its frame is shown
         delete frame;
         return nullptr;
@@ -153,7 +164,7 @@ CChildFrame* CChildFrame::OpenGraphWindow(QMdiArea* area, const std::string& doc
         delete frame;
         return nullptr;
     }
-    if (frame->OnCreate() < 0) {
+    if (registerView(view) < 0) {
         area->removeSubWindow(frame);
         delete frame;
         return nullptr;

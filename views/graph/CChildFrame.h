@@ -67,6 +67,15 @@ public:
     // full, the document's file not readable, the view's live buffers not
     // available, registration failed); nothing is left behind then.
     static CChildFrame* OpenGraphWindow(QMdiArea* area, const std::string& documentPath);
+    // The same for any view of a child frame (the overview's template):
+    // makeView is given the active graph view and returns the constructed
+    // view, or nullptr when it is refused; registerView is its window
+    // creation (the registry entry: 0, or -1 when it failed).
+    using ViewFactory = std::function<CVQ6052View*(const CGraphViewState* activeView)>;
+    using ViewRegistration = std::function<int(CVQ6052View* view)>;
+    static CChildFrame* OpenViewWindow(QMdiArea* area, const std::string& documentPath,
+                                       const ViewFactory& makeView,
+                                       const ViewRegistration& registerView);
 
     // How a frame removes a view that is not a graph view (the overview's
     // registry); set by the overview part.

@@ -99,7 +99,8 @@ void CVQ6052View::RenderInto(CGraphDC* dc, bool print) {
         return;
     }
 
-    if (m_bDataValid) {
+    // The overview draws its buffers whatever the data-valid flag says.
+    if (m_bDataValid || !CurvesNeedValidData()) {
         if (g_bSampling) {
             if (DrawMode == 1)
                 DrawXYFull(dc);
@@ -242,7 +243,7 @@ void CVQ6052View::StrokePoints(CGraphDC* dc, const std::vector<POINT>& points) {
 
 int CVQ6052View::DrawCurves(CGraphDC* dc) {
     if (!dc) return 0;
-    if (!m_bDataValid) return 1;
+    if (!m_bDataValid && CurvesNeedValidData()) return 1;
     const QPen saved = dc->CurrentPen();
     ComputeCurvePixelX();
     const int lines = std::clamp(LineCount, 0, kMaxLines);

@@ -1,0 +1,257 @@
+// The overview's state: construction, appearance, scales, X labels, data
+// files, buffers, layout section and the compressed series from the live
+// monitor.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "acquisition/CLiveMonitor.h"
+#include "platform/IniFile.h"
+#include "tests/views/core/GraphViewTestSupport.h"
+#include "views/core/COverviewState.h"
+
+using vqtest::GraphViewTest;
+
+namespace {
+
+class OverviewStateTest : public GraphViewTest {
+protected:
+    std::unique_ptr<COverviewState<>> MakeOverview(int registered = 0) {
+        auto v = std::make_unique<COverviewState<>>();
+        EXPECT_EQ(v->Construct(nullptr, registered), 1);
+        return v;
+    }
+};
+
+TEST_F(OverviewStateTest, EachNewOverviewShowsTheNextActiveChannelThenTheFirst) {
+    SetActiveChannels({3, 5, 9});
+    host.m_nMeasureMode = 1;  // the graph view would make an X-Y pair here
+    const struct {
+        int registered;
+        int channel;
+    } cases[] = {{0, 3}, {1, 5}, {2, 9}, {3, 3}, {7, 3}};
+    for (const auto& c : cases) {
+        auto v = MakeOverview(c.registered);
+        EXPECT_EQ(v->LineCount, 1) << c.registered;
+        EXPECT_EQ(v->LineType, 1);
+        EXPECT_EQ(v->DrawMode, 0);
+        EXPECT_EQ(v->LineData[0], c.channel) << c.registered;
+    }
+}
+
+TEST_F(OverviewStateTest, NewOverviewHasNoCursorAndTheCompressionOfTheMainFrame) {
+    SetActiveChannels({0});
+    host.m_nOverviewPoints = 512;
+    host.m_nRecordLength = 4096;
+    auto v = MakeOverview();
+    EXPECT_EQ(v->CursorNumber, 0);
+    EXPECT_EQ(v->m_nCompressPoints, 512);
+    EXPECT_EQ(v->m_nCompressSamples, 4096);
+    EXPECT_EQ(v->m_nCompressOffset, 0);
+    EXPECT_EQ(v->m_nLogXMax, 511);
+    EXPECT_EQ(v->ScreenDataRight, 511);
+    EXPECT_FLOAT_EQ(v->ZoomX, 512.0f / 511.0f);
+    const CRectTracker framework;
+    EXPECT_EQ(v->m_trackerStat.m_nHandleSize, framework.m_nHandleSize);
+    EXPECT_EQ(v->m_nMarginTop, 15);
+    EXPECT_EQ(v->m_nMarginLeft, 65);
+    EXPECT_EQ(v->m_nMarginRight, 25);
+    EXPECT_EQ(v->m_nMarginBottom, 25);
+    // A graph view made at the same moment keeps its single cursor.
+    CGraphViewState graph;
+    graph.Construct(nullptr, 0);
+    EXPECT_EQ(graph.CursorNumber, 1);
+}
+
+TEST_F(OverviewStateTest, EmptyProfileGivesTheOverviewsOwnAppearance) {
+    SetActiveChannels({0});
+    auto v = MakeOverview();
+    EXPECT_EQ(v->ViewBackColor, RGB(192, 192, 192));
+    EXPECT_EQ(v->AxisColor, RGB(0, 64, 128));
+    EXPECT_EQ(v->GridColor, RGB(255, 128, 0));
+    EXPECT_EQ(v->InfoTextColor, RGB(255, 255, 255));
+    EXPECT_EQ(v->Cursor1Color, RGB(255, 0, 0));
+    EXPECT_EQ(v->LineColor[0], RGB(128, 0, 0));
+    EXPECT_EQ(v->LineColor[7], RGB(150, 150, 100));
+    EXPECT_FALSE(v->Grid);
+    EXPECT_FALSE(v->Stat);
+    EXPECT_TRUE(v->Legend);
+    EXPECT_EQ(v->m_nStatItemCount, 0);
+}
+
+TEST_F(OverviewStateTest, AppearanceComesFromTheProfileNeverFromTheActiveView) {
+    SetActiveChannels({0});
+    CGraphViewState active;
+    active.Construct(nullptr, 0);
+    active.AxisColor = RGB(1, 2, 3);
+    active.LineColor[0] = RGB(4, 5, 6);
+    WriteProfileInt("Colors", "Line0", static_cast<int>(RGB(7, 8, 9)));
+    COverviewState<> v;
+    v.Construct(&active, 0);
+    EXPECT_EQ(v.AxisColor, RGB(0, 64, 128));
+    EXPECT_EQ(v.LineColor[0], RGB(7, 8, 9));
+}
+
+TEST_F(OverviewStateTest, NegativeFullScaleGivesASymmetricLineRange) {
+    SetActiveChannels({2});
+    g_ChannelTable[2].fullScale = -250.0f;
+    auto v = MakeOverview();
+    EXPECT_FLOAT_EQ(v->m_fLineMax[0], 250.0f);
+    EXPECT_FLOAT_EQ(v->m_fLineMin[0], -250.0f);
+}
+
+TEST_F(OverviewStateTest, TitleEndsWithTheOverviewsName) {
+    SetActiveChannels({0});
+    auto v = MakeOverview();
+    EXPECT_EQ(v->BuildTitle(true, "P"), "[P] T CH001 实时数据全貌");
+}
+
+// The X labels of the Y-t display at ticks 0, 5 and 10.
+TEST_F(OverviewStateTest, XLabelsCountTimeOverTheCompressionPeriod) {
+    SetActiveChannels({0});
+    host.m_fMsPerSample = 2.0f;  // 500 Hz
+    host.m_fSetRate = 1.0f;
+    host.m_nRecordLength = 10240;
+    auto v = MakeOverview();
+    v->ZoomX = 1.0f;
+    g_bSampling = true;
+    const AxisTextMetrics m;
+    GraphAxisLayout a = v->BuildAxisLayout(false, m);
+    EXPECT_DOUBLE_EQ(a.xValues[0], 0.0);
+    EXPECT_NEAR(a.xValues[2], 10241 * 2.0 * 0.001, 1e-9);  // about one period
+    EXPECT_EQ(a.unitX.text, "s");
+    // Once the series scrolls the left label moves by the shown offset.
+    v->m_nCompressOffset = 100;
+    v->m_nCompressBase = 20;
+    a = v->BuildAxisLayout(false, m);
+    EXPECT_NEAR(a.xValues[0], 120 * 2.0 * 0.001, 1e-9);
+    // After sampling a window shorter than a period is labelled over itself.
+    g_bSampling = false;
+    v->m_nCompressOffset = v->m_nCompressBase = 0;
+    v->m_nPoints = 1000;
+    a = v->BuildAxisLayout(false, m);
+    EXPECT_NEAR(a.xValues[2], 1001 * 2.0 * 0.001, 1e-9);
+}
+
+TEST_F(OverviewStateTest, TorsionPulseAxisCountsPointsWithoutUnit) {
+    SetActiveChannels({4, 6});
+    host.m_nMeasureMode = 1;
+    host.m_nPulseChannel = 4;
+    host.m_fSetRate = 2.0f;
+    auto v = MakeOverview();  // line 0 shows channel 4, the pulse channel
+    v->ZoomX = 1.0f;
+    g_bSampling = true;
+    const GraphAxisLayout a = v->BuildAxisLayout(false, AxisTextMetrics{});
+    EXPECT_NEAR(a.xValues[2], 1024 * 2.0, 1e-9);
+    EXPECT_EQ(a.unitX.text, "");
+}
+
+TEST_F(OverviewStateTest, MissingDataFileOfARecordedProjectIsReportedAndLeavesNoData) {
+    SetActiveChannels({0});
+    OpenRecordedProject(2048, 2);
+    auto v = MakeOverview();
+    EXPECT_FALSE(v->m_bDataValid);
+    ASSERT_FALSE(sink.messages.empty());
+    EXPECT_EQ(sink.messages.back().text, "打开数据文件失败");
+    // Opening the files later names the missing one.
+    sink.messages.clear();
+    EXPECT_EQ(v->LoadScreenData(), 0);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "数据文件" + v->m_strDataPath[0] + "不存在，无法打开");
+}
+
+TEST_F(OverviewStateTest, RecordedProjectLoadsItsWindow) {
+    SetActiveChannels({0});
+    WriteChannelFile(0, Ramp(2048));
+    OpenRecordedProject(2048, 2);
+    auto v = MakeOverview();
+    ASSERT_TRUE(v->m_bDataValid);
+    EXPECT_EQ(v->m_pRawData[0][10], 10);
+}
+
+TEST_F(OverviewStateTest, LiveBuffersHoldTwentyPeriodsPerLineForEveryLine) {
+    SetActiveChannels({0, 1, 2, 3, 4, 5, 6, 7});
+    auto v = MakeOverview();
+    v->LineCount = 8;
+    for (int i = 0; i < 8; ++i) v->LineData[i] = i;
+    ASSERT_EQ(v->AllocLineBuffers(), 1);
+    EXPECT_EQ(v->m_nBufferLength, 20480);
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_NE(v->m_pRawData[i], nullptr);
+        for (int k = 0; k < i; ++k) EXPECT_NE(v->m_pRawData[i], v->m_pRawData[k]);
+    }
+    EXPECT_EQ(v->m_nMarginLeft, 65);
+}
+
+TEST_F(OverviewStateTest, LayoutSectionWithoutColoursGivesEveryLineRedAndKeepsTheStatBoxInside) {
+    SetActiveChannels({0, 1});
+    const std::string path = m_dir.File("v.lyt");
+    {
+        CIniFile ini;
+        ini.WriteInt("View0", "LineCount", 2);
+        ini.WriteInt("View0", "LineData0", 0);
+        ini.WriteInt("View0", "LineData1", 1);
+        ini.WriteInt("View0", "TimeType", 1);
+        ini.WriteInt("View0", "StatInfoWindowLeft", -1);
+        ini.Save(path);
+    }
+    auto v = MakeOverview();
+    ASSERT_EQ(v->LoadLayout(path, 0), 1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(v->LineColor[i], RGB(255, 0, 0)) << i;
+    EXPECT_EQ(v->GridColor, RGB(255, 128, 64));
+    EXPECT_EQ(v->Cursor2Color, RGB(0, 0, 160));
+    EXPECT_EQ(v->TimeType, 0);  // the overview has no time-axis kind
+    v->m_trackerStat.m_rect = RECT{-5, -5, 3, 4};
+    v->ValidateLayout();
+    EXPECT_EQ(v->m_trackerStat.m_rect.left, 1);
+    EXPECT_EQ(v->m_trackerStat.m_rect.top, 1);
+    EXPECT_EQ(v->m_trackerStat.m_rect.right, 20);
+    EXPECT_EQ(v->m_trackerStat.m_rect.bottom, 10);
+}
+
+TEST_F(OverviewStateTest, ResizingLeavesTheStatisticsBoxWhereItIs) {
+    SetActiveChannels({0});
+    auto v = MakeOverview();
+    v->m_trackerStat.m_rect = RECT{30, 40, 130, 140};
+    v->OnSize(RECT{0, 0, 800, 600});
+    EXPECT_EQ(v->m_trackerStat.m_rect.left, 30);
+    EXPECT_EQ(v->m_trackerStat.m_rect.top, 40);
+}
+
+TEST_F(OverviewStateTest, FeedCopiesTheLinesSeriesAndScrollsWithTheOffset) {
+    SetActiveChannels({0, 1});
+    g_bSampling = true;
+    auto v = MakeOverview(1);  // shows channel 1, position 1
+    ASSERT_NE(v->m_pRawData[0], nullptr);
+    CLiveMonitor monitor;
+    LiveMonitorSettings s;
+    s.sampleFrequency = 1000.0f;
+    s.recordLength = 2048;  // two frames per point
+    ASSERT_TRUE(monitor.Begin(s, 2));
+    int16_t frame[2];
+    OverviewFeed feed;
+    int lastOffset = -1;
+    for (int n = 0; n < 2 * 1030; ++n) {
+        frame[0] = 7;
+        frame[1] = static_cast<int16_t>(n / 2);
+        monitor.AccumulateOverviewPoint(frame);
+        if (monitor.NewPoint()) {
+            feed = monitor.TakeOverviewFeed();
+            v->TakeOverviewFeed(feed, monitor);
+            if (feed.offsetChanged) lastOffset = feed.compressOffset;
+            if (n == 2 * 10 - 1) {
+                // Still filling: the curve ends at the last point written.
+                EXPECT_EQ(v->ScreenDataRight, 9);
+                EXPECT_EQ(v->m_pRawData[0][9], 9);
+            }
+        }
+    }
+    EXPECT_TRUE(v->m_bDataValid);
+    EXPECT_EQ(v->ScreenDataRight, 1023);
+    EXPECT_EQ(v->m_nCompressOffset, lastOffset);
+    EXPECT_GT(v->m_nCompressOffset, 0);
+    // The copied window is the series, oldest point first.
+    EXPECT_LT(v->m_pRawData[0][0], v->m_pRawData[0][1023]);
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The overview's rules on a graph view state.
+#include "views/core/COverviewState.h"
+
+#include <algorithm>
+
+#include "acquisition/CLiveMonitor.h"
+#include "model/ChannelModel.h"
+#include "model/RunState.h"
+#include "platform/MessageBox.h"
+
+namespace OverviewRules {
+
+const GraphProfileDefaults& ProfileDefaults() {
+    static const GraphProfileDefaults kDefaults{
+        {RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 64, 128), RGB(255, 128, 0),
+         RGB(128, 0, 64), RGB(128, 0, 128), RGB(128, 0, 128), RGB(128, 0, 128), RGB(0, 128, 128),
+         RGB(0, 255, 255), RGB(255, 255, 255), RGB(0, 0, 192), RGB(255, 0, 0), RGB(0, 0, 255),
+         {RGB(128, 0, 0), RGB(0, 128, 0), RGB(0, 0, 128), RGB(64, 64, 64), RGB(100, 100, 150),
+          RGB(150, 100, 100), RGB(100, 150, 150), RGB(150, 150, 100)}},
+        "FALSE",
+        "FALSE",
+        "TRUE",
+        {"FALSE", "FALSE", "FALSE", "FALSE", "FALSE"}};
+    return kDefaults;
+}
+
+const GraphColorDefaults& LayoutColorDefaults() {
+    // Where the overview's reader differs from the graph view's: grid, axis,
+    // coordinates, cursor 2, the readout box, marks and notes, and one red
+    // for every line.
+    static const GraphColorDefaults kDefaults{
+        RGB(192, 192, 192), RGB(255, 255, 255), RGB(0, 0, 0),     RGB(0, 0, 64),
+        RGB(255, 128, 64),  RGB(0, 0, 64),      RGB(128, 0, 128), RGB(128, 0, 128),
+        RGB(0, 128, 128),   RGB(0, 64, 128),    RGB(128, 255, 255), RGB(255, 0, 0),
+        RGB(0, 0, 192),     RGB(255, 0, 0),     RGB(0, 0, 160),
+        {RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0),
+         RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0)}};
+    return kDefaults;
+}
+
+int BeginConstruction(CGraphViewState& v) {
+    CGraphViewHost& host = GetGraphViewHost();
+    const int points = host.GetOverviewPoints();
+    v.m_nCompressPoints = points > 1 ? points : 1024;
+    const int P = v.m_nCompressPoints;
+    v.m_nLogXMin = 0;
+    v.m_nLogXMax = P - 1;
+    v.m_fXMax = static_cast<float>(P - 1);
+    v.m_nTotalPoints = v.m_nPoints = v.m_nWindowWidth = P;
+    v.ScreenDataLeft = 0;
+    v.ScreenDataRight = P - 1;
+    v.m_zoomHistory[0] = ZoomHistoryEntry{0, P - 1, 0, P - 1};
+    v.CursorNumber = 0;
+    const CRectTracker framework;
+    v.m_trackerStat.m_sizeMin = framework.m_sizeMin;
+    v.m_trackerStat.m_nHandleSize = framework.m_nHandleSize;
+    const int samples = host.GetRecordLength();
+    return samples > 0 ? samples : 1024;
+}
+
+void ChooseFirstLines(CGraphViewState& v, int registeredViews) {
+    for (int i = 0; i < 4; ++i) v.LineData[i] = g_channelList[i];
+    v.LineCount = 1;
+    v.LineType = 1;
+    v.DrawMode = 0;
+    if (registeredViews >= 0 && registeredViews < g_channelCount)
+        v.LineData[0] = g_channelList[registeredViews];
+}
+
+bool IsPulseAxis(const CGraphViewState& v) {
+    CGraphViewHost& host = GetGraphViewHost();
+    const int active = std::clamp(v.m_nActiveLine, 0, CGraphViewState::kMaxLines - 1);
+    return v.DrawMode != 1 && host.GetMeasureMode() == 1 &&
+           v.LineData[active] == host.GetPulseChannel();
+}
+
+double TimeAxisValue(const CGraphViewState& v, const OverviewCompression& c, int u) {
+    CGraphViewHost& host = GetGraphViewHost();
+    const double rate = host.GetSetRate();
+    const double ms = host.GetMsPerSample();
+    const double zoomX = v.ZoomX != 0.0f ? v.ZoomX : 1.0;
+    const bool pulse = IsPulseAxis(v);
+    // Time of the tick over a span of S samples from the first shown point.
+    auto overPeriod = [&](double S) {
+        return (static_cast<double>(c.base) + c.offset +
+                ((S - v.m_nLogXMin + 1) * u * 0.1 + v.m_nLogXMin) * rate) *
+               ms;
+    };
+    double x;
+    if (pulse)
+        x = ((static_cast<double>(v.m_nLogXMax) - v.m_nLogXMin + 1) * u * 0.1 + v.m_nLogXMin) * rate;
+    else
+        x = overPeriod(c.samples);
+    // A recorded window shorter than one period is labelled over its samples.
+    if (!g_bSampling && v.m_nPoints < c.samples) x = overPeriod(v.m_nPoints);
+    if (!pulse) x *= 0.001;
+    return x / zoomX;
+}
+
+std::string TimeAxisUnit(const CGraphViewState& v) { return IsPulseAxis(v) ? std::string() : "s"; }
+
+void CheckLayoutStatBox(CGraphViewState& v) {
+    // Held inside the window like the readout box: the overview has no
+    // placement at the right edge.
+    RECT& r = v.m_trackerStat.m_rect;
+    v.m_trackerStat.m_nStyle = CRectTracker::solidLine;
+    if (r.left < 1) r.left = 1;
+    if (r.top < 1) r.top = 1;
+    if (r.right < 20) r.right = 20;
+    if (r.bottom < 10) r.bottom = 10;
+}
+
+void ReportMissingDataFile(const std::string& path) {
+    VQMessageBox("数据文件" + path + "不存在，无法打开", MsgButtons::Ok, MsgIcon::Warning);
+}
+
+std::string Title(const std::string& graphTitle) { return graphTitle + "实时数据全貌"; }
+
+int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
+                     const CLiveMonitor& monitor) {
+    if (feed.validPoints <= 0) return 0;
+    if (feed.copySeries && v.LineType <= 1) {
+        const int lines = std::clamp(v.LineCount, 0, CGraphViewState::kMaxLines);
+        const int count = std::min(feed.copyPoints, v.m_nBufferLength);
+        for (int i = 0; i < lines; ++i) {
+            if (!v.m_pRawData[i]) continue;
+            int position = -1;
+            for (int p = 0; p < g_channelCount && p < kMaxChannels; ++p)
+                if (g_channelList[p] == v.LineData[i]) position = p;
+            const int16_t* series = monitor.OverviewSeries(position);
+            if (!series) continue;
+            std::copy(series, series + std::max(0, count), v.m_pRawData[i]);
+        }
+    }
+    const int last = std::max(0, std::min(v.m_nBufferLength, v.m_nCompressPoints) - 1);
+    v.ScreenDataLeft = std::clamp(feed.start, 0, last);
+    v.ScreenDataRight = std::clamp(feed.end, 0, last);
+    if (feed.offsetChanged && offset) *offset = feed.compressOffset;
+    v.m_bDataValid = 1;
+    return 1;
+}
+
+}  // namespace OverviewRules

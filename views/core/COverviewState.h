@@ -1,0 +1,122 @@
+#pragma once
+// The display-free half of the real-time overview: a view state that shows
+// the whole live record compressed to m_nCompressPoints points per curve and
+// differs from the graph view only where the overview's rules say so (its own
+// appearance defaults, first line, X labels over the compression period, data
+// files named without an existence test, no statistics-box placement, curves
+// drawn whatever the data-valid flag says, the title's suffix).
+//
+// COverviewState<Base> adds those rules to a graph view state: the tests use
+// COverviewState<> over CGraphViewState, the window CVQ6052COMPRESSView uses
+// it over the graph view's widget, so both share every other member and
+// operation. The rules themselves are the free functions of OverviewRules
+// (COverviewState.cpp), the template only forwards to them.
+//
+// Ownership and threads: as CGraphViewState. The sampling thread writes the
+// compressed series (TakeOverviewFeed) and m_nCompressOffset while holding
+// g_csData; the main frame sets the compression (SetCompression) on the
+// user-interface thread under g_csData.
+#include <string>
+#include <utility>
+
+#include "views/core/CGraphViewHost.h"
+#include "views/core/CGraphViewState.h"
+
+class CLiveMonitor;
+struct OverviewFeed;
+
+// What the X labels of an overview need beyond the graph view's members.
+struct OverviewCompression {
+    int samples = 1024;  // m_nCompressSamples: samples of one compression period
+    int offset = 0;      // m_nCompressOffset: sample number of the first shown point
+    int base = 0;        // m_nCompressBase: added to the offset when labelling
+};
+
+namespace OverviewRules {
+const GraphProfileDefaults& ProfileDefaults();
+const GraphColorDefaults& LayoutColorDefaults();
+// Step 1 of the construction after the base: the compression from the main
+// frame, the window of P points, no cursor, the framework's statistics box.
+// Returns the samples of one compression period.
+int BeginConstruction(CGraphViewState& v);
+// One line of the kind 1, Y-t in every test mode: the active channel at
+// position registeredViews of the active list, else the first one.
+void ChooseFirstLines(CGraphViewState& v, int registeredViews);
+bool IsPulseAxis(const CGraphViewState& v);
+double TimeAxisValue(const CGraphViewState& v, const OverviewCompression& c, int u);
+std::string TimeAxisUnit(const CGraphViewState& v);
+void CheckLayoutStatBox(CGraphViewState& v);
+void ReportMissingDataFile(const std::string& path);
+std::string Title(const std::string& graphTitle);
+// The compressed series after a new point: copies the monitor's series of
+// each measured line's channel into the line buffers and sets the window and
+// the offset (*offset). Returns 1 when the view got new data.
+int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
+                     const CLiveMonitor& monitor);
+}  // namespace OverviewRules
+
+template <class Base = CGraphViewState>
+class COverviewState : public Base {
+public:
+    template <class... Args>
+    explicit COverviewState(Args&&... args) : Base(std::forward<Args>(args)...) {
+        m_nCompressSamples = OverviewRules::BeginConstruction(*this);
+    }
+
+    // The sampling parameters changed the compression: points and samples
+    // from the main frame, then the line scales again.
+    void SetCompression(int points, int samples) {
+        this->m_nCompressPoints = points > 1 ? points : 1024;
+        m_nCompressSamples = samples > 0 ? samples : 1024;
+        this->InitLineScales();
+    }
+    int TakeOverviewFeed(const OverviewFeed& feed, const CLiveMonitor& monitor) {
+        return OverviewRules::TakeOverviewFeed(*this, &m_nCompressOffset, feed, monitor);
+    }
+    std::string BuildTitle(bool projectOpen, const std::string& projectName) const override {
+        return OverviewRules::Title(Base::BuildTitle(projectOpen, projectName));
+    }
+    // The layout section without the calibration and time-axis kinds, which
+    // the overview does not have.
+    int LoadLayout(const CIniFile& ini, int index) override {
+        const int calibration = this->CalibrationType, timeType = this->TimeType;
+        const int r = Base::LoadLayout(ini, index);
+        this->CalibrationType = calibration;
+        this->TimeType = timeType;
+        return r;
+    }
+    using Base::LoadLayout;
+    // The statistics box stays where it is when the window is resized.
+    void PlaceStatBox(const RECT&) override {}
+
+    OverviewCompression Compression() const {
+        return OverviewCompression{m_nCompressSamples, m_nCompressOffset, m_nCompressBase};
+    }
+
+    int m_nCompressSamples = 1024;
+    int m_nCompressOffset = 0;
+    int m_nCompressBase = 0;
+
+protected:
+    const GraphProfileDefaults& ProfileDefaults() const override {
+        return OverviewRules::ProfileDefaults();
+    }
+    const GraphColorDefaults& LayoutColorDefaults() const override {
+        return OverviewRules::LayoutColorDefaults();
+    }
+    bool TakesActiveAppearance() const override { return false; }
+    void ChooseFirstLines(int registeredViews) override {
+        OverviewRules::ChooseFirstLines(*this, registeredViews);
+    }
+    bool PathsRequireFiles() const override { return false; }
+    void CheckLayoutStatBox() override { OverviewRules::CheckLayoutStatBox(*this); }
+    double TimeAxisValue(int u) const override {
+        return OverviewRules::TimeAxisValue(*this, Compression(), u);
+    }
+    std::string TimeAxisUnit() const override { return OverviewRules::TimeAxisUnit(*this); }
+    bool IsPulseAxis() const override { return OverviewRules::IsPulseAxis(*this); }
+    bool CurvesNeedValidData() const override { return false; }
+    void ReportMissingDataFile(const std::string& path) override {
+        OverviewRules::ReportMissingDataFile(path);
+    }
+};

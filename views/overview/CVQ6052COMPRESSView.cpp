@@ -1,0 +1,71 @@
+// Creation and registration of the overview window.
+#include "views/overview/CVQ6052COMPRESSView.h"
+
+#include <exception>
+#include <mutex>
+
+#include "model/RunState.h"
+#include "platform/MessageBox.h"
+#include "views/graph/CChildFrame.h"
+#include "views/graph/ViewRegistry.h"
+
+CVQ6052COMPRESSView::CVQ6052COMPRESSView(QWidget* parent) : COverviewState<CVQ6052View>(parent) {}
+
+CVQ6052COMPRESSView* CVQ6052COMPRESSView::CreateObject(QWidget* parent) {
+    auto* view = new CVQ6052COMPRESSView(parent);
+    int ok;
+    {
+        // Buffers are made while the sampling thread may walk the registries.
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        ok = view->Construct(nullptr, g_nCompressViewCount);
+    }
+    if (!ok) {
+        delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+CVQ6052COMPRESSView::~CVQ6052COMPRESSView() {
+    // Normally the frame has removed the view already; a view destroyed
+    // without its frame's close must not stay in the registry.
+    RemoveFromRegistry(this);
+}
+
+int CVQ6052COMPRESSView::OnCreate() {
+    if (g_nCompressViewCount >= kMaxCompressViews) return 0;
+    try {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        g_pCompressViews[g_nCompressViewCount] = this;
+        ++g_nCompressViewCount;
+        CGraphViewHost& host = GetGraphViewHost();
+        const int points = host.GetOverviewPoints();
+        const int samples = host.GetRecordLength();
+        m_nCompressPoints = points > 1 ? points : 1024;
+        m_nCompressSamples = samples > 0 ? samples : 1024;
+    } catch (const std::exception&) {
+        VQMessageBox("系统资源不足，无法继续建立新窗口", MsgButtons::Ok, MsgIcon::Error);
+        return -1;
+    }
+    return 0;
+}
+
+bool CVQ6052COMPRESSView::RemoveFromRegistry(QWidget* widget) {
+    auto* view = dynamic_cast<CVQ6052COMPRESSView*>(widget);
+    if (!view) return false;
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
+        if (g_pCompressViews[i] == view)
+            return RemoveRegistryEntry(g_pCompressViews, &g_nCompressViewCount, i);
+    return false;
+}
+
+CChildFrame* CVQ6052COMPRESSView::OpenOverviewWindow(QMdiArea* area,
+                                                     const std::string& documentPath) {
+    CChildFrame::s_removeOtherView = [](QWidget* view) { RemoveFromRegistry(view); };
+    // The overview takes its appearance from the profile, never from the
+    // active graph view.
+    return CChildFrame::OpenViewWindow(
+        area, documentPath, [](const CGraphViewState*) -> CVQ6052View* { return CreateObject(); },
+        [](CVQ6052View* view) { return static_cast<CVQ6052COMPRESSView*>(view)->OnCreate(); });
+}

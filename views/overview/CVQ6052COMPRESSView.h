@@ -1,0 +1,44 @@
+#pragma once
+// The real-time overview window "实时数据全貌": the graph view's widget,
+// drawing and commands over the overview's state (COverviewState), which
+// shows the whole live record compressed to m_nCompressPoints points per
+// curve. What differs from the graph view lives in COverviewState; here only
+// the window's creation and its own registry (g_pCompressViews).
+//
+// Owns what the graph view owns. Threads: as CVQ6052View; the sampling thread
+// writes the compressed series (TakeOverviewFeed) and calls RenderScreen while
+// holding g_csData. The registry is changed under g_csData.
+#include <string>
+
+#include "views/core/COverviewState.h"
+#include "views/graph/CVQ6052View.h"
+
+class CChildFrame;
+class QMdiArea;
+
+class CVQ6052COMPRESSView : public COverviewState<CVQ6052View> {
+    Q_OBJECT
+public:
+    // Constructs the view (first line from the overviews registered now,
+    // appearance from the profile, data of an open recorded project, live
+    // buffers while sampling). nullptr when it is made while sampling and its
+    // live buffers could not be had.
+    static CVQ6052COMPRESSView* CreateObject(QWidget* parent = nullptr);
+    ~CVQ6052COMPRESSView() override;
+
+    // Window creation: enters the view in g_pCompressViews under g_csData and
+    // takes the main frame's compression. 0, also when 8 overviews are
+    // registered already (then it is not entered); -1 when registering failed.
+    int OnCreate();
+
+    // The overview's document template: a child frame with a document and
+    // this view (nullptr when refused). Also sets the child frames' removal
+    // of overviews from their registry.
+    static CChildFrame* OpenOverviewWindow(QMdiArea* area, const std::string& documentPath);
+    // Takes view out of g_pCompressViews (under g_csData); false when it is
+    // not an overview or not registered.
+    static bool RemoveFromRegistry(QWidget* view);
+
+protected:
+    explicit CVQ6052COMPRESSView(QWidget* parent);
+};

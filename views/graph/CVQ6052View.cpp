@@ -22,6 +22,8 @@ CVQ6052View::CVQ6052View(QWidget* parent) : QWidget(parent), CGraphViewState(102
     setMouseTracking(true);
     RegisterExportCommands();
     RegisterNavCommands();
+    RegisterPrintCommands();
+    RegisterClipboardCommands();
 }
 
 CVQ6052View* CVQ6052View::CreateObject(const CGraphViewState* activeView, QWidget* parent) {

@@ -12,7 +12,8 @@
 // statistics boxes), CVQ6052ViewExport.cpp (save-data, text, Excel and MAT
 // export and data-cut commands), CVQ6052ViewNav.cpp (zoom, steps, zoom history
 // and the other window commands), CVQ6052ViewMouse.cpp (mouse, keys, context
-// menu).
+// menu), CVQ6052ViewPrint.cpp (print jobs), CVQ6052ViewClipboard.cpp (copy,
+// bitmap file, locate).
 //
 // Owns its image, its pens, brushes and fonts and (through the state) its
 // line buffers. Threads: the widget itself belongs to the user-interface
@@ -33,12 +34,17 @@
 
 class CExportUi;
 class CCmdUI;
+struct CPrintInfo;
+class QPrinter;
 class CGraphDC;
 class CVQ6052Doc;
 class QMenu;
 class QPainter;
 class QPlainTextEdit;
 class QRubberBand;
+
+// A print callback is being passed on to the other views.
+extern BOOL g_bPrintAll;
 
 class CVQ6052View : public QWidget, public CGraphViewState, public CCommandTarget {
     Q_OBJECT
@@ -193,6 +199,34 @@ public:
     // The in-place editor of a mark or note text (nullptr when none).
     QPlainTextEdit* m_editText = nullptr;
 
+    // ---- printing (CVQ6052ViewPrint.cpp) ----
+    // One print job puts every graph view the page layout chooses onto one
+    // page; the view whose command started it passes each callback on to the
+    // other registered views (g_bPrintAll, m_nPrintGuard). User-interface
+    // thread only, never while sampling.
+    // The print dialog; FALSE when the user cancelled.
+    BOOL OnPreparePrinting(CPrintInfo* info);
+    void OnBeginPrinting(QPainter* dc, CPrintInfo* info);
+    void OnPrint(QPainter* dc, CPrintInfo* info);
+    void OnEndPrinting(QPainter* dc, CPrintInfo* info);
+    // The printer picture while a job runs, else the screen picture.
+    void OnDraw(QPainter* dc);
+    // Which registered views print, where, and the print area (this view's).
+    BOOL PreparePrintLayout();
+    // The three callbacks on one page of dc's device.
+    void PrintJob(QPainter* dc, CPrintInfo* info);
+    // A job on the printer (its page and the screen measures).
+    void RunPrintJob(QPrinter* printer, bool preview);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+    // ---- clipboard, bitmap and locate (CVQ6052ViewClipboard.cpp) ----
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* cmdUI);
+    void OnSaveBitmap();
+    void OnLocateData();
+    void OnUpdateReviewCommand(CCmdUI* cmdUI);
+
     // The last drawing error, when one was caught while rendering on a worker
     // thread (no message box is shown there).
     std::string m_strLastDrawError;
@@ -224,6 +258,8 @@ private:
     RECT m_rcBoxStart;
     QRubberBand* m_pRubberBand = nullptr;   // the zoom band while Ctrl-dragging
     void RegisterExportCommands();
+    void RegisterPrintCommands();
+    void RegisterClipboardCommands();
     // Shows a caught drawing error: a warning box on the user-interface
     // thread (after the lock is left), a note in m_strLastDrawError elsewhere.
     void ReportDrawError(const std::string& text);

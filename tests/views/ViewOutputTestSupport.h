@@ -1,0 +1,60 @@
+#pragma once
+// A scripted stand-in for the graph view's print, bitmap and locate user
+// interface: answers the print dialog, runs the preview's paint at once,
+// returns a chosen file name and drives the locate dialog without a modal
+// loop, and gives fixed screen measures. Installed for the life of the object.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/MessageBox.h"
+#include "views/graph/CDlgLocateData.h"
+#include "views/graph/CViewOutputUi.h"
+
+namespace vqui {
+
+class ScriptedOutputUi : public CViewOutputUi {
+public:
+    ScriptedOutputUi() { m_previous = SetViewOutputUi(this); }
+    ~ScriptedOutputUi() override { SetViewOutputUi(m_previous); }
+
+    QPrinter* Printer() override { return printer; }
+    bool RunPrintDialog(QWidget*, QPrinter*) override {
+        ++printDialogs;
+        return printAnswer;
+    }
+    void RunPrintPreview(QWidget*, QPrinter* p, const std::function<void(QPrinter*)>& paint) override {
+        ++previews;
+        paint(p);
+    }
+    std::string GetSaveFileName(QWidget*, const std::string& caption, const std::string& filter,
+                                const std::string& startDir) override {
+        fileDialogs.push_back({caption, filter, startDir});
+        return fileAnswer;
+    }
+    int RunLocateDialog(CDlgLocateData* dlg) override {
+        dlg->OnInitDialog();
+        if (locateScript) locateScript(dlg);
+        return IDOK;
+    }
+    int ScreenHeight() override { return screenHeight; }
+    int CaptionHeight() override { return captionHeight; }
+
+    struct FileDialog {
+        std::string caption, filter, startDir;
+    };
+    QPrinter* printer = nullptr;
+    bool printAnswer = true;
+    int printDialogs = 0;
+    int previews = 0;
+    std::string fileAnswer;
+    std::vector<FileDialog> fileDialogs;
+    std::function<void(CDlgLocateData*)> locateScript;
+    int screenHeight = 1000;
+    int captionHeight = 20;
+
+private:
+    CViewOutputUi* m_previous = nullptr;
+};
+
+}  // namespace vqui

@@ -1,0 +1,71 @@
+#include "views/graph/CQtViewOutputUi.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QStyle>
+
+#include "app/CVQ6052App.h"
+#include "platform/MessageBox.h"
+#include "views/graph/CDlgLocateData.h"
+
+namespace {
+CViewOutputUi* g_pViewOutputUi = nullptr;
+}  // namespace
+
+CViewOutputUi& GetViewOutputUi() {
+    static CQtViewOutputUi qtUi;
+    return g_pViewOutputUi ? *g_pViewOutputUi : qtUi;
+}
+
+CViewOutputUi* SetViewOutputUi(CViewOutputUi* ui) {
+    CViewOutputUi* previous = g_pViewOutputUi;
+    g_pViewOutputUi = ui;
+    return previous;
+}
+
+CQtViewOutputUi::CQtViewOutputUi() = default;
+CQtViewOutputUi::~CQtViewOutputUi() = default;
+
+QPrinter* CQtViewOutputUi::Printer() {
+    // The application's printer carries the print setup's choices.
+    if (CVQ6052App* app = GetApp()) return app->Printer();
+    if (!m_ownPrinter) m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return m_ownPrinter.get();
+}
+
+bool CQtViewOutputUi::RunPrintDialog(QWidget* parent, QPrinter* printer) {
+    QPrintDialog dlg(printer, parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+void CQtViewOutputUi::RunPrintPreview(QWidget* parent, QPrinter* printer,
+                                      const std::function<void(QPrinter*)>& paint) {
+    QPrintPreviewDialog dlg(printer, parent);
+    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
+                     [&paint](QPrinter* p) { paint(p); });
+    dlg.exec();
+}
+
+std::string CQtViewOutputUi::GetSaveFileName(QWidget* parent, const std::string& caption,
+                                             const std::string& filter, const std::string& startDir) {
+    // Qt asks before overwriting and never offers read-only opening here.
+    const QString path = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
+                                                      QString::fromStdString(startDir),
+                                                      QString::fromStdString(filter));
+    return path.toStdString();
+}
+
+int CQtViewOutputUi::RunLocateDialog(CDlgLocateData* dlg) { return dlg->DoModal(); }
+
+int CQtViewOutputUi::ScreenHeight() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 768;
+}
+
+int CQtViewOutputUi::CaptionHeight() {
+    return QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The program's CViewOutputUi: the application's printer, Qt's print and
+// preview dialogs, the file dialog, the dialog's own modal loop and the
+// primary screen's measures.
+//
+// Owns nothing (the printer is the application's, or its own when the
+// program runs without one). User-interface thread only.
+#include <memory>
+
+#include "views/graph/CViewOutputUi.h"
+
+class CQtViewOutputUi : public CViewOutputUi {
+public:
+    CQtViewOutputUi();
+    ~CQtViewOutputUi() override;
+    QPrinter* Printer() override;
+    bool RunPrintDialog(QWidget* parent, QPrinter* printer) override;
+    void RunPrintPreview(QWidget* parent, QPrinter* printer,
+                         const std::function<void(QPrinter*)>& paint) override;
+    std::string GetSaveFileName(QWidget* parent, const std::string& caption, const std::string& filter,
+                                const std::string& startDir) override;
+    int RunLocateDialog(CDlgLocateData* dlg) override;
+    int ScreenHeight() override;
+    int CaptionHeight() override;
+
+private:
+    std::unique_ptr<QPrinter> m_ownPrinter;
+};

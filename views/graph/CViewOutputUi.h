@@ -1,0 +1,45 @@
+#pragma once
+// What the graph view's print, bitmap and locate commands ask of the user
+// interface: the printer and its dialogs, the print preview, the save-file
+// dialog of the bitmap, the locate dialog's modal loop and the screen measures
+// of the page layout.
+//
+// The program uses CQtViewOutputUi; tests install one that answers from a
+// script, so no dialog ever blocks a test. Owns nothing.
+//
+// Threads: user-interface thread only (the commands run there).
+#include <functional>
+#include <string>
+
+class CDlgLocateData;
+class QPagedPaintDevice;
+class QPrinter;
+class QWidget;
+
+class CViewOutputUi {
+public:
+    virtual ~CViewOutputUi() = default;
+
+    // The program's printer (kept between jobs, set up by print setup).
+    virtual QPrinter* Printer() = 0;
+    // The print dialog; true when the user chose to print.
+    virtual bool RunPrintDialog(QWidget* parent, QPrinter* printer) = 0;
+    // The preview window; it calls paint for every page it shows.
+    virtual void RunPrintPreview(QWidget* parent, QPrinter* printer,
+                                 const std::function<void(QPrinter*)>& paint) = 0;
+    // The save-file dialog with overwrite prompt; filter in Qt's form. The
+    // chosen path, or empty when cancelled.
+    virtual std::string GetSaveFileName(QWidget* parent, const std::string& caption,
+                                        const std::string& filter,
+                                        const std::string& startDir) = 0;
+    // Runs the locate dialog modally; IDOK or IDCANCEL.
+    virtual int RunLocateDialog(CDlgLocateData* dlg) = 0;
+    // SM_CYSCREEN and SM_CYCAPTION.
+    virtual int ScreenHeight() = 0;
+    virtual int CaptionHeight() = 0;
+};
+
+// The installed one, or the program's Qt one. Set returns the previous one
+// (nullptr: the Qt one was in use).
+CViewOutputUi& GetViewOutputUi();
+CViewOutputUi* SetViewOutputUi(CViewOutputUi* ui);

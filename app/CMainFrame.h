@@ -23,6 +23,7 @@
 // Threads: user-interface thread, except SendMessage/PostMessage (any thread)
 // and the members that the worker threads poll (atomics where they write).
 #include <QMainWindow>
+#include <QPointer>
 #include <atomic>
 #include <cstdint>
 #include <ctime>
@@ -58,6 +59,7 @@ class CVQ6052App;
 class CPlaybackReader;
 class CPlaybackReporter;
 class CLiveViewFeeder;
+class CDlgPulseCounter;
 
 // Base of the sampling thread's frame decimation: the thread divides it by
 // the sample frequency.
@@ -275,6 +277,23 @@ public:
     void OnUpdateViewCommands(CCmdUI* cmdUI);
     bool ResetViewBuffers();
 
+    // ---- settings dialogs (CMainFrameDialogs.cpp) ---------------------------
+    // Sampling parameters, channel triggers, engineering units, the playback
+    // interval and the pulse-counter window.
+    void RegisterDialogCommands();
+    void OnSamplingParameters();
+    void OnTriggerSettings();
+    void OnEngineeringUnits();
+    void OnPulseCounterWindow();
+    // Destroys an open pulse-counter window (the flag and the pointer clear).
+    void ClosePulseCounterWindow();
+    // Pulses the sampling thread counted for the pulse-counter window: the
+    // thread adds them here and queues one hand-over while none is pending
+    // (any thread, without g_csData held).
+    void QueueCounterPulses(int count);
+    // A run's start: the window's count starts again from 0 (any thread).
+    void QueueCounterReset();
+
     // ---- commands ----------------------------------------------------------
     CCommandTable& Commands() const { return *m_pCommands; }
     // Updates every action now (as the idle timer does).
@@ -370,6 +389,10 @@ public:
     bool m_bPrinting = false;
     bool m_bCreatingView = false;
     std::atomic<bool> m_bPulseWindowOpen{false};
+    // The open pulse-counter window (null once it is gone) and the pulses
+    // queued for it.
+    QPointer<CDlgPulseCounter> m_pPulseDialog;
+    std::atomic<int> m_nPendingPulses{0};
     std::atomic<bool> m_bOverviewReset{false};
     int m_nViewIndex = 0;
     std::string m_strLayoutPath;

@@ -51,6 +51,9 @@ void CMainFrame::RegisterCommands() {
     // The graph views' cursor commands for the active view (CMainFrameCursors.cpp).
     RegisterCursorCommands();
 
+    // The settings dialogs and the pulse-counter window (CMainFrameDialogs.cpp).
+    RegisterDialogCommands();
+
     // The bars.
     OnCommand(ID_VIEW_TOOLBAR, [this] {
         bool show = !m_wndToolBar->isVisible();

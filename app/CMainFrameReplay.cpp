@@ -65,11 +65,7 @@ void CMainFrame::OnUpdateManualTrigger(CCmdUI* cmdUI) {
 // A request only: neither loop consults it yet.
 void CMainFrame::OnManualTrigger() { m_bManualTrigger = 1; }
 
-void CMainFrame::OnPlaybackInterval() {
-    // The interval dialog comes with the settings dialogs; until then the
-    // interval keeps its value from the profile (1..10000 ms).
-    m_nPlaybackInterval = std::clamp(m_nPlaybackInterval, 1, 10000);
-}
+// The interval dialog and the pulse counter: CMainFrameDialogs.cpp.
 
 void CMainFrame::OnStartPlayback() {
     // The command may arrive before the idle update has disabled it.
@@ -184,7 +180,3 @@ void CMainFrame::OnPlaybackEnd() {
     RepaintBars();
     UpdateCommands();
 }
-
-// The pulse-counter window comes with the settings dialogs; it will count
-// these (a negative count resets it).
-void CMainFrame::OnCounterPulses(int) {}

@@ -68,19 +68,12 @@ void CPlaybackReporter::OnBlockCount(int blocks) {
     m_frame.SendMessage(UM_BLOCK_COUNT);
 }
 
-void CPlaybackReporter::OnPulseCounterReset() {
-    if (!m_frame.m_bPulseWindowOpen) return;
-    CMainFrame* frame = &m_frame;
-    if (CGuiDispatcher* d = CGuiDispatcher::Instance())
-        d->Send([frame] { frame->OnCounterPulses(-1); });
-}
+// The pulse-counter window gets them queued; this thread does not wait.
+void CPlaybackReporter::OnPulseCounterReset() { m_frame.QueueCounterReset(); }
 
 void CPlaybackReporter::OnPulses(int count) {
     // The reader reports them with g_csData released.
-    if (!m_frame.m_bPulseWindowOpen || count <= 0) return;
-    CMainFrame* frame = &m_frame;
-    if (CGuiDispatcher* d = CGuiDispatcher::Instance())
-        d->Send([frame, count] { frame->OnCounterPulses(count); });
+    m_frame.QueueCounterPulses(count);
 }
 
 void CPlaybackReporter::FeedBarBlock(const int16_t* const*, const int*, int, int) {}

@@ -31,7 +31,13 @@ bool CSampleLoopReporter::PrepareLiveViews() {
     return ok;
 }
 
-void CSampleLoopReporter::OnSamplingStarted() { m_frame.SendMessage(UM_SAMPLING); }
+void CSampleLoopReporter::OnSamplingStarted() {
+    // The counter starts the run from 0; its display waits for the first pulse.
+    m_frame.QueueCounterReset();
+    m_frame.SendMessage(UM_SAMPLING);
+}
+
+void CSampleLoopReporter::OnPulse() { m_frame.QueueCounterPulses(1); }
 
 void CSampleLoopReporter::OnKeptFrame(const KeptFrame& frame) { m_frame.FeedLiveViews(frame); }
 

@@ -32,6 +32,8 @@ public:
     void OnReadDone(int taken) override;
     void OnBlockEnd(int currentBlock) override;
     void OnRestart() override;
+    // The pulse-counter window gets its pulses queued (never with g_csData held).
+    void OnPulse() override;
     void ShowMessage(const std::string& text, const std::string& caption, MsgIcon icon) override;
     // The graph views free their live buffers and take the first window of
     // the record, then the main frame reopens the project.

@@ -1,0 +1,111 @@
+// The settings dialogs' commands: sampling parameters, the playback interval
+// and the pulse-counter window, and the hand-over of the worker threads'
+// pulses to that window.
+//
+// The worker threads never reach the window: they add their pulses to
+// m_nPendingPulses (and a run's start raises m_bPendingCounterReset) and
+// queue one hand-over to the user-interface thread, which finds the window
+// through its QPointer, so a window closed meanwhile is simply skipped.
+#include <QPoint>
+#include <atomic>
+
+#include "app/CCmdUI.h"
+#include "app/CGuiDispatcher.h"
+#include "app/CMainFrame.h"
+#include "app/CommandIds.h"
+#include "model/RunState.h"
+#include "panels/CDialogTemplate.h"
+#include "panels/CDlgPlayInterval.h"
+#include "panels/CDlgPulseCounter.h"
+#include "panels/CDlgSampleParam.h"
+
+namespace {
+// Set by a run's start, taken by the next hand-over before its pulses.
+std::atomic<bool> g_bPendingCounterReset{false};
+}  // namespace
+
+void CMainFrame::RegisterDialogCommands() {
+    OnCommand(ID_SAMPLING_PARAMETERS, [this] { OnSamplingParameters(); });
+    OnUpdate(ID_SAMPLING_PARAMETERS, [](CCmdUI* ui) { ui->Enable(true); });
+    OnCommand(ID_PULSE_COUNTER_WINDOW, [this] { OnPulseCounterWindow(); });
+}
+
+void CMainFrame::OnSamplingParameters() {
+    CDlgSampleParam dlg(this);
+    dlg.SetTestParams(m_nMeasureMode, m_bMeasureTime, m_strMeasureTime);
+    dlg.SetAlarmParams(m_bAlarmSet, m_nAlarmChannel, m_fAlarmUpperLimit, m_fAlarmLowerLimit, m_nDirectionChannel,
+                       m_fAlarmDelayTime);
+    if (RunModalDialog(dlg) != QDialog::Accepted) return;
+    dlg.GetTestParams(&m_nMeasureMode, &m_bMeasureTime, &m_strMeasureTime);
+    dlg.GetAlarmParams(&m_bAlarmSet, &m_nAlarmChannel, &m_fAlarmUpperLimit, &m_fAlarmLowerLimit,
+                       &m_nDirectionChannel, &m_fAlarmDelayTime);
+    ApplySamplingParameters();
+    // A tension/compression test counts no pulses (not while sampling: the
+    // test mode waits for the next start).
+    if (!g_bSampling && m_nMeasureMode == 0) ClosePulseCounterWindow();
+}
+
+void CMainFrame::OnPlaybackInterval() {
+    CDlgPlayInterval dlg(this);
+    RunModalDialog(dlg);
+}
+
+void CMainFrame::OnPulseCounterWindow() {
+    if (m_bPulseWindowOpen) {
+        ClosePulseCounterWindow();
+        return;
+    }
+    // A window closed by its close box or Esc may still wait for its
+    // deletion; the new one comes at once.
+    ClosePulseCounterWindow();
+    auto* dlg = new CDlgPulseCounter(this);
+    dlg->show();
+    dlg->move(dlg->pos() + QPoint(800, 560));
+    m_pPulseDialog = dlg;
+    m_bPulseWindowOpen = true;
+}
+
+void CMainFrame::ClosePulseCounterWindow() {
+    m_bPulseWindowOpen = false;
+    if (CDlgPulseCounter* dlg = m_pPulseDialog) {
+        m_pPulseDialog = nullptr;
+        delete dlg;
+    }
+}
+
+void CMainFrame::OnCounterPulses(int count) {
+    CDlgPulseCounter* dlg = m_pPulseDialog;
+    if (!dlg || !m_bPulseWindowOpen) return;
+    if (count < 0)
+        dlg->ResetCountSilently();
+    else if (count > 0)
+        dlg->OnPulse(count);
+}
+
+namespace {
+void PostCounterHandOver(CMainFrame* frame) {
+    QPointer<CMainFrame> guard(frame);
+    CGuiDispatcher* d = CGuiDispatcher::Instance();
+    if (!d) return;
+    d->Post([guard] {
+        if (!guard) return;
+        // The reset first: pulses counted after it belong to the new run.
+        if (g_bPendingCounterReset.exchange(false)) guard->OnCounterPulses(-1);
+        const int n = guard->m_nPendingPulses.exchange(0);
+        if (n > 0) guard->OnCounterPulses(n);
+    });
+}
+}  // namespace
+
+void CMainFrame::QueueCounterPulses(int count) {
+    if (!m_bPulseWindowOpen || count <= 0) return;
+    // One hand-over at a time carries everything counted until it runs.
+    if (m_nPendingPulses.fetch_add(count) == 0) PostCounterHandOver(this);
+}
+
+void CMainFrame::QueueCounterReset() {
+    if (!m_bPulseWindowOpen) return;
+    g_bPendingCounterReset = true;
+    m_nPendingPulses = 0;
+    PostCounterHandOver(this);
+}

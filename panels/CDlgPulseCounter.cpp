@@ -1,0 +1,67 @@
+#include "panels/CDlgPulseCounter.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+#include "acquisition/CSampleRecorder.h"
+#include "app/CMainFrame.h"
+#include "model/ChannelModel.h"
+#include "model/RunState.h"
+#include "panels/CDialogTemplate.h"
+#include "platform/Numbers.h"
+
+using DialogUnits::Rect;
+
+CDlgPulseCounter::CDlgPulseCounter(CMainFrame* frame) : QDialog(nullptr), m_pFrame(frame) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    DialogUnits::SetupDialog(this, 78, 60, "脉冲记数器", 10);
+    m_channel = new QLabel(this);
+    m_channel->setObjectName(QStringLiteral("1190"));
+    // Wider than the template's 24 units: "CH128" must fit in this font.
+    m_channel->setGeometry(Rect(2, 2, 40, 9));
+    m_channel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* caption = new QLabel(QStringLiteral("当前脉冲数"), this);
+    caption->setGeometry(Rect(18, 11, 39, 10));
+    caption->setAlignment(Qt::AlignCenter);
+    m_count = new QLabel(QStringLiteral("0"), this);
+    m_count->setObjectName(QStringLiteral("1188"));
+    m_count->setGeometry(Rect(2, 26, 71, 11));
+    m_count->setAlignment(Qt::AlignCenter);
+    m_reset = new QPushButton(QStringLiteral("回零(&Z)"), this);
+    m_reset->setGeometry(Rect(16, 42, 45, 14));
+    m_reset->setAutoDefault(false);
+    connect(m_reset, &QPushButton::clicked, this, &CDlgPulseCounter::OnReset);
+    OnInitDialog();
+}
+
+CDlgPulseCounter::~CDlgPulseCounter() {
+    // However the window went, the threads stop sending pulses to it.
+    if (m_pFrame) m_pFrame->m_bPulseWindowOpen = false;
+}
+
+void CDlgPulseCounter::OnInitDialog() {
+    m_count->setText(QString::fromStdString(m_strCount));
+    m_channel->setText(QString::fromStdString(GetChannelLabel(m_pFrame->m_nPulseChannel)));
+}
+
+void CDlgPulseCounter::OnPulse(int count) {
+    m_nCount += count;
+    m_strCount = StrFormat("%d", m_nCount);
+    m_count->setText(QString::fromStdString(m_strCount));
+}
+
+void CDlgPulseCounter::OnReset() {
+    m_nCount = 0;
+    m_strCount = "0";
+    m_count->setText(QString::fromStdString(m_strCount));
+    // The sampling thread starts the record again at its next read.
+    if (g_bSampling && m_pFrame->m_pRecorder) m_pFrame->m_pRecorder->RequestRestart();
+}
+
+void CDlgPulseCounter::OnClose() { m_pFrame->m_bPulseWindowOpen = false; }
+
+void CDlgPulseCounter::closeEvent(QCloseEvent* event) {
+    OnClose();
+    QDialog::closeEvent(event);
+}

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
 
 static_assert(kMaxGraphViews == 8, "one pacing slot per registered graph view");
 
@@ -88,8 +89,23 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
         // Kept for the overview windows, which take it once they exist.
         m_lastOverview = m_monitor.TakeOverviewFeed();
         ++m_nOverviewFeeds;
+        FeedOverviewViews();
     }
     FeedBarViews(frame);
+}
+
+void CLiveViewFeeder::FeedOverviewViews() {
+    // Every copied series reaches the buffers; the pictures follow at most
+    // once per kMinRedrawMs.
+    const int64_t now = GetClock().NowMs();
+    const bool paint = m_lastOverview.copySeries && now - m_nOverviewPaintMs >= kMinRedrawMs;
+    for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i) {
+        CVQ6052COMPRESSView* v = g_pCompressViews[i];
+        if (!v) continue;
+        v->TakeOverviewFeed(m_lastOverview, m_monitor);
+        if (paint) v->RenderScreen();
+    }
+    if (paint) m_nOverviewPaintMs = now;
 }
 
 void CLiveViewFeeder::FeedBarViews(const KeptFrame&) {}

@@ -7,8 +7,9 @@
 // buffers at once, and a skipped paint is made up by a flush shortly after,
 // so the last image shows the last data.
 //
-// The overview series is kept here for the overview windows (LastOverviewFeed,
-// Monitor().OverviewSeries); the bar-indicator windows are fed by FeedBarViews,
+// The overview series goes into every registered overview window (its
+// buffers, its paced picture; LastOverviewFeed keeps the last); the
+// bar-indicator windows are fed by FeedBarViews,
 // which stays empty until those windows exist.
 //
 // Ownership: one per main frame, its CLiveMonitor re-begun for every run.
@@ -63,6 +64,10 @@ private:
     // and alarm marks. They do not exist yet; the call is made for every
     // kept frame so that they only have to fill this in.
     void FeedBarViews(const KeptFrame& frame);
+    // The overview windows' share of a new point: the compressed series into
+    // their buffers and, paced, their pictures.
+    void FeedOverviewViews();
+    int64_t m_nOverviewPaintMs = 0;
     struct Slot {
         CVQ6052View* view = nullptr;
         int64_t lastPaintMs = 0;

@@ -1,0 +1,125 @@
+// The overview window: its frames and registry (separate from the graph
+// views'), its title, and its picture of the compressed live series.
+#include <QMdiArea>
+#include <cstdlib>
+
+#include "acquisition/CLiveMonitor.h"
+#include "tests/views/GraphUiTestSupport.h"
+#include "views/graph/CChildFrame.h"
+#include "views/graph/CVQ6052Doc.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
+
+namespace vqui {
+namespace {
+
+class OverviewWindowTest : public GraphUiTest {
+protected:
+    void SetUp() override {
+        GraphUiTest::SetUp();
+        SetActiveChannels({0, 1, 2});
+        m_area = std::make_unique<QMdiArea>();
+        m_area->resize(1200, 900);
+    }
+    void TearDown() override {
+        m_area->closeAllSubWindows();
+        m_area.reset();
+        GraphUiTest::TearDown();
+    }
+    CVQ6052COMPRESSView* Open() {
+        CChildFrame* frame = CVQ6052COMPRESSView::OpenOverviewWindow(m_area.get(), "");
+        return frame ? dynamic_cast<CVQ6052COMPRESSView*>(frame->widget()) : nullptr;
+    }
+    std::unique_ptr<QMdiArea> m_area;
+};
+
+TEST_F(OverviewWindowTest, OverviewsEnterTheirOwnRegistryUpToEight) {
+    ASSERT_NE(CChildFrame::OpenGraphWindow(m_area.get(), ""), nullptr);
+    CVQ6052COMPRESSView* views[8];
+    for (int k = 0; k < 8; ++k) {
+        views[k] = Open();
+        ASSERT_NE(views[k], nullptr) << k;
+        EXPECT_EQ(g_nCompressViewCount, k + 1);
+        EXPECT_EQ(g_pCompressViews[k], views[k]);
+    }
+    EXPECT_EQ(g_nViewCount, 1) << "overviews never enter the graph registry";
+    // The n-th overview shows the n-th active channel, the rest the first.
+    EXPECT_EQ(views[1]->LineData[0], 1);
+    EXPECT_EQ(views[2]->LineData[0], 2);
+    EXPECT_EQ(views[5]->LineData[0], 0);
+    const int windows = static_cast<int>(m_area->subWindowList().size());
+    EXPECT_EQ(Open(), nullptr);
+    EXPECT_EQ(static_cast<int>(m_area->subWindowList().size()), windows);
+
+    // Closing one takes exactly it out of its registry.
+    views[3]->parentWidget()->close();
+    EXPECT_EQ(g_nCompressViewCount, 7);
+    EXPECT_EQ(g_pCompressViews[3], views[4]);
+    EXPECT_EQ(g_nViewCount, 1);
+}
+
+TEST_F(OverviewWindowTest, TitleEndsWithTheWindowsName) {
+    host.m_bProjectOpen = false;
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    ASSERT_NE(v->GetDocument(), nullptr);
+    EXPECT_EQ(v->GetDocument()->GetTitle(), " T CH001 实时数据全貌");
+}
+
+TEST_F(OverviewWindowTest, OverviewTakesTheMainFramesCompressionWhenCreated) {
+    host.m_nOverviewPoints = 1024;
+    host.m_nRecordLength = 8192;
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->m_nCompressSamples, 8192);
+    EXPECT_EQ(v->CursorNumber, 0);
+}
+
+// The live series as the sampling thread gives it: every point the mean of
+// its frames, drawn as far as it is filled.
+TEST_F(OverviewWindowTest, LiveCurveEndsAtTheLastPointWritten) {
+    g_bSampling = true;
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    v->parentWidget()->resize(700, 400);
+    constexpr COLORREF kLine = RGB(255, 0, 0);
+    CLiveMonitor monitor;
+    LiveMonitorSettings s;
+    s.sampleFrequency = 1000.0f;
+    ASSERT_TRUE(monitor.Begin(s, 3));
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        v->LineColor[0] = kLine;
+        v->Grid = 0;
+        v->CreateGdiObjects();
+        v->OnSize(RECT{0, 0, 600, 300});
+        int16_t frame[3] = {0, 0, 0};
+        for (int n = 0; n < 512; ++n) {  // half the series
+            frame[0] = static_cast<int16_t>(n % 128 < 64 ? 3000 : -3000);
+            monitor.AccumulateOverviewPoint(frame);
+            if (monitor.NewPoint()) v->TakeOverviewFeed(monitor.TakeOverviewFeed(), monitor);
+        }
+        v->m_bDataValid = 0;  // drawn from the buffers whatever the flag says
+    }
+    ASSERT_TRUE(v->RenderScreen());
+    const QImage img = v->GetImage();
+    if (const char* shot = std::getenv("VQ_OVERVIEW_SHOT")) img.save(shot);
+    auto columnHasLine = [&](int x) {
+        for (int y = v->m_nGraphTop; y <= v->m_nGraphBottom; ++y)
+            if (Is(img, x, y, kLine)) return true;
+        return false;
+    };
+    const int mid = v->m_nGraphLeft + v->m_nGraphWidth / 2;
+    EXPECT_TRUE(columnHasLine(v->m_nGraphLeft + 10));
+    EXPECT_TRUE(columnHasLine(mid - 5));
+    EXPECT_FALSE(columnHasLine(mid + 10));
+    EXPECT_FALSE(columnHasLine(v->m_nGraphRight - 10));
+    // Square wave: the curve reaches both levels.
+    const int yHigh = v->m_nOriginY - static_cast<int>(3000 * v->ZoomY * v->m_fPixelY);
+    bool high = false;
+    for (int x = v->m_nGraphLeft; x < mid; ++x) high = high || Is(img, x, yHigh, kLine);
+    EXPECT_TRUE(high);
+    g_bSampling = false;
+}
+
+}  // namespace
+}  // namespace vqui

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "acquisition/CLiveMonitor.h"
+#include "app/CommandIds.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052Doc.h"
@@ -119,6 +120,60 @@ TEST_F(OverviewWindowTest, LiveCurveEndsAtTheLastPointWritten) {
     for (int x = v->m_nGraphLeft; x < mid; ++x) high = high || Is(img, x, yHigh, kLine);
     EXPECT_TRUE(high);
     g_bSampling = false;
+}
+
+TEST_F(OverviewWindowTest, FullRecordDuringAFixedRunDrawsOnlyTheColumnsFilled) {
+    g_bSampling = true;
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    constexpr COLORREF kLine = RGB(255, 0, 0);
+    CLiveMonitor monitor;
+    LiveMonitorSettings s;
+    s.sampleFrequency = 1000.0f;
+    s.measureTime = true;
+    s.measureSamples = 4096;  // four samples per envelope column
+    ASSERT_TRUE(monitor.Begin(s, 3));
+    ASSERT_EQ(monitor.SamplesPerColumn(), 4);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        v->LineColor[0] = kLine;
+        v->Grid = 0;
+        v->m_bFullRecord = 1;
+        v->CreateGdiObjects();
+        v->OnSize(RECT{0, 0, 600, 300});
+        int16_t frame[3] = {0, 0, 0};
+        for (int n = 0; n < 4 * 256; ++n) {  // a quarter of the columns
+            monitor.AdvanceColumn(n);
+            frame[0] = static_cast<int16_t>((n / 4) % 2 ? 2000 + n % 4 * 100 : -1000);
+            monitor.AccumulateOverviewPoint(frame);
+            if (monitor.NewPoint()) v->TakeOverviewFeed(monitor.TakeOverviewFeed(), monitor);
+        }
+        host.m_nCompressColumns = monitor.ColumnCount();
+    }
+    ASSERT_TRUE(v->RenderScreen());
+    const QImage img = v->GetImage();
+    auto columnHasLine = [&](int x) {
+        for (int y = v->m_nGraphTop; y <= v->m_nGraphBottom; ++y)
+            if (Is(img, x, y, kLine)) return true;
+        return false;
+    };
+    const int quarter = v->m_nGraphLeft + v->m_nGraphWidth / 4;
+    EXPECT_TRUE(columnHasLine(v->m_nGraphLeft + 5));
+    EXPECT_TRUE(columnHasLine(quarter - 5));
+    EXPECT_FALSE(columnHasLine(quarter + 10));
+    EXPECT_FALSE(columnHasLine(v->m_nGraphRight - 10));
+    g_bSampling = false;
+}
+
+TEST_F(OverviewWindowTest, OverviewOffersTheGraphCommandsButNoExcelExport) {
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    CChildFrame* graph = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_NE(graph, nullptr);
+    EXPECT_FALSE(v->HasCommand(ID_SAVE_AS_EXCEL));
+    EXPECT_TRUE(graph->GetGraphView()->HasCommand(ID_SAVE_AS_EXCEL));
+    EXPECT_TRUE(v->HasCommand(ID_SAVE_AS_TEXT));
+    EXPECT_TRUE(v->HasCommand(ID_ZOOM_IN_X));
 }
 
 }  // namespace

@@ -116,21 +116,36 @@ void ReportMissingDataFile(const std::string& path) {
 
 std::string Title(const std::string& graphTitle) { return graphTitle + "实时数据全貌"; }
 
+namespace {
+// Position of a channel in the active list (the monitor's order), -1 for none.
+int PositionOf(int channel) {
+    for (int p = 0; p < g_channelCount && p < kMaxChannels; ++p)
+        if (g_channelList[p] == channel) return p;
+    return -1;
+}
+}  // namespace
+
 int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
                      const CLiveMonitor& monitor) {
     if (feed.validPoints <= 0) return 0;
-    if (feed.copySeries && v.LineType <= 1) {
-        const int lines = std::clamp(v.LineCount, 0, CGraphViewState::kMaxLines);
+    const int lines = v.LineType <= 1 ? std::clamp(v.LineCount, 0, CGraphViewState::kMaxLines) : 0;
+    if (feed.copySeries) {
         const int count = std::min(feed.copyPoints, v.m_nBufferLength);
         for (int i = 0; i < lines; ++i) {
             if (!v.m_pRawData[i]) continue;
-            int position = -1;
-            for (int p = 0; p < g_channelCount && p < kMaxChannels; ++p)
-                if (g_channelList[p] == v.LineData[i]) position = p;
-            const int16_t* series = monitor.OverviewSeries(position);
+            const int16_t* series = monitor.OverviewSeries(PositionOf(v.LineData[i]));
             if (!series) continue;
             std::copy(series, series + std::max(0, count), v.m_pRawData[i]);
         }
+    }
+    // A fixed-duration run keeps the envelope of the columns filled so far.
+    const int columns = std::min(monitor.ColumnCount(), CGraphViewState::kEnvelopeColumns);
+    for (int i = 0; i < lines; ++i) {
+        const int16_t* mx = monitor.EnvelopeMax(PositionOf(v.LineData[i]));
+        const int16_t* mn = monitor.EnvelopeMin(PositionOf(v.LineData[i]));
+        if (!mx || !mn) continue;
+        std::copy(mx, mx + columns, v.m_fFullMax[i]);
+        std::copy(mn, mn + columns, v.m_fFullMin[i]);
     }
     const int last = std::max(0, std::min(v.m_nBufferLength, v.m_nCompressPoints) - 1);
     v.ScreenDataLeft = std::clamp(feed.start, 0, last);

@@ -4,12 +4,17 @@
 #include <exception>
 #include <mutex>
 
+#include "app/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/ViewRegistry.h"
 
-CVQ6052COMPRESSView::CVQ6052COMPRESSView(QWidget* parent) : COverviewState<CVQ6052View>(parent) {}
+CVQ6052COMPRESSView::CVQ6052COMPRESSView(QWidget* parent) : COverviewState<CVQ6052View>(parent) {
+    // The overview offers no Excel export (the other exports are the graph
+    // view's).
+    RemoveHandlers(ID_SAVE_AS_EXCEL);
+}
 
 CVQ6052COMPRESSView* CVQ6052COMPRESSView::CreateObject(QWidget* parent) {
     auto* view = new CVQ6052COMPRESSView(parent);

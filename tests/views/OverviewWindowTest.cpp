@@ -176,5 +176,28 @@ TEST_F(OverviewWindowTest, OverviewOffersTheGraphCommandsButNoExcelExport) {
     EXPECT_TRUE(v->HasCommand(ID_ZOOM_IN_X));
 }
 
+TEST_F(OverviewWindowTest, CoupledCursorsReachOnlyViewsOfTheSameKind) {
+    CChildFrame* graphFrame = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_NE(graphFrame, nullptr);
+    CVQ6052View* graph = graphFrame->GetGraphView();
+    CVQ6052COMPRESSView* a = Open();
+    CVQ6052COMPRESSView* b = Open();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    graph->CursorDataPosX1 = 7;
+    b->CursorDataPosX1 = 7;
+    a->CursorSync = 1;
+    a->CursorNumber = 1;
+    a->CursorDataPosX1 = 300;
+    a->SyncCursorsToViews();
+    EXPECT_EQ(b->CursorDataPosX1, 300);
+    EXPECT_EQ(graph->CursorDataPosX1, 7);
+    // And a graph view's coupling leaves the overviews alone.
+    graph->CursorSync = 1;
+    graph->CursorDataPosX1 = 50;
+    graph->SyncCursorsToViews();
+    EXPECT_EQ(b->CursorDataPosX1, 300);
+}
+
 }  // namespace
 }  // namespace vqui

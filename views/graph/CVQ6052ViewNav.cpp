@@ -21,6 +21,12 @@ namespace {
 // WM_USER+20: repaint without erasing.
 constexpr int kRepaintMessage = QEvent::User + 20;
 
+// Open views of the view's own kind (graph views or overviews).
+int PeerCount(const CVQ6052View* view) {
+    CVQ6052View* peers[kMaxGraphViews];
+    return GetPeerViews(view, peers);
+}
+
 bool MainFrameMeasureTime() {
     CMainFrame* frame = GetMainFrame();
     return frame && frame->m_bMeasureTime != 0;
@@ -105,15 +111,18 @@ BOOL CVQ6052View::UpdateStatusPanes() {
 void CVQ6052View::SyncCursorsToViews() {
     if (!CursorSync || CursorNumber == 3) return;
     std::vector<CGraphViewState*> changed;
+    CVQ6052View* peers[kMaxGraphViews];
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         CGraphViewState* views[kMaxGraphViews] = {};
-        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) views[i] = g_pViews[i];
+        const int n = GetPeerViews(this, peers);
+        for (int i = 0; i < n; ++i) views[i] = peers[i];
         SyncCursorsAllViews(views, kMaxGraphViews, &changed);
     }
+    const int n = GetPeerViews(this, peers);
     for (CGraphViewState* s : changed)
-        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
-            if (g_pViews[i] && static_cast<CGraphViewState*>(g_pViews[i]) == s) g_pViews[i]->RenderScreen();
+        for (int i = 0; i < n; ++i)
+            if (peers[i] && static_cast<CGraphViewState*>(peers[i]) == s) peers[i]->RenderScreen();
 }
 
 int CVQ6052View::ReloadFromStart() {
@@ -130,7 +139,9 @@ int CVQ6052View::ReloadFromStart() {
 BOOL CVQ6052View::MoveAllViews() {
     if (!m_bDataValid) return FALSE;
     CGraphViewState* views[kMaxGraphViews] = {};
-    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) views[i] = g_pViews[i];
+    CVQ6052View* peers[kMaxGraphViews];
+    const int n = GetPeerViews(this, peers);
+    for (int i = 0; i < n; ++i) views[i] = peers[i];
     // Each view's own ReloadFromStart repaints it.
     return CGraphViewState::MoveAllViews(views, kMaxGraphViews) ? TRUE : FALSE;
 }
@@ -287,45 +298,45 @@ void Apply(CCmdUI* ui, const CGraphViewState::CommandState& s, bool check) {
 }  // namespace
 
 void CVQ6052View::OnUpdateZoomInX(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_ZOOM_IN_X, g_nViewCount, MainFrameMeasureTime()), false);
+    Apply(ui, GetWindowCommandState(ID_ZOOM_IN_X, PeerCount(this), MainFrameMeasureTime()), false);
 }
 void CVQ6052View::OnUpdateZoomOutX(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_ZOOM_OUT_X, g_nViewCount, MainFrameMeasureTime()), false);
+    Apply(ui, GetWindowCommandState(ID_ZOOM_OUT_X, PeerCount(this), MainFrameMeasureTime()), false);
 }
 void CVQ6052View::OnUpdateZoomInY(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_ZOOM_IN_Y, g_nViewCount, MainFrameMeasureTime()), false);
+    Apply(ui, GetWindowCommandState(ID_ZOOM_IN_Y, PeerCount(this), MainFrameMeasureTime()), false);
 }
 void CVQ6052View::OnUpdateZoomOutY(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_ZOOM_OUT_Y, g_nViewCount, MainFrameMeasureTime()), false);
+    Apply(ui, GetWindowCommandState(ID_ZOOM_OUT_Y, PeerCount(this), MainFrameMeasureTime()), false);
 }
 void CVQ6052View::OnUpdateStepLater(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_BIG_STEP_LATER, g_nViewCount, MainFrameMeasureTime()), false);
+    Apply(ui, GetWindowCommandState(ID_BIG_STEP_LATER, PeerCount(this), MainFrameMeasureTime()), false);
 }
 void CVQ6052View::OnUpdateStepEarlier(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_BIG_STEP_EARLIER, g_nViewCount, MainFrameMeasureTime()),
+    Apply(ui, GetWindowCommandState(ID_BIG_STEP_EARLIER, PeerCount(this), MainFrameMeasureTime()),
           false);
 }
 void CVQ6052View::OnUpdateMoveAll(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_MOVE_ALL, g_nViewCount, MainFrameMeasureTime()), true);
+    Apply(ui, GetWindowCommandState(ID_MOVE_ALL, PeerCount(this), MainFrameMeasureTime()), true);
 }
 void CVQ6052View::OnUpdateUndo(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_EDIT_UNDO, g_nViewCount, MainFrameMeasureTime()), false);
+    Apply(ui, GetWindowCommandState(ID_EDIT_UNDO, PeerCount(this), MainFrameMeasureTime()), false);
 }
 void CVQ6052View::OnUpdateRedo(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_EDIT_REDO, g_nViewCount, MainFrameMeasureTime()), false);
+    Apply(ui, GetWindowCommandState(ID_EDIT_REDO, PeerCount(this), MainFrameMeasureTime()), false);
 }
 void CVQ6052View::OnUpdateAutoScale(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_AUTO_SCALE, g_nViewCount, MainFrameMeasureTime()), true);
+    Apply(ui, GetWindowCommandState(ID_AUTO_SCALE, PeerCount(this), MainFrameMeasureTime()), true);
 }
 void CVQ6052View::OnUpdateRestoreDefault(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_RESTORE_DEFAULT, g_nViewCount, MainFrameMeasureTime()),
+    Apply(ui, GetWindowCommandState(ID_RESTORE_DEFAULT, PeerCount(this), MainFrameMeasureTime()),
           false);
 }
 void CVQ6052View::OnUpdateCurve(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ui->m_nID, g_nViewCount, MainFrameMeasureTime()), true);
+    Apply(ui, GetWindowCommandState(ui->m_nID, PeerCount(this), MainFrameMeasureTime()), true);
 }
 void CVQ6052View::OnUpdateFullRecord(CCmdUI* ui) {
-    Apply(ui, GetWindowCommandState(ID_FULL_RECORD, g_nViewCount, MainFrameMeasureTime()), true);
+    Apply(ui, GetWindowCommandState(ID_FULL_RECORD, PeerCount(this), MainFrameMeasureTime()), true);
 }
 
 void CVQ6052View::OnUpdateDisabled(CCmdUI* ui) { ui->Enable(false); }

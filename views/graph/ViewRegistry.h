@@ -20,6 +20,12 @@ extern int g_nCompressViewCount;
 extern CBarIndicatorView* g_pBarViews[kMaxBarViews];
 extern int g_nBarViewCount;
 
+// The registered views of view's own kind, in registry order: the overviews
+// for an overview, else the graph views. What the operations on "all windows"
+// (moving together, cursor coupling) walk, so that they never mix the two
+// kinds. out holds kMaxGraphViews entries; returns the count.
+int GetPeerViews(const CVQ6052View* view, CVQ6052View** out);
+
 // Removes entry `index` of a registry by moving the following entries down;
 // false when the index is outside the used part.
 template <typename T>

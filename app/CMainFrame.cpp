@@ -61,6 +61,8 @@ CMainFrame::~CMainFrame() {
     m_pPlaybackHost.reset();
     m_pLiveFeeder.reset();
     DestroyInstrument();
+    // The threads that computed from it have ended.
+    DestroyVirtualTable();
     if (g_mainFrame == this) g_mainFrame = nullptr;
 }
 
@@ -120,8 +122,8 @@ int CMainFrame::OnCreate() {
     ReadZeroFile(m_pApp->m_strZeroFile);
     // 9. The trigger table is kept by active position: it is read once the
     // instruments are detected (below), when the active set is known.
-    // 10. The virtual-channel table and the default set vqdas.vit (they come
-    // with the virtual-channel part).
+    // 10. The virtual-channel table and the default set vqdas.vit.
+    CreateVirtualTable();
     // 11.
     CreateInstrument();
     m_pInstrument->Init(0, 0, 0, 2, 0, 0);

@@ -59,6 +59,9 @@ class CVQ6052App;
 class CPlaybackReader;
 class CPlaybackReporter;
 class CLiveViewFeeder;
+class CVirtualTable;
+class CDlgVirtualChannel;
+class QDialog;
 class CDlgPulseCounter;
 
 // Base of the sampling thread's frame decimation: the thread divides it by
@@ -294,6 +297,35 @@ public:
     // A run's start: the window's count starts again from 0 (any thread).
     void QueueCounterReset();
 
+    // ---- derived channels (CMainFrameDerived.cpp) ---------------------------
+    // The virtual-channel table (created with the frame, the default set
+    // vqdas.vit loaded), the editor command 33017, the rosette settings and
+    // computation 32986 and channel arithmetic 32989.
+    void RegisterDerivedCommands();
+    void CreateVirtualTable();
+    void DestroyVirtualTable();
+    // The default set, and with a project open the project's set too.
+    bool SaveVirtualChannels();
+    void ApplyVirtualChannels(const CDlgVirtualChannel& dlg);
+    int GetVirtualChannelCount() const;
+    std::string GetVirtualChannelName(int v) const;
+    int ReadVirtualData(int v, int m, int start, float* out) const;
+    // Every graph and overview view reloads its data, then the refresh.
+    void ReloadDerivedViews();
+    void OnVirtualChannels();
+    void OnUpdateVirtualChannels(CCmdUI* cmdUI);
+    // The data file of line channel k by the read line kind.
+    std::string GetLineDataFilePath(int k) const;
+    void OnRosetteSettings();
+    void OnUpdateRosetteSettings(CCmdUI* cmdUI);
+    // A RosetteRunResult value.
+    int ComputeRosettes();
+    void OnChannelArithmetic();
+    // Runs the derived-channel dialogs modally; a test sets
+    // m_runDerivedDialog to drive a dialog through its controls instead.
+    int RunDerivedDialog(QDialog& dlg);
+    std::function<int(QDialog&)> m_runDerivedDialog;
+
     // ---- commands ----------------------------------------------------------
     CCommandTable& Commands() const { return *m_pCommands; }
     // Updates every action now (as the idle timer does).
@@ -399,7 +431,7 @@ public:
     int m_nBookmarkCount = 0;
     void* m_pChannelFiles = nullptr;  // the recording's data files (recording part)
     void* m_pVirtualFiles = nullptr;
-    void* m_pVirtualTable = nullptr;  // the virtual-channel table (virtual-channel part)
+    CVirtualTable* m_pVirtualTable = nullptr;  // the virtual-channel table (owned)
     CInstrument* m_pInstrument = nullptr;
     // The alarm channel's gate: the sampling thread feeds it, the settings set its limits.
     CLevelGate m_levelGate;

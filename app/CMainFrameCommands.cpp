@@ -20,7 +20,7 @@
 void CMainFrame::RegisterCommands() {
     // Device session.
     OnCommand(ID_DETECT_INSTRUMENTS, [this] { OnDetectInstruments(); });
-    for (int id : {ID_DETECT_INSTRUMENTS, ID_IMPORT_PROJECT, ID_EXPORT_PROJECT, ID_VIRTUAL_CHANNELS})
+    for (int id : {ID_DETECT_INSTRUMENTS, ID_IMPORT_PROJECT, ID_EXPORT_PROJECT})
         OnUpdate(id, [this](CCmdUI* ui) { OnUpdateWhenIdle(ui); });
     OnUpdate(ID_FILE_NEW, [this](CCmdUI* ui) { OnUpdateFileNew(ui); });
     // Opening a project would close the one being recorded or played back.
@@ -53,6 +53,9 @@ void CMainFrame::RegisterCommands() {
 
     // The settings dialogs and the pulse-counter window (CMainFrameDialogs.cpp).
     RegisterDialogCommands();
+
+    // Virtual channels, rosettes and channel arithmetic (CMainFrameDerived.cpp).
+    RegisterDerivedCommands();
 
     // The bars.
     OnCommand(ID_VIEW_TOOLBAR, [this] {

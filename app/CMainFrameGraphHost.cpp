@@ -52,11 +52,9 @@ std::string CMainFrameGraphHost::GetProjectDir() const {
 std::string CMainFrameGraphHost::GetProjectName() const {
     return m_frame.m_pApp ? m_frame.m_pApp->m_strProjectName : std::string();
 }
-// The virtual-channel table comes with the virtual-channel part; until then
-// there are none.
-int CMainFrameGraphHost::GetVirtualChannelCount() const { return 0; }
+int CMainFrameGraphHost::GetVirtualChannelCount() const { return m_frame.GetVirtualChannelCount(); }
 std::string CMainFrameGraphHost::GetVirtualChannelName(int index) const {
-    return StrFormat("虚拟CH%03d", index + 1);
+    return m_frame.GetVirtualChannelName(index);
 }
 int CMainFrameGraphHost::GetRosetteGroupCount() const { return m_frame.YBHCount; }
 bool CMainFrameGraphHost::IsRosetteGroupDefined(int group) const {

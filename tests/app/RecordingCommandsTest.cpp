@@ -682,7 +682,7 @@ TEST_F(RecordingCommandsTest, VirtualChannelOfTheFrameIsRecordedWithTheChannels)
     r.SetFormula("Ch01 * 2.000000 ");
     r.enabled = 1;
     table.SetRecord(0, r);
-    void* before = f->m_pVirtualTable;
+    CVirtualTable* before = f->m_pVirtualTable;
     f->m_pVirtualTable = &table;
     SetRun(200.0f, 1500);
     m_choices.push_back(JoinPath(m_projects, "virt.v2p"));

@@ -20,14 +20,14 @@
 
 namespace {
 
-// What the frame does not carry yet: the bookmark positions of the open
-// project. They live here for the whole run; the part that shows bookmarks
-// takes them over.
+// The bookmark positions of the open project, for the whole run.
 int32_t s_bookmarks[CBookmarkFile::kMaxBookmarks] = {};
 
 }  // namespace
 
 CMainFrameProjectHost::CMainFrameProjectHost(CMainFrame& frame) : m_frame(frame) {}
+
+const int32_t* CMainFrameProjectHost::BookmarkSamples() { return s_bookmarks; }
 
 CVQ6052App& CMainFrameProjectHost::App() const { return *m_frame.m_pApp; }
 

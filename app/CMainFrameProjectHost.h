@@ -7,6 +7,8 @@
 //
 // Made on the stack by each project command; it owns nothing. User-interface
 // thread only.
+#include <cstdint>
+
 #include "model/CProjectSession.h"
 
 class CMainFrame;
@@ -15,6 +17,12 @@ class CVQ6052App;
 class CMainFrameProjectHost : public CProjectHost {
 public:
     explicit CMainFrameProjectHost(CMainFrame& frame);
+
+    // The open project's recorded bookmarks (absolute samples), read from its
+    // bookmark file when it opened; CMainFrame::m_nBookmarkCount of them are
+    // valid. The views step through them as sampling marks.
+    static constexpr int kMaxBookmarkSamples = 64;
+    static const int32_t* BookmarkSamples();
 
     bool& NoProject() override;
     bool& ProjectOpen() override;

@@ -174,7 +174,9 @@ TEST_F(GraphViewNav, MarkTextIsEditedInPlaceAndAnEmptyTextDeletesTheMark) {
     EXPECT_EQ(v->MarkCount, 1);
     EXPECT_EQ(v->MarkText[0], "second");
     EXPECT_EQ(v->MarkPoint[0], 20);
-    EXPECT_EQ(v->m_pMarkTrackers[0].m_rect, (RECT{300, 50, 360, 70}));
+    // The second box moved down with its corner; drawing sizes it from its text.
+    EXPECT_EQ(v->m_pMarkTrackers[0].m_rect.left, 300);
+    EXPECT_EQ(v->m_pMarkTrackers[0].m_rect.top, 50);
 }
 
 TEST_F(GraphViewNav, PressOnAMarkSelectsItAndTheMenuOffersItsDeletion) {

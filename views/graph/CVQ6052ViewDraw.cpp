@@ -329,10 +329,3 @@ BOOL CVQ6052View::DrawLegend(CGraphDC* dc) {
     dc->SelectPen(saved);
     return TRUE;
 }
-
-// Marks, notes, bookmarks and sampling marks are drawn by the annotation
-// overlays; without them nothing is drawn here.
-BOOL CVQ6052View::DrawMarks(CGraphDC*) { return FALSE; }
-BOOL CVQ6052View::DrawNotes(CGraphDC*) { return FALSE; }
-BOOL CVQ6052View::DrawBookmarks(CGraphDC*) { return FALSE; }
-BOOL CVQ6052View::DrawSamplingMarks(CGraphDC*) { return FALSE; }

@@ -21,6 +21,7 @@
 #include "app/CommandIds.h"
 #include "model/RunState.h"
 #include "views/core/CGraphViewHost.h"
+#include "views/core/CGraphViewMarks.h"
 #include "views/graph/CVQ6052View.h"
 
 namespace {
@@ -30,27 +31,6 @@ constexpr int kStyleSelected = CRectTracker::hatchedBorder;
 
 POINT ToPoint(const QPointF& p) { return POINT{static_cast<int>(p.x()), static_cast<int>(p.y())}; }
 
-int BoxHitAt(const CRectTracker* boxes, int count, POINT pt) {
-    for (int i = 0; i < count; ++i)
-        if (boxes[i].HitTest(pt)) return i;
-    return -1;
-}
-
-// Removes entry i of a box table (its text and, for marks, its sample).
-template <size_t N>
-void EraseBox(CRectTracker (&boxes)[N], std::string (&texts)[N], int* points, int* count, int i) {
-    const int n = std::clamp(*count, 0, static_cast<int>(N));
-    if (i < 0 || i >= n) return;
-    for (int k = i; k + 1 < n; ++k) {
-        boxes[k] = boxes[k + 1];
-        texts[k] = texts[k + 1];
-        if (points) points[k] = points[k + 1];
-    }
-    boxes[n - 1] = CRectTracker();
-    texts[n - 1].clear();
-    if (points) points[n - 1] = 0;
-    *count = n - 1;
-}
 }  // namespace
 
 int CVQ6052View::CursorTextHeight() const { return QFontMetrics(m_font[4]).height(); }
@@ -114,9 +94,12 @@ void CVQ6052View::ClampBoxToClient(CRectTracker* tracker) {
     RECT& r = tracker->m_rect;
     const int w = r.right - r.left, h = r.bottom - r.top;
     const int cw = width(), ch = height();
-    int x = std::clamp(static_cast<int>(r.left), 0, std::max(0, cw - std::abs(w)));
-    int y = std::clamp(static_cast<int>(r.top), 0, std::max(0, ch - std::abs(h)));
-    r = RECT{x, y, x + w, y + h};
+    // The whole box stays in view where it fits; its corner always stays
+    // where the mouse can take it again.
+    POINT corner{std::clamp(static_cast<int>(r.left), 0, std::max(0, cw - std::abs(w))),
+                 std::clamp(static_cast<int>(r.top), 0, std::max(0, ch - std::abs(h)))};
+    CGraphViewMarks::ClampTrackerRect(&corner, RECT{0, 0, cw, ch});
+    r = RECT{corner.x, corner.y, corner.x + w, corner.y + h};
 }
 
 void CVQ6052View::FinishInPlaceEdit() {
@@ -126,14 +109,14 @@ void CVQ6052View::FinishInPlaceEdit() {
     m_editText = nullptr;
     if (m_nEditMark >= 0 && m_nEditMark < MarkCount) {
         if (m_strEditText.empty())
-            EraseBox(m_pMarkTrackers, MarkText, MarkPoint, &MarkCount, m_nEditMark);
+            CGraphViewMarks::DeleteMarkAt(*this, m_nEditMark);
         else
             MarkText[m_nEditMark] = m_strEditText;
         m_nSelectedMark = -1;
     }
     if (m_nEditNote >= 0 && m_nEditNote < NoteCount) {
         if (m_strEditText.empty())
-            EraseBox(m_pNoteTrackers, NoteText, nullptr, &NoteCount, m_nEditNote);
+            CGraphViewMarks::DeleteNoteAt(*this, m_nEditNote);
         else
             NoteText[m_nEditNote] = m_strEditText;
         m_nSelectedNote = -1;
@@ -151,7 +134,7 @@ void CVQ6052View::OnLButtonDown(Qt::KeyboardModifiers flags, POINT point) {
     if (Stat && BeginBoxDrag(&m_trackerStat, point)) return;
     const int marks = std::clamp(MarkCount, 0, kMaxMarks);
     if (marks > 0) {
-        m_nSelectedMark = BoxHitAt(m_pMarkTrackers, marks, point);
+        m_nSelectedMark = CGraphViewMarks::HitTestMark(*this, point.x, point.y);
         for (int i = 0; i < marks; ++i)
             m_pMarkTrackers[i].m_nStyle = i == m_nSelectedMark ? kStyleSelected : kStyleNormal;
         RenderScreen();
@@ -159,7 +142,7 @@ void CVQ6052View::OnLButtonDown(Qt::KeyboardModifiers flags, POINT point) {
     }
     const int notes = std::clamp(NoteCount, 0, kMaxNotes);
     if (notes > 0) {
-        m_nSelectedNote = BoxHitAt(m_pNoteTrackers, notes, point);
+        m_nSelectedNote = CGraphViewMarks::HitTestNote(*this, point.x, point.y);
         for (int i = 0; i < notes; ++i)
             m_pNoteTrackers[i].m_nStyle = i == m_nSelectedNote ? kStyleSelected : kStyleNormal;
         RenderScreen();
@@ -237,9 +220,8 @@ void CVQ6052View::OnLButtonUp(Qt::KeyboardModifiers, POINT point) {
 void CVQ6052View::OnLButtonDblClk(Qt::KeyboardModifiers, POINT point) {
     m_nEditMark = m_nEditNote = -1;
     if (!m_editText) {
-        const int mark = BoxHitAt(m_pMarkTrackers, std::clamp(MarkCount, 0, kMaxMarks), point);
-        const int note =
-            mark >= 0 ? -1 : BoxHitAt(m_pNoteTrackers, std::clamp(NoteCount, 0, kMaxNotes), point);
+        const int mark = CGraphViewMarks::HitTestMark(*this, point.x, point.y);
+        const int note = mark >= 0 ? -1 : CGraphViewMarks::HitTestNote(*this, point.x, point.y);
         if (mark >= 0 || note >= 0) {
             m_nEditMark = mark;
             m_nEditNote = note;

@@ -1,0 +1,183 @@
+// Marks, notes, bookmarks and sampling marks of the graph view: their
+// commands with the update handlers, the jumps to a bookmark or a recorded
+// sampling mark, and their drawing over the curves (mark symbols and text
+// boxes, note boxes, bookmark and sampling-mark bars); the mouse cursor over
+// a box. The tables themselves are kept by CGraphViewMarks.
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "app/CMainFrame.h"
+#include "app/CMainFrameProjectHost.h"
+#include "model/RunState.h"
+#include "platform/Numbers.h"
+#include "views/core/CGraphViewHost.h"
+#include "views/core/CGraphViewMarks.h"
+#include "views/graph/CGraphDC.h"
+#include "views/graph/CVQ6052View.h"
+
+namespace {
+using Marks = CGraphViewMarks;
+
+constexpr int kMarkFont = 6;
+constexpr int kNoteFont = 7;
+
+int TruncToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v > 2147483647.0) return 2147483647;
+    if (v < -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// The recorded sampling marks of the open project (absolute samples) and
+// their count, held to the list.
+int SamplingMarks(const int32_t** samples) {
+    *samples = CMainFrameProjectHost::BookmarkSamples();
+    const CMainFrame* frame = GetMainFrame();
+    if (!frame) return 0;
+    return std::clamp(frame->m_nBookmarkCount, 0, CMainFrameProjectHost::kMaxBookmarkSamples);
+}
+
+// The text box of a mark or note in the DC's current font.
+void DrawAnnotationBox(CVQ6052View& v, CGraphDC* dc, CRectTracker* tracker, const std::string& text,
+                       COLORREF textColor) {
+    const int w = std::max(1, dc->AverageCharWidth());
+    const int h = std::max(1, dc->TextHeight());
+    const std::vector<std::string> lines = Marks::SplitLines(text);
+    const SIZE size = Marks::TextBoxSize(lines, w, h);
+    // On the screen the stored box takes its size from the text; a print
+    // draws a scaled copy and leaves the box in view pixels.
+    CRectTracker shown = *tracker;
+    if (v.m_bPrinting) {
+        shown.m_rect.left = TruncToInt(tracker->m_rect.left * static_cast<double>(v.m_fPrintScaleX));
+        shown.m_rect.top = TruncToInt(tracker->m_rect.top * static_cast<double>(v.m_fPrintScaleY));
+    }
+    shown.m_rect.right = shown.m_rect.left + size.cx;
+    shown.m_rect.bottom = shown.m_rect.top + size.cy;
+    if (!v.m_bPrinting) *tracker = shown;
+    RECT rc;
+    MakeRect(&rc, shown.m_rect.left, shown.m_rect.top, size.cx, size.cy);
+    dc->FillRect(rc, v.InfoBackColor);
+    for (size_t k = 0; k < lines.size(); ++k)
+        dc->TextOut(rc.left + w / 2, rc.top + static_cast<int>(k) * h, lines[k], textColor);
+    if (shown.m_nStyle & CRectTracker::hatchedBorder) {
+        // The selected box: a hatched band of the handle size around it.
+        if (QPainter* p = dc->Painter()) {
+            const int band = std::max(1, shown.m_nHandleSize - 1);
+            QPainterPath outer, inner;
+            outer.addRect(rc.left - band, rc.top - band, rc.right - rc.left + 2 * band,
+                          rc.bottom - rc.top + 2 * band);
+            inner.addRect(rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top);
+            p->fillPath(outer.subtracted(inner), QBrush(Qt::black, Qt::BDiagPattern));
+        }
+    }
+    v.DrawTracker(dc, shown);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ drawing
+
+BOOL CVQ6052View::DrawMarks(CGraphDC* dc) {
+    if (!dc || MarkCount < 1 || MarkCount > kMaxMarks) return FALSE;
+    const QPen savedPen = dc->CurrentPen();
+    const QFont savedFont = dc->CurrentFont();
+    try {
+        dc->SelectFont(m_font[kMarkFont]);
+        dc->SelectPen(MakeGdiPen(PS_SOLID, 1, RGB(0, 255, 0)));
+        const double sx = m_fPrintScaleX, sy = m_fPrintScaleY;
+        auto X = [&](int x) { return TruncToInt(x * sx); };
+        auto Y = [&](int y) { return TruncToInt(y * sy); };
+        for (int i = 0; i < MarkCount; ++i) {
+            POINT a{};
+            if (!Marks::MarkAnchor(*this, i, &a)) continue;
+            if (a.y >= m_nGraphTop && a.y <= m_nGraphBottom) {
+                const int x = a.x, y = a.y;
+                dc->MoveTo(X(x - 5), Y(y));
+                dc->LineTo(X(x), Y(y - 5));
+                dc->LineTo(X(x + 5), Y(y));
+                dc->LineTo(X(x), Y(y + 5));
+                dc->LineTo(X(x - 5), Y(y));
+                dc->LineTo(X(x + 5), Y(y));
+                dc->Line(POINT{X(x), Y(y - 5)}, POINT{X(x), Y(y + 5)});
+            }
+            DrawAnnotationBox(*this, dc, &m_pMarkTrackers[i], MarkText[i], MarkColor);
+        }
+    } catch (const std::exception& e) {
+        dc->SelectPen(savedPen);
+        dc->SelectFont(savedFont);
+        ReportDrawError(e.what());
+        return FALSE;
+    }
+    dc->SelectPen(savedPen);
+    dc->SelectFont(savedFont);
+    return TRUE;
+}
+
+BOOL CVQ6052View::DrawNotes(CGraphDC* dc) {
+    if (!dc || NoteCount < 1 || NoteCount > kMaxNotes) return FALSE;
+    const QPen savedPen = dc->CurrentPen();
+    const QFont savedFont = dc->CurrentFont();
+    try {
+        dc->SelectFont(m_font[kNoteFont]);
+        for (int i = 0; i < NoteCount; ++i)
+            DrawAnnotationBox(*this, dc, &m_pNoteTrackers[i], NoteText[i], NoteColor);
+    } catch (const std::exception&) {
+        dc->SelectPen(savedPen);
+        dc->SelectFont(savedFont);
+        return FALSE;
+    }
+    dc->SelectPen(savedPen);
+    dc->SelectFont(savedFont);
+    return TRUE;
+}
+
+namespace {
+// Bars over the graph's top margin at the samples inside the shown window;
+// numbered from 1 when asked. Not print-scaled.
+int DrawBars(const CGraphViewState& v, CGraphDC* dc, const int* samples, int count,
+             COLORREF fill, bool numbered) {
+    if (count <= 0) return 0;
+    std::vector<int> x(static_cast<size_t>(count), -1);
+    v.DataToScreenX(samples, x.data(), count);
+    const QPen saved = dc->CurrentPen();
+    dc->SelectPen(MakeGdiPen(PS_SOLID, 1, RGB(0, 0, 0)));
+    int drawn = 0;
+    for (int i = 0; i < count; ++i) {
+        if (x[static_cast<size_t>(i)] < 0) continue;
+        const int px = x[static_cast<size_t>(i)];
+        dc->Rectangle(RECT{px - 4, 0, px + 5, v.m_nGraphTop}, fill);
+        if (numbered) dc->TextOut(px + 6, 0, StrFormat("%d", i + 1), RGB(0, 0, 0));
+        ++drawn;
+    }
+    dc->SelectPen(saved);
+    return drawn;
+}
+}  // namespace
+
+BOOL CVQ6052View::DrawBookmarks(CGraphDC* dc) {
+    if (!dc || BookmarkCount < 1) return FALSE;
+    try {
+        DrawBars(*this, dc, BookmarkPoint, std::min(BookmarkCount, kMaxBookmarks), RGB(0, 0, 255), false);
+    } catch (const std::exception&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CVQ6052View::DrawSamplingMarks(CGraphDC* dc) {
+    if (!dc) return FALSE;
+    const int32_t* samples = nullptr;
+    const int count = SamplingMarks(&samples);
+    if (count <= 0 || !samples) return FALSE;
+    try {
+        std::vector<int> list(samples, samples + count);
+        DrawBars(*this, dc, list.data(), count, RGB(255, 0, 0), true);
+    } catch (const std::exception&) {
+        return FALSE;
+    }
+    return TRUE;
+}

@@ -1,6 +1,6 @@
-// The settings dialogs' commands: sampling parameters, the playback interval
-// and the pulse-counter window, and the hand-over of the worker threads'
-// pulses to that window.
+// The settings dialogs' commands: sampling parameters, channel triggers,
+// engineering units, the playback interval and the pulse-counter window, and
+// the hand-over of the worker threads' pulses to that window.
 //
 // The worker threads never reach the window: they add their pulses to
 // m_nPendingPulses (and a run's start raises m_bPendingCounterReset) and
@@ -15,6 +15,8 @@
 #include "app/CommandIds.h"
 #include "model/RunState.h"
 #include "panels/CDialogTemplate.h"
+#include "panels/CDlgChannelTrigger.h"
+#include "panels/CDlgEngineerUnits.h"
 #include "panels/CDlgPlayInterval.h"
 #include "panels/CDlgPulseCounter.h"
 #include "panels/CDlgSampleParam.h"
@@ -28,6 +30,9 @@ void CMainFrame::RegisterDialogCommands() {
     OnCommand(ID_SAMPLING_PARAMETERS, [this] { OnSamplingParameters(); });
     OnUpdate(ID_SAMPLING_PARAMETERS, [](CCmdUI* ui) { ui->Enable(true); });
     OnCommand(ID_PULSE_COUNTER_WINDOW, [this] { OnPulseCounterWindow(); });
+    OnCommand(ID_TRIGGER_SETTINGS, [this] { OnTriggerSettings(); });
+    OnCommand(ID_ENGINEERING_UNITS, [this] { OnEngineeringUnits(); });
+    OnUpdate(ID_ENGINEERING_UNITS, [](CCmdUI* ui) { ui->Enable(true); });
 }
 
 void CMainFrame::OnSamplingParameters() {
@@ -43,6 +48,19 @@ void CMainFrame::OnSamplingParameters() {
     // A tension/compression test counts no pulses (not while sampling: the
     // test mode waits for the next start).
     if (!g_bSampling && m_nMeasureMode == 0) ClosePulseCounterWindow();
+}
+
+void CMainFrame::OnTriggerSettings() {
+    // The sampling thread reads the table while it records; the command may
+    // arrive before the idle update has disabled it.
+    if (g_bSampling || g_bPlayback || IsWorkerAlive()) return;
+    CDlgChannelTrigger dlg(this);
+    RunModalDialog(dlg);
+}
+
+void CMainFrame::OnEngineeringUnits() {
+    CDlgEngineerUnits dlg(this);
+    RunModalDialog(dlg);
 }
 
 void CMainFrame::OnPlaybackInterval() {

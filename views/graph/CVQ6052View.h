@@ -13,7 +13,8 @@
 // export and data-cut commands), CVQ6052ViewNav.cpp (zoom, steps, zoom history
 // and the other window commands), CVQ6052ViewMouse.cpp (mouse, keys, context
 // menu), CVQ6052ViewPrint.cpp (print jobs), CVQ6052ViewClipboard.cpp (copy,
-// bitmap file, locate).
+// bitmap file, locate), CVQ6052ViewEdit.cpp (cursor edit, smoothing, data
+// correction).
 //
 // Owns its image, its pens, brushes and fonts and (through the state) its
 // line buffers. Threads: the widget itself belongs to the user-interface
@@ -227,6 +228,17 @@ public:
     void OnLocateData();
     void OnUpdateReviewCommand(CCmdUI* cmdUI);
 
+    // ---- data editing, smoothing and correction (CVQ6052ViewEdit.cpp) ----
+    // The commands that change the open project's data files; the dialogs
+    // run through the installed CEditUi (SetGraphEditUi). User-interface
+    // thread; the correction takes g_csData around the channel records.
+    void OnEditData();
+    void OnSmooth();
+    void OnDataCorrect();
+    void OnUpdateEditData(CCmdUI* cmdUI);
+    void OnUpdateSmooth(CCmdUI* cmdUI);
+    void OnUpdateDataCorrect(CCmdUI* cmdUI);
+
     // The last drawing error, when one was caught while rendering on a worker
     // thread (no message box is shown there).
     std::string m_strLastDrawError;
@@ -258,6 +270,7 @@ private:
     RECT m_rcBoxStart;
     QRubberBand* m_pRubberBand = nullptr;   // the zoom band while Ctrl-dragging
     void RegisterExportCommands();
+    void RegisterEditCommands();
     void RegisterPrintCommands();
     void RegisterClipboardCommands();
     // Shows a caught drawing error: a warning box on the user-interface

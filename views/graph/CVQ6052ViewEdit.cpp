@@ -1,0 +1,274 @@
+// The graph view's commands that change recorded data: the cursor edit (one
+// sample replaced, or the samples between the cursors zeroed or deleted), the
+// smoothing of the shown window and the data correction of a channel. The
+// file work is display-free (CGraphDataEditCore); here are the questions,
+// the dialogs, the lock and the reload and repaint of every view.
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/CCmdUI.h"
+#include "app/CMainFrame.h"
+#include "app/CVQ6052App.h"
+#include "app/CommandIds.h"
+#include "model/ChannelModel.h"
+#include "model/DataFileHeader.h"
+#include "model/RunState.h"
+#include "platform/CProfile.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Numbers.h"
+#include "views/core/CGraphDataEditCore.h"
+#include "views/core/CGraphViewHost.h"
+#include "views/graph/CDlgCursorEdit.h"
+#include "views/graph/CDlgDataCorrect.h"
+#include "views/graph/CDlgSmoothTimes.h"
+#include "views/graph/CEditUi.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
+
+namespace {
+
+const char kIrreversible[] = "该操作执行后无法恢复，确信要执行该操作";
+const char kMissingFile[] = "文件不存在，无法打开。";
+// A write that did not reach the file is said so: the views show the file's
+// samples afterwards, and a silent failure would look like an edit that was
+// undone by itself.
+const char kWriteFailed[] = "数据文件写入失败，数据没有被修改：";
+const char kNoRawValue[] = "输入的数值无法换算为通道的原始数据，请重新设置";
+
+class CModalEditUi : public CEditUi {
+public:
+    int RunCursorEditDialog(CDlgCursorEdit* dlg) override { return dlg->DoModal(); }
+    int RunDataCorrectDialog(CDlgDataCorrect* dlg) override { return dlg->DoModal(); }
+    int RunSmoothTimesDialog(CDlgSmoothTimes* dlg) override { return dlg->DoModal(); }
+};
+
+CEditUi* g_pEditUi = nullptr;
+
+CEditUi& Ui() {
+    static CModalEditUi modal;
+    return g_pEditUi ? *g_pEditUi : modal;
+}
+
+bool Confirm(const char* question, MsgIcon icon) {
+    return VQMessageBox(question, MsgButtons::YesNo, icon) == IDYES;
+}
+
+std::string ChannelFile(int channel) {
+    CGraphViewHost& host = GetGraphViewHost();
+    return GetChannelDataFilePath(host.GetProjectDir(), host.GetProjectName(), channel);
+}
+
+std::vector<std::string> ProjectChannelFiles() {
+    std::vector<std::string> paths;
+    const int count = std::clamp<int>(g_channelCount, 0, kMaxChannels);
+    for (int k = 0; k < count; ++k)
+        if (g_channelList[k] >= 0 && g_channelList[k] < kMaxChannels)
+            paths.push_back(ChannelFile(g_channelList[k]));
+    return paths;
+}
+
+// The file's failure in the words the user is shown; false when there was one.
+bool ReportResult(int result, const std::string& path) {
+    if (result == CGraphDataEditCore::kDone || result == CGraphDataEditCore::kNothing) return true;
+    if (result == CGraphDataEditCore::kMissingFile)
+        VQMessageBox(path + kMissingFile, MsgButtons::Ok, MsgIcon::Warning);
+    else
+        VQMessageBox(kWriteFailed + path, MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+}
+
+std::string FormatValue(const std::string& fmt, double value) {
+    // The view's formats are "%.<digits>f", built by the view itself.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    return StrFormat(fmt.c_str(), value);
+#pragma GCC diagnostic pop
+}
+
+// Every registered graph view (and this one, when it is not registered yet)
+// reads its files again and, outside X-Y mode, repaints.
+void ReloadAllViews(CVQ6052View* self) {
+    std::vector<CVQ6052View*> views;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+            if (g_pViews[i]) views.push_back(g_pViews[i]);
+    }
+    if (std::find(views.begin(), views.end(), self) == views.end()) views.push_back(self);
+    for (CVQ6052View* view : views) {
+        view->ReloadScreenData();
+        if (view->DrawMode != 1) view->RenderScreen();
+    }
+}
+
+bool EditAllowed(const CGraphViewState& v) {
+    return v.LineType <= 1 && v.m_bDataValid && !g_bSampling && !g_bPlayback && !v.m_bFullRecord;
+}
+
+}  // namespace
+
+CEditUi* SetGraphEditUi(CEditUi* ui) {
+    CEditUi* previous = g_pEditUi;
+    g_pEditUi = ui;
+    return previous;
+}
+
+void CVQ6052View::RegisterEditCommands() {
+    OnCommand(ID_EDIT_DATA, [this] { OnEditData(); });
+    OnUpdate(ID_EDIT_DATA, [this](CCmdUI* ui) { OnUpdateEditData(ui); });
+    OnCommand(ID_SMOOTH, [this] { OnSmooth(); });
+    OnUpdate(ID_SMOOTH, [this](CCmdUI* ui) { OnUpdateSmooth(ui); });
+    OnCommand(ID_DATA_CORRECT, [this] { OnDataCorrect(); });
+    OnUpdate(ID_DATA_CORRECT, [this](CCmdUI* ui) { OnUpdateDataCorrect(ui); });
+}
+
+void CVQ6052View::OnUpdateEditData(CCmdUI* cmdUI) {
+    cmdUI->Enable(EditAllowed(*this) && (CursorNumber == 1 || CursorNumber == 2));
+}
+
+void CVQ6052View::OnUpdateSmooth(CCmdUI* cmdUI) { cmdUI->Enable(EditAllowed(*this)); }
+
+void CVQ6052View::OnUpdateDataCorrect(CCmdUI* cmdUI) {
+    cmdUI->Enable(m_bDataValid && LineType <= 1 && !m_bFullRecord);
+}
+
+// ------------------------------------------------------------ cursor edit
+
+void CVQ6052View::OnEditData() {
+    // The command id can arrive without its menu item (a command message):
+    // a recording's files are never edited under it.
+    if (!EditAllowed(*this) || (CursorNumber != 1 && CursorNumber != 2)) return;
+    const int line = m_nActiveLine;
+    if (line < 0 || line >= std::min<int>(LineCount, kMaxLines) || !m_pRawData[line]) return;
+
+    CDlgCursorEdit dlg(this, this);
+    dlg.m_fX = static_cast<float>(CAtof(FormatValue(m_strFormatX, m_fCursorX1)));
+    dlg.m_fOldY = dlg.m_fNewY = static_cast<float>(CAtof(FormatValue(m_strFormatY, m_fCursorY1[line])));
+    if (Ui().RunCursorEditDialog(&dlg) != IDOK) return;
+
+    const int points = std::min(m_nPoints, m_nBufferLength);
+    if (CursorNumber == 1) {
+        if (!Confirm(kIrreversible, MsgIcon::Question)) return;
+        const int index = CursorDataPosX1;
+        if (index < 0 || index >= points) return;
+        const int channel = LineData[line];
+        // The neighbour decides between the two roots of a quadratic; at the
+        // window's first sample the sample itself stands in for it.
+        const short neighbour = m_pRawData[line][index > 0 ? index - 1 : index];
+        int16_t raw = 0;
+        if (!CGraphDataEditCore::EditedValueToRaw(dlg.m_fNewY, neighbour, channel, &raw)) {
+            VQMessageBox(kNoRawValue, MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+        const std::string path = ChannelFile(channel);
+        const int result = CGraphDataEditCore::WriteSample(path, static_cast<int64_t>(NowStartData) + index, raw);
+        if (result == CGraphDataEditCore::kDone) m_pRawData[line][index] = raw;
+        ReportResult(result, path);
+        ReloadAllViews(this);
+        return;
+    }
+
+    const int lo = std::min(CursorDataPosX1, CursorDataPosX2);
+    const int hi = std::max(CursorDataPosX1, CursorDataPosX2);
+    const int n = hi - lo + 1;
+    if (n < 1 || lo < 0) return;
+    const int64_t first = static_cast<int64_t>(NowStartData) + lo;
+
+    if (dlg.m_nOperation == 1) {
+        if (!Confirm(kIrreversible, MsgIcon::Question)) return;
+        int blocks = 0, samples = 0;
+        CGraphDataEditCore::CountsAfterDelete(m_nBlockCount, m_nTotalPoints, n, &blocks, &samples);
+        std::string failed;
+        const int result =
+            CGraphDataEditCore::DeleteSamples(ProjectChannelFiles(), first, n, samples, blocks, &failed);
+        if (!ReportResult(result, failed) || result != CGraphDataEditCore::kDone) {
+            ReloadAllViews(this);
+            return;
+        }
+        m_nBlockCount = blocks;
+        m_nTotalPoints = samples;
+        if (CMainFrame* frame = GetMainFrame()) {
+            frame->m_nDataBlockCount = blocks;
+            frame->m_nCurrentBlock = blocks;
+            frame->m_nTotalDataCount = samples;
+            frame->ResetAllViewsRange();
+            UpdateStatusPanes();
+            CVQ6052App* app = GetApp();
+            if (app && !app->m_strProjectFile.empty()) frame->WriteProjectFile(app->m_strProjectFile);
+        }
+        ReloadAllViews(this);
+        return;
+    }
+
+    if (!Confirm(kIrreversible, MsgIcon::Question)) return;
+    std::vector<std::string> paths;
+    if (dlg.m_nChannelRange == 1)
+        paths = ProjectChannelFiles();
+    else
+        paths.push_back(ChannelFile(LineData[line]));
+    for (const std::string& path : paths)
+        if (!ReportResult(CGraphDataEditCore::ZeroSamples(path, first, n), path)) break;
+    ReloadAllViews(this);
+}
+
+// ------------------------------------------------------------ smoothing
+
+void CVQ6052View::OnSmooth() {
+    if (!EditAllowed(*this)) return;
+    const int line = m_nActiveLine;
+    if (line < 0 || line >= std::min<int>(LineCount, kMaxLines)) return;
+    if (!Confirm("平滑操作将覆盖原始数据，是否平滑？", MsgIcon::Warning)) return;
+    m_nSmoothTimes = GetProfileInt("System", "SmoothTimes", 1);
+    CDlgSmoothTimes dlg(this);
+    dlg.SetTimes(m_nSmoothTimes);
+    if (Ui().RunSmoothTimesDialog(&dlg) != IDOK) return;
+    m_nSmoothTimes = dlg.GetTimes();
+
+    const std::string path = ChannelFile(LineData[line]);
+    if (!FileExists(path)) {
+        VQMessageBox(path + kMissingFile, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    std::vector<int16_t> smoothed;
+    const int result = CGraphDataEditCore::SmoothSamples(path, NowStartData, m_nPoints, m_nSmoothTimes, &smoothed);
+    if (!ReportResult(result, path)) return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        if (m_pRawData[line]) {
+            const size_t n = std::min(smoothed.size(), static_cast<size_t>(std::max(m_nBufferLength, 0)));
+            std::copy(smoothed.begin(), smoothed.begin() + static_cast<std::ptrdiff_t>(n), m_pRawData[line]);
+        }
+    }
+    RenderScreen();
+    WriteProfileInt("System", "SmoothTimes", m_nSmoothTimes);
+}
+
+// ------------------------------------------------------------ data correction
+
+void CVQ6052View::OnDataCorrect() {
+    CDlgDataCorrect dlg(this, this);
+    if (Ui().RunDataCorrectDialog(&dlg) != IDOK) return;
+    if (dlg.m_nChannel < 0 || dlg.m_nChannel >= kMaxChannels) return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        CalibrationType = dlg.m_nMode;
+        if (dlg.m_nMode == 1)
+            CGraphDataEditCore::ApplyLinearCorrection(dlg.m_nChannel, dlg.m_fA, dlg.m_fB);
+        else
+            CGraphDataEditCore::SetQuadraticCorrection(dlg.m_nChannel, dlg.m_fA, dlg.m_fB, dlg.m_fC);
+        ComputeYRange();
+        ComputePixelFactors();
+    }
+    std::vector<CVQ6052View*> views;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+            if (g_pViews[i]) views.push_back(g_pViews[i]);
+    }
+    if (std::find(views.begin(), views.end(), this) == views.end()) views.push_back(this);
+    // The views draw into their own images: invalidating one is drawing it anew.
+    for (CVQ6052View* view : views) view->RenderScreen();
+}

@@ -55,6 +55,8 @@ void CDlgPulseCounter::OnReset() {
     m_nCount = 0;
     m_strCount = "0";
     m_count->setText(QString::fromStdString(m_strCount));
+    // Pulses not handed over yet belong to the record being discarded.
+    m_pFrame->m_nPendingPulses = 0;
     // The sampling thread starts the record again at its next read.
     if (g_bSampling && m_pFrame->m_pRecorder) m_pFrame->m_pRecorder->RequestRestart();
 }

@@ -1,0 +1,155 @@
+// The pulse-counter window during a real recording: the sampling thread's
+// pulses reach it queued, and its reset starts the record again from zero.
+// The thread runs over the simulated bus on the manual clock; the test serves
+// its reports as the message loop would.
+#include "app/ShellTestSupport.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <thread>
+
+#include "acquisition/RecorderTestSupport.h"
+#include "app/CCommandTable.h"
+#include "app/CShellServices.h"
+#include "app/CommandIds.h"
+#include "model/DataFileHeader.h"
+#include "panels/CDlgPulseCounter.h"
+#include "platform/Numbers.h"
+
+#undef slots
+
+namespace {
+CSimBusConfig RampBus() {
+    CSimBusConfig config;
+    config.slots = {0, 1};
+    for (int c = 0; c < kMaxChannels; ++c) {
+        SimSignal s;
+        s.kind = SimSignalKind::Ramp;
+        s.amplitude = 4000.0 + 13.0 * c;
+        s.frequency = 0.37 + 0.011 * c;
+        s.offset = 7.0 * c - 300.0;
+        config.channels[c] = s;
+    }
+    return config;
+}
+
+std::vector<int16_t> Samples(const std::string& path) {
+    std::string bytes;
+    ReadWholeFile(path, &bytes);
+    std::vector<int16_t> out;
+    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
+    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
+    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
+    return out;
+}
+}  // namespace
+
+class PulseCounterRecordingTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        m_projects = JoinPath(m_root, "projects");
+        MakeDirs(m_projects);
+        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
+            CShellServices::FileChoice c;
+            c.ok = true;
+            c.path = JoinPath(m_projects, "pulses.v2p");
+            c.fileTitle = "pulses";
+            return c;
+        });
+        std::memset(g_zeroMean, 0, sizeof g_zeroMean);
+        UseBus(RampBus());
+        m_chunker = std::make_unique<rectest::ChunkingDriver>(*m_bus);
+        m_chunker->onRead = [this](int read, size_t) {
+            if (read != m_nResetAtRead) return;
+            // The user presses the reset button while the thread waits here.
+            CGuiDispatcher::Instance()->Send([this] {
+                if (CDlgPulseCounter* dlg = Frame()->m_pPulseDialog) dlg->m_reset->click();
+            });
+        };
+        SetDeviceDriver(m_chunker.get());
+        ASSERT_TRUE(Start());
+        Frame()->m_bAlarmSet = 0;
+        Frame()->ApplySamplingParameters();
+    }
+    void TearDown() override {
+        if (Frame()) {
+            g_bSampling = false;
+            ServeUntilWorkerEnds();
+        }
+        CloseAndExit();
+        CShellServices::SetFileDialogFunction(nullptr);
+        ShellTest::TearDown();
+    }
+    bool ServeUntilWorkerEnds() {
+        CMainFrame* f = Frame();
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (f->IsWorkerAlive() && std::chrono::steady_clock::now() < limit) {
+            CGuiDispatcher::Instance()->RunPending();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        CGuiDispatcher::Instance()->RunPending();
+        if (f->IsWorkerAlive()) return false;
+        f->JoinSampleThread(false);
+        CGuiDispatcher::Instance()->RunPending();
+        return true;
+    }
+    // A tension/compression run (every kept frame counts as a pulse) of a
+    // fixed `samples` at 50 Hz, with the counter window open.
+    CDlgPulseCounter* RunWithCounter(int samples) {
+        CMainFrame* f = Frame();
+        f->m_nMeasureMode = 1;
+        f->Commands().Execute(ID_PULSE_COUNTER_WINDOW);
+        CDlgPulseCounter* dlg = f->m_pPulseDialog;
+        if (!dlg) return nullptr;
+        dlg->OnPulse(7);  // a count from before the run
+        f->m_nMeasureMode = 0;
+        f->m_fSampleFrequency = 50.0f;
+        f->m_bMeasureTime = 1;
+        f->m_fMeasureTime = (static_cast<float>(samples) + 0.5f) / 50.0f;
+        f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
+        f->Commands().Execute(ID_START_SAMPLING);
+        return ServeUntilWorkerEnds() ? dlg : nullptr;
+    }
+    std::string DataFile(int channel) const {
+        return JoinPath(JoinPath(m_projects, "pulses"), "pulses" + GetChannelLabel(channel) + ".tim");
+    }
+    int SignalValue(int channel, int64_t frame) const {
+        return m_bus->Instrument(channel / 8)->Value(channel % 8, frame);
+    }
+    std::string m_projects;
+    std::unique_ptr<rectest::ChunkingDriver> m_chunker;
+    int m_nResetAtRead = -1;
+};
+
+TEST_F(PulseCounterRecordingTest, TheRunsPulsesReachTheWindowCountedFromZero) {
+    CDlgPulseCounter* dlg = RunWithCounter(1500);
+    ASSERT_NE(dlg, nullptr);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    EXPECT_EQ(Frame()->m_nTotalDataCount, 1500);
+    // The 7 from before the run are gone; every kept frame was one pulse.
+    EXPECT_EQ(dlg->m_count->text().toInt(), dlg->m_nCount);
+    EXPECT_EQ(dlg->m_nCount, 1500);
+}
+
+TEST_F(PulseCounterRecordingTest, ResetDuringTheRunStartsTheRecordAgainFromZero) {
+    m_nResetAtRead = 6;
+    CDlgPulseCounter* dlg = RunWithCounter(1500);
+    ASSERT_NE(dlg, nullptr);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    EXPECT_EQ(Frame()->m_nTotalDataCount, 1500);
+    // The record starts where the reset was, not at the run's first frame.
+    const int c = g_channelList[0];
+    const std::vector<int16_t> got = Samples(DataFile(c));
+    ASSERT_EQ(got.size(), 1500u);
+    EXPECT_NE(got[0], SignalValue(c, 3));
+    int first = -1;
+    for (int64_t frame = 0; frame < 4000 && first < 0; ++frame)
+        if (SignalValue(c, frame) == got[0] && SignalValue(c, frame + 4) == got[1]) first = static_cast<int>(frame);
+    EXPECT_GT(first, 3);
+    // The count too starts again: only the pulses after the reset.
+    EXPECT_EQ(dlg->m_nCount, 1500);
+}

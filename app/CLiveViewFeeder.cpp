@@ -6,6 +6,7 @@
 #include "acquisition/CSampleRecorder.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
+#include "panels/CBarIndicatorView.h"
 #include "platform/Clock.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -21,6 +22,12 @@ bool CLiveViewFeeder::Begin(const LiveMonitorSettings& settings) {
     m_lastOverview = OverviewFeed{};
     m_nOverviewFeeds = 0;
     m_bBegun = m_monitor.Begin(settings, std::clamp(static_cast<int>(g_channelCount), 0, kMaxChannels));
+    // The bars draw about four times a second of kept frames; every run
+    // starts their extremes again from its first value.
+    m_nBarInterval = std::max(1, static_cast<int>(0.25f * settings.sampleFrequency));
+    m_nBarFrames = 0;
+    for (int i = 0; i < g_nBarViewCount && i < kMaxBarViews; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) b->m_bFirstValue = 1;
     return m_bBegun;
 }
 
@@ -108,7 +115,21 @@ void CLiveViewFeeder::FeedOverviewViews() {
     if (paint) m_nOverviewPaintMs = now;
 }
 
-void CLiveViewFeeder::FeedBarViews(const KeptFrame&) {}
+void CLiveViewFeeder::FeedBarViews(const KeptFrame& frame) {
+    // g_csData is held by FeedFrame.
+    const int count = std::clamp(g_nBarViewCount, 0, kMaxBarViews);
+    for (int i = 0; i < count; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) b->m_bValuesComplete = 0;
+    for (int i = 0; i < count; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) b->FeedFrame(frame.cur, frame.channels);
+    if (++m_nBarFrames < m_nBarInterval) return;
+    m_nBarFrames = 0;
+    for (int i = 0; i < count; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) {
+            b->DrawBars();
+            ++m_nBarPaints;
+        }
+}
 
 void CLiveViewFeeder::Redraw(int taken) {
     if (taken <= 0) return;

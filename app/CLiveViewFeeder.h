@@ -9,8 +9,8 @@
 //
 // The overview series goes into every registered overview window (its
 // buffers, its paced picture; LastOverviewFeed keeps the last); the
-// bar-indicator windows are fed by FeedBarViews,
-// which stays empty until those windows exist.
+// bar-indicator windows get every kept frame's values (FeedBarViews) and
+// paint every quarter second of kept frames.
 //
 // Ownership: one per main frame, its CLiveMonitor re-begun for every run.
 // Owns no view. Threads: Begin, FeedFrame and Redraw on the sampling thread
@@ -58,11 +58,13 @@ public:
     const CLiveMonitor& Monitor() const { return m_monitor; }
     const OverviewFeed& LastOverviewFeed() const { return m_lastOverview; }
     int OverviewFeeds() const { return m_nOverviewFeeds; }
+    // Kept frames between two paints of the bars, and the bar paints so far.
+    int BarInterval() const { return m_nBarInterval; }
+    int64_t BarPaintCount() const { return m_nBarPaints; }
 
 private:
     // The bar-indicator windows' share of a frame: their values, extremes
-    // and alarm marks. They do not exist yet; the call is made for every
-    // kept frame so that they only have to fill this in.
+    // and alarm marks; every m_nBarInterval-th frame they paint.
     void FeedBarViews(const KeptFrame& frame);
     // The overview windows' share of a new point: the compressed series into
     // their buffers and, paced, their pictures.
@@ -85,4 +87,7 @@ private:
     std::atomic<int64_t> m_nDeferred{0};
     OverviewFeed m_lastOverview;
     int m_nOverviewFeeds = 0;
+    int m_nBarInterval = 1;
+    int m_nBarFrames = 0;
+    std::atomic<int64_t> m_nBarPaints{0};
 };

@@ -20,6 +20,7 @@
 #include "app/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
+#include "panels/CBarIndicatorView.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
@@ -49,9 +50,12 @@ bool CMainFrame::IsPlaybackBusy() const { return m_pPlayback && m_pPlayback->Run
 
 void CMainFrame::OnUpdateStartPlayback(CCmdUI* cmdUI) {
     bool viewOk = false;
-    if (QMdiSubWindow* child = ActiveChild())
-        if (auto* v = qobject_cast<CVQ6052View*>(child->widget())) viewOk = !v->m_bFullRecord;
-    // (The bar-indicator windows, once they exist, allow it as well.)
+    if (QMdiSubWindow* child = ActiveChild()) {
+        if (auto* v = qobject_cast<CVQ6052View*>(child->widget()))
+            viewOk = !v->m_bFullRecord;
+        else if (qobject_cast<CBarIndicatorView*>(child->widget()))
+            viewOk = true;
+    }
     cmdUI->Enable(m_bProjectOpen && !g_bPlayback && !IsPlaybackBusy() && !g_bSampling &&
                   !IsWorkerBusy() && m_nYBHShow != 1 && m_nDataBlockCount > 0 && viewOk);
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -9,6 +10,7 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "model/RunState.h"
+#include "panels/CBarIndicatorView.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
@@ -32,6 +34,9 @@ CPlaybackReporter::CPlaybackReporter(CMainFrame& frame) : m_frame(frame) {
         sub->installEventFilter(this);
         connect(sub, &QObject::destroyed, this, [this](QObject* gone) { Forget(gone); });
     }
+    // The bars' extremes start again with the playback's first sample.
+    for (int i = 0; i < g_nBarViewCount && i < kMaxBarViews; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) b->m_bFirstValue = 1;
 }
 
 CPlaybackReporter::~CPlaybackReporter() {
@@ -76,7 +81,19 @@ void CPlaybackReporter::OnPulses(int count) {
     m_frame.QueueCounterPulses(count);
 }
 
-void CPlaybackReporter::FeedBarBlock(const int16_t* const*, const int*, int, int) {}
+void CPlaybackReporter::FeedBarBlock(const int16_t* const* blocks, const int* means, int channels,
+                                     int samples) {
+    // g_csData is held by the reader; the registry is walked as it is now,
+    // so a bar window closed meanwhile is not reached.
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    const int count = std::clamp(g_nBarViewCount, 0, kMaxBarViews);
+    for (int i = 0; i < count; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) b->m_bValuesComplete = 0;
+    for (int i = 0; i < count; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) b->FeedBlock(blocks, means, channels, samples);
+    for (int i = 0; i < count; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) b->DrawBars();
+}
 
 void CPlaybackReporter::PaintViews() {
     // g_csData is held by the reader; every view paints its own image and

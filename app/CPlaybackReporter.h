@@ -39,7 +39,7 @@ public:
     void OnBlockCount(int blocks) override;
     void OnPulseCounterReset() override;
     void OnPulses(int count) override;
-    // The bar-indicator windows are fed here once they exist; nothing yet.
+    // Every registered bar-indicator view takes the block and paints.
     void FeedBarBlock(const int16_t* const* blocks, const int* means, int channels,
                       int samples) override;
     void PaintViews() override;

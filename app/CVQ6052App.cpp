@@ -18,6 +18,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "panels/CBarIndicatorFrame.h"
 #include "views/graph/CChildFrame.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 
@@ -241,7 +242,10 @@ void CVQ6052App::RegisterDocTemplates() {
                    CDocTemplate{"graph", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
                        return CChildFrame::OpenGraphWindow(frame.MdiArea(), path);
                    }});
-    //   SetDocTemplate(kBarTemplate, ...);       bar-indicator frame and view
+    SetDocTemplate(kBarTemplate,
+                   CDocTemplate{"bar", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
+                       return CBarIndicatorFrame::OpenBarWindow(frame.MdiArea(), path);
+                   }});
     SetDocTemplate(kOverviewTemplate,
                    CDocTemplate{"overview", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
                        return CVQ6052COMPRESSView::OpenOverviewWindow(frame.MdiArea(), path);

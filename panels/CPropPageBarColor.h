@@ -1,0 +1,48 @@
+#pragma once
+// Page 185 "颜色" of the bar views' property sheet: the twelve colours of the
+// active bar view as swatches with their labels, each changed by a click
+// (the standard colour dialog), and a sample cell drawn as the view draws
+// one ("CH02", 4000.00, 4000.00, 2500.00). OnApply copies the colours into
+// the view and repaints it.
+//
+// Owns its swatches; the view is the sheet's caller's. User-interface thread
+// only.
+#include <QWidget>
+#include <functional>
+
+#include "panels/core/CBarIndicatorState.h"
+
+class CBarIndicatorView;
+class QLabel;
+class QPushButton;
+
+class CPropPageBarColor : public QWidget {
+    Q_OBJECT
+public:
+    explicit CPropPageBarColor(CBarIndicatorView* view, QWidget* parent = nullptr);
+
+    // A click on swatch `index` (CBarIndicatorState::ColorIndex).
+    void OnPickColor(int index);
+    void DrawSample();
+    // The colours into the view, which repaints; the page is modified.
+    void OnApply();
+    void OnOK() { OnApply(); }
+
+    bool IsModified() const { return m_bModified; }
+    void SetModified(bool modified) { m_bModified = modified; }
+
+    // The colour dialog (empty: QColorDialog with the initial colour black).
+    // Returns false when it was cancelled. Tests set their own.
+    using ColorPicker = std::function<bool(COLORREF* color)>;
+    static ColorPicker SetColorPicker(ColorPicker picker);
+
+    COLORREF m_colors[CBarIndicatorState::kColorCount] = {};
+    QPushButton* m_swatch[CBarIndicatorState::kColorCount] = {};
+    QLabel* m_sample = nullptr;  // 1139
+
+private:
+    void PaintSwatch(int index);
+
+    CBarIndicatorView* m_pView;
+    bool m_bModified = false;
+};

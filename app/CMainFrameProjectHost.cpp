@@ -11,9 +11,11 @@
 #include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "derived/CVirtualTable.h"
 #include "model/CBookmarkFile.h"
 #include "model/ChannelParamFile.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -166,10 +168,17 @@ int CMainFrameProjectHost::ReadBookmarkFile(const std::string& path) {
     return CBookmarkFile::Read(path, m_frame.m_nTotalDataCount, s_bookmarks);
 }
 
-// The virtual-channel table is not built yet: a project has no virtual
-// channels and writes no set.
-void CMainFrameProjectHost::LoadVirtualSet(const std::string&) {}
-void CMainFrameProjectHost::SaveVirtualSet(const std::string&) {}
+// The project's set replaces the table's records (a project without one has
+// none); a damaged set is named and the records stay.
+void CMainFrameProjectHost::LoadVirtualSet(const std::string& path) {
+    if (!m_frame.m_pVirtualTable) return;
+    if (m_frame.m_pVirtualTable->LoadVit(path) == CVirtualTable::kDamaged)
+        VQMessageBox("虚拟通道文件" + path + "已损坏，虚拟通道未读入", MsgButtons::Ok, MsgIcon::Warning);
+}
+void CMainFrameProjectHost::SaveVirtualSet(const std::string& path) {
+    if (m_frame.m_pVirtualTable && !m_frame.m_pVirtualTable->SaveVit(path))
+        VQMessageBox("虚拟通道文件" + path + "写入失败", MsgButtons::Ok, MsgIcon::Warning);
+}
 
 void CMainFrameProjectHost::RefreshParamBar() { m_frame.RefreshParamBar(); }
 void CMainFrameProjectHost::ResetStatusPanes() { m_frame.ResetStatusPanes(); }

@@ -201,6 +201,45 @@ TEST_F(DerivedCommandsTest, ChannelArithmeticReplacesTheTargetAndReloadsTheWindo
     EXPECT_EQ(m_view->m_pRawData[0][3], static_cast<int16_t>(2 * RecordedValue(1, m_view->NowStartData + 3)));
 }
 
+// A new project writes the table's set into its folder; opening a project
+// takes its set, and a project without one has no virtual channels.
+TEST_F(DerivedCommandsTest, ProjectSetGoesWithTheProject) {
+    RecordAndOpen(1024);
+    CMainFrame* f = Frame();
+    const std::string set = CVirtualTable::ProjectSetPath(m_dir, "p");
+    ASSERT_TRUE(FileExists(set));
+    CVirtualTable t;
+    t.SetCount(1);
+    VirtualChannelRecord r;
+    r.SetFormula("Ch01 ");
+    r.SetLabel("X");
+    t.SetRecord(0, r);
+    ASSERT_TRUE(t.SaveVit(set));
+    const std::string project = m_app->m_strProjectFile;
+    f->CloseProject(project);
+    m_choices = {project};
+    ASSERT_TRUE(f->Commands().Execute(ID_FILE_OPEN));
+    ASSERT_EQ(f->GetVirtualChannelCount(), 1);
+    EXPECT_EQ(f->GetVirtualChannelName(0), "X");
+
+    // A damaged set is named and the table keeps its records.
+    std::string bytes = FileBytes(set);
+    bytes.resize(300);
+    ASSERT_TRUE(WriteFileReplacing(set, bytes));
+    f->CloseProject(project);
+    m_choices = {project};
+    m_sink.boxes.clear();
+    ASSERT_TRUE(f->Commands().Execute(ID_FILE_OPEN));
+    EXPECT_TRUE(m_sink.Saw("虚拟通道文件" + set + "已损坏，虚拟通道未读入"));
+    EXPECT_EQ(f->GetVirtualChannelCount(), 1);
+
+    ASSERT_TRUE(RemoveFile(set));
+    f->CloseProject(project);
+    m_choices = {project};
+    ASSERT_TRUE(f->Commands().Execute(ID_FILE_OPEN));
+    EXPECT_EQ(f->GetVirtualChannelCount(), 0);
+}
+
 // The default set beside the program is read when the frame is created.
 class DerivedStartTest : public ShellTest {
 protected:

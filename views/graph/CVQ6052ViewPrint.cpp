@@ -145,30 +145,35 @@ void CVQ6052View::OnBeginPrinting(QPainter* dc, CPrintInfo* info) {
 void CVQ6052View::OnPrint(QPainter* dc, CPrintInfo* info) {
     if (!m_bPrintThisView) return;
     const PrintPageGeometry page = PageOf(this, info);
-    m_fPrintScaleX = page.scaleX;
-    m_fPrintScaleY = page.scaleY;
     {
-        CGraphDC gdc(dc);
-        gdc.SelectPen(MakeGdiPen(PS_SOLID, 1, RGB(0, 0, 0)));
-        if (!g_bPrintAll) {
-            // The page's frame on its outermost device pixels (the device's
-            // width and height themselves lie just outside the page).
-            const int r = page.pageWidth - 1, b = page.pageHeight - 1;
-            gdc.MoveTo(0, 0);
-            gdc.LineTo(r, 0);
-            gdc.LineTo(r, b);
-            gdc.LineTo(0, b);
-            gdc.LineTo(0, 0);
-        }
+        // A playback thread that paints this view's screen picture meanwhile
+        // would put the screen scales back between here and the drawing.
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        m_fPrintScaleX = page.scaleX;
+        m_fPrintScaleY = page.scaleY;
         const PrintViewPlacement at = ComputePrintPlacement(page, m_rcPrint, m_nPrintWidth);
-        gdc.SelectFont(m_font[kUnitXFont]);
-        gdc.TextOut(at.titleX, at.captionTop, TitleOf(this), RGB(0, 0, 0));
-        gdc.MoveTo(at.left, at.ruleY);
-        gdc.LineTo(at.ruleRight, at.ruleY);
+        {
+            CGraphDC gdc(dc);
+            gdc.SelectPen(MakeGdiPen(PS_SOLID, 1, RGB(0, 0, 0)));
+            if (!g_bPrintAll) {
+                // The page's frame on its outermost device pixels (the
+                // device's width and height themselves lie just outside it).
+                const int r = page.pageWidth - 1, b = page.pageHeight - 1;
+                gdc.MoveTo(0, 0);
+                gdc.LineTo(r, 0);
+                gdc.LineTo(r, b);
+                gdc.LineTo(0, b);
+                gdc.LineTo(0, 0);
+            }
+            gdc.SelectFont(m_font[kUnitXFont]);
+            gdc.TextOut(at.titleX, at.captionTop, TitleOf(this), RGB(0, 0, 0));
+            gdc.MoveTo(at.left, at.ruleY);
+            gdc.LineTo(at.ruleRight, at.ruleY);
+        }
         m_nPrintOffsetX = at.left;
         m_nPrintOffsetY = at.pictureTop;
+        OnDraw(dc);
     }
-    OnDraw(dc);
     FanOut(this, [&](CVQ6052View* other) { other->OnPrint(dc, info); });
 }
 

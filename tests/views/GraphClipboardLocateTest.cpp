@@ -399,6 +399,36 @@ TEST_F(GraphOutput, WithTheCheckBoxEveryWindowMovesWithItsOwnWidth) {
     }
 }
 
+TEST_F(GraphOutput, ABitmapThatCannotBeWrittenIsReported) {
+    auto v = RecordedView(5000);
+    ASSERT_TRUE(v);
+    v->show();
+    Register({v.get()});
+    ui.fileAnswer = m_dir.File("no such folder/shot.bmp");
+    ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
+    EXPECT_EQ(sink.messages, (std::vector<std::string>{"另存为位图文件失败"}));
+    EXPECT_FALSE(FileExists(m_dir.File("no such folder/shot.bmp")));
+}
+
+TEST_F(GraphOutput, AFailedReloadStopsTheMoveAndLeavesTheOtherWindows) {
+    auto a = RecordedView(10 * 1024);
+    ASSERT_TRUE(a);
+    auto b = RecordedView(10 * 1024);
+    ASSERT_TRUE(b);
+    Register({a.get(), b.get()});
+    // The data file went away behind the open project.
+    std::filesystem::remove(GetChannelDataFilePath(m_dir.Path(), "test", 0));
+    ui.locateScript = [&](CDlgLocateData* dlg) {
+        dlg->m_checkAll->setChecked(true);
+        dlg->OnHScroll(4000);
+    };
+    ASSERT_TRUE(a->OnCmdMsg(ID_LOCATE_DATA));
+    EXPECT_EQ(a->NowStartData, 4000);  // the new start, with invalid buffers
+    EXPECT_EQ(a->m_bDataValid, 0);
+    EXPECT_EQ(b->NowStartData, 0);
+    EXPECT_EQ(b->m_bDataValid, 1);
+}
+
 TEST_F(GraphOutput, LocateIsOfferedOnlyWhenReviewingTheShownWindow) {
     auto v = RecordedView(5000);
     ASSERT_TRUE(v);

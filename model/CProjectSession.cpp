@@ -7,6 +7,7 @@
 #include "model/CProjectTemplate.h"
 #include "model/ChannelParamFile.h"
 #include "model/ChannelModel.h"
+#include "model/PendingCorrections.h"
 #include "model/RunState.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -219,15 +220,7 @@ void CProjectSession::OpenProjectFromPath(const std::string& path,
 
 int CProjectSession::CloseProject(const std::string&) {
     if (m_host.ProjectOpen() && m_host.ProjectHasData()) SaveLayout(m_host.LayoutFile());
-    const CProjectFolder folder{m_host.ProjectDir(), m_host.ProjectName()};
-    for (int k = 0; k < g_channelCount && k < kMaxChannels; ++k) {
-        const int channel = g_channelList[k];
-        if (channel < 0 || channel >= kMaxChannels || !g_CorrectionDirty[channel]) continue;
-        if (VQMessageBox(GetChannelLabel(channel) + " 通道被修正后没有保存，是否保存", MsgButtons::YesNo,
-                         MsgIcon::Question) == IDYES)
-            UpdateChannelDataFileHeader(folder.dir, folder.name, channel, Sampling());
-    }
-    for (int c = 0; c < kMaxChannels; ++c) ResetCorrection(c);
+    OfferToSavePendingCorrections();
     if (m_host.NoProject() || m_host.ProjectOpen()) m_host.CloseAllChildWindows();
     m_host.ProjectFile().clear();
     m_host.ProjectName().clear();
@@ -240,6 +233,10 @@ int CProjectSession::CloseProject(const std::string&) {
     m_host.RecordedThisRun() = false;
     m_host.BookmarkCount() = 0;
     return 1;
+}
+
+void CProjectSession::OfferToSavePendingCorrections() {
+    ::OfferToSavePendingCorrections(m_host.ProjectDir(), m_host.ProjectName(), Sampling());
 }
 
 // ---- commands ---------------------------------------------------------------

@@ -148,6 +148,9 @@ public:
     int OpenProject(const std::string& path);
     void OpenProjectFromPath(const std::string& path, const std::string& currentProjectFile);
     int CloseProject(const std::string& path);
+    // The open project's unsaved data corrections: each is offered for its
+    // header, then all are cleared (the close and the main window's close).
+    void OfferToSavePendingCorrections();
     // CMainFrame::RepairProjectFromDataFile: a project file without samples
     // takes its counts from the size of the first channel's data file and is
     // written again. 0, changing nothing, when that file holds no samples.

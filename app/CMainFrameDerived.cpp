@@ -41,7 +41,12 @@ QString QtFilter(const std::string& filter) {
 class CFrameVirtualChannelHost : public CVirtualChannelHost {
 public:
     explicit CFrameVirtualChannelHost(CMainFrame& frame) : m_frame(frame) {}
-    bool IsProjectOpen() const override { return m_frame.m_bProjectOpen || m_frame.m_bRecordedThisRun; }
+    // While a recording or a playback runs the project's files are the
+    // worker's: "应用" then only stores the list.
+    bool IsProjectOpen() const override {
+        if (g_bSampling || g_bPlayback || m_frame.IsWorkerBusy()) return false;
+        return m_frame.m_bProjectOpen || m_frame.m_bRecordedThisRun;
+    }
     std::string ProjectDir() const override { return m_frame.m_pApp ? m_frame.m_pApp->m_strProjectDir : ""; }
     std::string ProjectName() const override {
         return m_frame.m_pApp ? m_frame.m_pApp->m_strProjectName : "";

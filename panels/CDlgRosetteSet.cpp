@@ -1,6 +1,8 @@
 #include "panels/CDlgRosetteSet.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,6 +70,7 @@ CDlgRosetteSet::CDlgRosetteSet(RosetteGroupTable* table, const int* channelList,
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideList(); });
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { HideList(); });
     connect(m_list, &QComboBox::activated, this, [this](int index) { OnListSelChange(index); });
+    m_list->installEventFilter(this);
     connect(m_buttonOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_buttonExit, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
@@ -130,6 +133,14 @@ void CDlgRosetteSet::HideList() {
     m_list->hide();
     m_nListRow = -1;
     m_nListColumn = -1;
+}
+
+bool CDlgRosetteSet::eventFilter(QObject* watched, QEvent* event) {
+    // The list goes when it loses the focus (not to its own popup).
+    if (watched == m_list && event->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && !m_list->view()->isVisible())
+        HideList();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDlgRosetteSet::OnOK() {

@@ -46,6 +46,9 @@ public:
     QPushButton* m_buttonOk;    // 1 "处理"
     QPushButton* m_buttonExit;  // 2 "退出"
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowRow(int row);
 

@@ -15,7 +15,7 @@ class CVirtualChannelHost {
 public:
     virtual ~CVirtualChannelHost() = default;
     // A project is open (the project-open flag, or the reopened project of a
-    // finished recording).
+    // finished recording) whose data files may be computed now.
     virtual bool IsProjectOpen() const = 0;
     virtual std::string ProjectDir() const = 0;
     virtual std::string ProjectName() const = 0;

@@ -94,6 +94,20 @@ TEST_F(DerivedCommandsTest, EditorComputesTheProjectAndSavesBothSets) {
             << j;
 }
 
+// A playback reads the project's files: "应用" then only stores the list.
+TEST_F(DerivedCommandsTest, EditorStoresOnlyWhilePlayingBack) {
+    RecordAndOpen(2048);
+    CMainFrame* f = Frame();
+    g_bPlayback = true;
+    EXPECT_TRUE(Enabled(ID_VIRTUAL_CHANNELS));
+    f->m_runDerivedDialog = DoubleFirstChannel(true);
+    ASSERT_TRUE(f->Commands().Execute(ID_VIRTUAL_CHANNELS));
+    f->m_runDerivedDialog = nullptr;
+    g_bPlayback = false;
+    EXPECT_EQ(f->GetVirtualChannelCount(), 1);
+    EXPECT_FALSE(FileExists(GetVirtualDataFilePath(m_dir, "p", 0)));
+}
+
 TEST_F(DerivedCommandsTest, EditorIsOfferedDuringARecording) {
     g_bSampling = true;
     EXPECT_TRUE(Enabled(ID_VIRTUAL_CHANNELS));

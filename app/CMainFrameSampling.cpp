@@ -43,6 +43,7 @@
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
 
 namespace {
 
@@ -657,6 +658,13 @@ void CMainFrame::ApplySamplingParameters() {
     ComputeRecordLength();
     m_nOverviewPoints = 1024;
     m_bOverviewReset = true;
+    {
+        // The overviews follow the new compression period.
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
+            if (CVQ6052COMPRESSView* v = g_pCompressViews[i])
+                v->SetCompression(m_nOverviewPoints, m_nRecordLength);
+    }
 }
 
 void CMainFrame::OnClearAlarm() {

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
 
 bool CSampleLoopReporter::PrepareLiveViews() {
     bool ok = true;
@@ -24,6 +25,14 @@ bool CSampleLoopReporter::PrepareLiveViews() {
             }
             view->m_nXYNewest = 0;
             if (!m_frame.m_bMeasureTime) view->m_bFullRecord = 0;
+        }
+        // The overviews after the graph views; their series starts again.
+        for (int i = 0; ok && i < g_nCompressViewCount && i < kMaxCompressViews; ++i) {
+            CVQ6052COMPRESSView* view = g_pCompressViews[i];
+            if (!view) continue;
+            view->m_bDataValid = 0;
+            view->m_nCompressOffset = 0;
+            if (!view->AllocLineBuffers()) ok = false;
         }
     }
     // The box only once the lock is left: the user-interface thread shows it.

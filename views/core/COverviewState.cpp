@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "acquisition/CLiveMonitor.h"
+#include "model/CLayoutFile.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 
 namespace OverviewRules {
@@ -108,6 +110,19 @@ void CheckLayoutStatBox(CGraphViewState& v) {
     if (r.top < 1) r.top = 1;
     if (r.right < 20) r.right = 20;
     if (r.bottom < 10) r.bottom = 10;
+}
+
+void FinishLayout(CGraphViewState& v, const CIniFile& ini, int index) {
+    // The box as stored, undoing the graph view's right-edge placement.
+    const std::string section = CLayoutFile::SectionName(index);
+    RECT& r = v.m_trackerStat.m_rect;
+    r.left = ini.GetInt(section, "StatInfoWindowLeft", 1);
+    r.top = ini.GetInt(section, "StatInfoWindowTop", 1);
+    r.right = ini.GetInt(section, "StatInfoWindowRight", 101);
+    r.bottom = ini.GetInt(section, "StatInfoWindowBottom", 101);
+    const CRectTracker framework;
+    v.m_trackerStat.m_sizeMin = framework.m_sizeMin;
+    v.m_trackerStat.m_nHandleSize = framework.m_nHandleSize;
 }
 
 void ReportMissingDataFile(const std::string& path) {

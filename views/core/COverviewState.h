@@ -46,6 +46,10 @@ bool IsPulseAxis(const CGraphViewState& v);
 double TimeAxisValue(const CGraphViewState& v, const OverviewCompression& c, int u);
 std::string TimeAxisUnit(const CGraphViewState& v);
 void CheckLayoutStatBox(CGraphViewState& v);
+// After the layout section was read: the statistics box as stored, its left
+// 1 without a key (a stored -1 stays; the overview has no right-edge
+// placement).
+void FinishLayout(CGraphViewState& v, const CIniFile& ini, int index);
 void ReportMissingDataFile(const std::string& path);
 std::string Title(const std::string& graphTitle);
 // The compressed series after a new point: copies the monitor's series of
@@ -83,6 +87,7 @@ public:
         const int r = Base::LoadLayout(ini, index);
         this->CalibrationType = calibration;
         this->TimeType = timeType;
+        if (r) OverviewRules::FinishLayout(*this, ini, index);
         return r;
     }
     using Base::LoadLayout;

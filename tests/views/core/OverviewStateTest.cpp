@@ -63,6 +63,16 @@ TEST_F(OverviewStateTest, NewOverviewHasNoCursorAndTheCompressionOfTheMainFrame)
     EXPECT_EQ(graph.CursorNumber, 1);
 }
 
+TEST_F(OverviewStateTest, NewSamplingParametersSetTheCompressionAndTheScales) {
+    SetActiveChannels({0});
+    auto v = MakeOverview();
+    v->SetCompression(512, 6144);
+    EXPECT_EQ(v->m_nCompressPoints, 512);
+    EXPECT_EQ(v->m_nCompressSamples, 6144);
+    EXPECT_EQ(v->m_nLogXMax, 511);
+    EXPECT_EQ(v->LiveBufferLength(), 512 * 20);
+}
+
 TEST_F(OverviewStateTest, EmptyProfileGivesTheOverviewsOwnAppearance) {
     SetActiveChannels({0});
     auto v = MakeOverview();
@@ -207,6 +217,23 @@ TEST_F(OverviewStateTest, LayoutSectionWithoutColoursGivesEveryLineRedAndKeepsTh
     EXPECT_EQ(v->m_trackerStat.m_rect.top, 1);
     EXPECT_EQ(v->m_trackerStat.m_rect.right, 20);
     EXPECT_EQ(v->m_trackerStat.m_rect.bottom, 10);
+}
+
+TEST_F(OverviewStateTest, LayoutStatBoxLeftDefaultsToOneAndKeepsAStoredValue) {
+    SetActiveChannels({0});
+    const struct {
+        bool stored;
+        int left;
+    } cases[] = {{false, 1}, {true, -1}};
+    for (const auto& c : cases) {
+        CIniFile ini;
+        ini.WriteInt("View0", "LineCount", 1);
+        ini.WriteInt("View0", "LineData0", 0);
+        if (c.stored) ini.WriteInt("View0", "StatInfoWindowLeft", -1);
+        auto v = MakeOverview();
+        ASSERT_EQ(v->LoadLayout(ini, 0), 1);
+        EXPECT_EQ(v->m_trackerStat.m_rect.left, c.left) << c.stored;
+    }
 }
 
 TEST_F(OverviewStateTest, ResizingLeavesTheStatisticsBoxWhereItIs) {

@@ -103,6 +103,7 @@ TEST_F(ChannelTriggerDialogTest, RowChoicesAndWhatOkKeeps) {
         }
         dlg.m_grid->setCurrentCell(1, 3);
         EXPECT_EQ(dlg.m_list->count(), 100);
+        Shot(dlg, "channel_trigger_list");
         Choose(dlg, "1%");
         EXPECT_EQ(dlg.CellText(1, 2), "0");  // 0.03 shown as "%.0f"
         dlg.m_grid->setCurrentCell(0, 1);

@@ -173,8 +173,12 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
 BOOL CBarIndicatorView::DrawBars(QPainter* dc) {
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
-        // The size the view last took: the widget's geometry is not read off
-        // the user-interface thread.
+        // The size the view last took: the widget's geometry is read on the
+        // user-interface thread only.
+        if (OnGuiThread()) {
+            m_nClientWidth = width();
+            m_nClientHeight = height();
+        }
         const int w = std::max(1, m_nClientWidth);
         const int h = std::max(1, m_nClientHeight);
         if (m_image.isNull() || m_image.width() != w || m_image.height() != h) {

@@ -5,5 +5,3 @@
 #include "app/CVQ6052App.h"
 #include "model/ChannelModel.h"
 #include "platform/Numbers.h"
-
-void CMainFrame::OfferToSavePendingCorrections() {}

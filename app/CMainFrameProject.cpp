@@ -76,6 +76,13 @@ int CMainFrame::RepairProjectFromDataFile(const std::string& projectFile) {
     return WithSession(*this, [&](CProjectSession& s) { return s.RepairProjectFromDataFile(projectFile); });
 }
 
+void CMainFrame::OfferToSavePendingCorrections() {
+    WithSession(*this, [](CProjectSession& s) {
+        s.OfferToSavePendingCorrections();
+        return 0;
+    });
+}
+
 void CMainFrame::ResetAllViewsRange() {
     WithSession(*this, [](CProjectSession& s) {
         s.ResetAllViewsRange();

@@ -22,6 +22,7 @@ CVQ6052View::CVQ6052View(QWidget* parent) : QWidget(parent), CGraphViewState(102
     setMouseTracking(true);
     RegisterExportCommands();
     RegisterNavCommands();
+    RegisterMarkCommands();
     RegisterEditCommands();
     RegisterPrintCommands();
     RegisterClipboardCommands();

@@ -14,7 +14,8 @@
 // and the other window commands), CVQ6052ViewMouse.cpp (mouse, keys, context
 // menu), CVQ6052ViewPrint.cpp (print jobs), CVQ6052ViewClipboard.cpp (copy,
 // bitmap file, locate), CVQ6052ViewEdit.cpp (cursor edit, smoothing, data
-// correction).
+// correction), CVQ6052ViewMarks.cpp (marks, notes, bookmarks and sampling
+// marks: commands and overlays).
 //
 // Owns its image, its pens, brushes and fonts and (through the state) its
 // line buffers. Threads: the widget itself belongs to the user-interface
@@ -200,6 +201,50 @@ public:
     // The in-place editor of a mark or note text (nullptr when none).
     QPlainTextEdit* m_editText = nullptr;
 
+    // ---- marks, notes, bookmarks and sampling marks (CVQ6052ViewMarks.cpp) ----
+    // The commands end with a repaint; a refused add or toggle beeps. The
+    // tables are kept by CGraphViewMarks. User-interface thread.
+    void OnAddMark();
+    void OnClearMarks();
+    void OnAddNote();
+    void OnClearNotes();
+    void OnDeleteMark();
+    void OnDeleteNote();
+    void OnToggleBookmark();
+    void OnNextBookmark();
+    void OnPrevBookmark();
+    void OnClearBookmarks();
+    void OnShowSamplingMarks();
+    void OnNextSamplingMark();
+    void OnPrevSamplingMark();
+    void OnUpdateAddMark(CCmdUI* cmdUI);
+    void OnUpdateClearMarks(CCmdUI* cmdUI);
+    void OnUpdateAddNote(CCmdUI* cmdUI);
+    void OnUpdateClearNotes(CCmdUI* cmdUI);
+    void OnUpdateGoBookmark(CCmdUI* cmdUI);
+    void OnUpdateClearBookmarks(CCmdUI* cmdUI);
+    void OnUpdateShowSamplingMarks(CCmdUI* cmdUI);
+    void OnUpdateNextSamplingMark(CCmdUI* cmdUI);
+    void OnUpdatePrevSamplingMark(CCmdUI* cmdUI);
+    int HitTestMark(int x, int y) const;
+    int HitTestNote(int x, int y) const;
+    BOOL DeleteMarkAt(int index);
+    BOOL DeleteNoteAt(int index);
+    BOOL DeleteBookmarkAt(int index);
+    BOOL InsertBookmark(int sample);
+    // The window centred on bookmark `index` (on the project's recorded
+    // sampling mark `index`), reloaded, repainted, status panes refreshed.
+    BOOL GoToBookmark(int index);
+    BOOL GoToSamplingMark(int index);
+    // Called when the channel set or the sampling parameters change: no
+    // valid data, no marks, notes or bookmarks; repainted.
+    BOOL FreeMarksAndNotes();
+    // Keeps a dragged box's top-left corner inside the client area.
+    void ClampTrackerRect(POINT* topLeft) const;
+    // The mouse cursor over a box (the moving cursor); FALSE over no box,
+    // where the default cursor is restored.
+    BOOL OnSetCursor(POINT point);
+
     // ---- printing (CVQ6052ViewPrint.cpp) ----
     // One print job puts every graph view the page layout chooses onto one
     // page; the view whose command started it passes each callback on to the
@@ -259,6 +304,7 @@ protected:
 
 private:
     void RegisterNavCommands();
+    void RegisterMarkCommands();
     // Runs a window change and its ending (repaint, status panes).
     void FinishWindowChange();
     int CursorTextHeight() const;

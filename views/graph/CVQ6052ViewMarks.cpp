@@ -10,14 +10,17 @@
 #include <cmath>
 #include <exception>
 
+#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameProjectHost.h"
+#include "app/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/Numbers.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewMarks.h"
 #include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
 
 namespace {
 using Marks = CGraphViewMarks;
@@ -78,6 +81,222 @@ void DrawAnnotationBox(CVQ6052View& v, CGraphDC* dc, CRectTracker* tracker, cons
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ commands
+
+void CVQ6052View::RegisterMarkCommands() {
+    OnCommand(ID_ADD_MARK, [this] { OnAddMark(); });
+    OnCommand(ID_CLEAR_MARKS, [this] { OnClearMarks(); });
+    OnCommand(ID_ADD_NOTE, [this] { OnAddNote(); });
+    OnCommand(ID_CLEAR_NOTES, [this] { OnClearNotes(); });
+    OnCommand(ID_DELETE_MARK, [this] { OnDeleteMark(); });
+    OnCommand(ID_DELETE_NOTE, [this] { OnDeleteNote(); });
+    OnCommand(ID_TOGGLE_BOOKMARK, [this] { OnToggleBookmark(); });
+    OnCommand(ID_NEXT_BOOKMARK, [this] { OnNextBookmark(); });
+    OnCommand(ID_PREV_BOOKMARK, [this] { OnPrevBookmark(); });
+    OnCommand(ID_CLEAR_BOOKMARKS, [this] { OnClearBookmarks(); });
+    OnCommand(ID_SHOW_SAMPLING_MARKS, [this] { OnShowSamplingMarks(); });
+    OnCommand(ID_NEXT_SAMPLING_MARK, [this] { OnNextSamplingMark(); });
+    OnCommand(ID_PREV_SAMPLING_MARK, [this] { OnPrevSamplingMark(); });
+
+    OnUpdate(ID_ADD_MARK, [this](CCmdUI* ui) { OnUpdateAddMark(ui); });
+    OnUpdate(ID_CLEAR_MARKS, [this](CCmdUI* ui) { OnUpdateClearMarks(ui); });
+    OnUpdate(ID_ADD_NOTE, [this](CCmdUI* ui) { OnUpdateAddNote(ui); });
+    OnUpdate(ID_CLEAR_NOTES, [this](CCmdUI* ui) { OnUpdateClearNotes(ui); });
+    OnUpdate(ID_TOGGLE_BOOKMARK, [this](CCmdUI* ui) { OnUpdateReviewCommand(ui); });
+    for (int id : {ID_NEXT_BOOKMARK, ID_PREV_BOOKMARK})
+        OnUpdate(id, [this](CCmdUI* ui) { OnUpdateGoBookmark(ui); });
+    OnUpdate(ID_CLEAR_BOOKMARKS, [this](CCmdUI* ui) { OnUpdateClearBookmarks(ui); });
+    OnUpdate(ID_SHOW_SAMPLING_MARKS, [this](CCmdUI* ui) { OnUpdateShowSamplingMarks(ui); });
+    OnUpdate(ID_NEXT_SAMPLING_MARK, [this](CCmdUI* ui) { OnUpdateNextSamplingMark(ui); });
+    OnUpdate(ID_PREV_SAMPLING_MARK, [this](CCmdUI* ui) { OnUpdatePrevSamplingMark(ui); });
+}
+
+void CVQ6052View::OnAddMark() {
+    const QFontMetrics fm(m_font[kMarkFont]);
+    const int r = Marks::AddMark(*this, std::max(1, fm.averageCharWidth()), std::max(1, fm.height()));
+    if (r == Marks::kRefused) {
+        MessageBeep();
+        return;
+    }
+    RenderScreen();
+}
+
+void CVQ6052View::OnClearMarks() {
+    Marks::ClearMarks(*this);
+    RenderScreen();
+}
+
+void CVQ6052View::OnAddNote() {
+    const QFontMetrics fm(m_font[kNoteFont]);
+    const int r = Marks::AddNote(*this, std::max(1, fm.averageCharWidth()), std::max(1, fm.height()));
+    if (r == Marks::kRefused) {
+        MessageBeep();
+        return;
+    }
+    RenderScreen();
+}
+
+void CVQ6052View::OnClearNotes() {
+    Marks::ClearNotes(*this);
+    RenderScreen();
+}
+
+void CVQ6052View::OnDeleteMark() {
+    Marks::DeleteSelectedMark(*this);
+    RenderScreen();
+}
+
+void CVQ6052View::OnDeleteNote() {
+    Marks::DeleteSelectedNote(*this);
+    RenderScreen();
+}
+
+void CVQ6052View::OnToggleBookmark() {
+    if (Marks::ToggleBookmark(*this, Marks::ToggleSample(*this)) == Marks::kRefused) {
+        MessageBeep();
+        return;
+    }
+    RenderScreen();
+}
+
+void CVQ6052View::OnNextBookmark() {
+    const int i = Marks::NextBookmarkIndex(*this);
+    if (i >= 0) GoToBookmark(i);
+}
+
+void CVQ6052View::OnPrevBookmark() {
+    const int i = Marks::PrevBookmarkIndex(*this);
+    if (i >= 0) GoToBookmark(i);
+}
+
+void CVQ6052View::OnClearBookmarks() {
+    Marks::ClearBookmarks(*this);
+    RenderScreen();
+}
+
+void CVQ6052View::OnShowSamplingMarks() {
+    m_bShowSamplingMarks = !m_bShowSamplingMarks;
+    m_nCurrentSamplingMark = 0;
+    if (m_bShowSamplingMarks)
+        GoToSamplingMark(0);
+    else
+        RenderScreen();
+}
+
+void CVQ6052View::OnNextSamplingMark() {
+    const int32_t* samples = nullptr;
+    const int count = SamplingMarks(&samples);
+    if (m_nCurrentSamplingMark >= count - 1) return;
+    GoToSamplingMark(std::max(0, m_nCurrentSamplingMark + 1));
+}
+
+void CVQ6052View::OnPrevSamplingMark() {
+    const int32_t* samples = nullptr;
+    const int count = SamplingMarks(&samples);
+    if (m_nCurrentSamplingMark <= 0) return;
+    GoToSamplingMark(std::min(count - 1, m_nCurrentSamplingMark - 1));
+}
+
+void CVQ6052View::OnUpdateAddMark(CCmdUI* ui) {
+    ui->Enable(m_bDataValid && !g_bPlayback && (CursorNumber == 1 || CursorNumber == 2) &&
+               MarkCount < kMaxMarks && !m_bFullRecord);
+}
+
+void CVQ6052View::OnUpdateClearMarks(CCmdUI* ui) { ui->Enable(!g_bPlayback && MarkCount > 0); }
+
+void CVQ6052View::OnUpdateAddNote(CCmdUI* ui) {
+    ui->Enable(m_bDataValid && GetGraphViewHost().IsProjectOpen() && !g_bPlayback &&
+               NoteCount < kMaxNotes && !m_bFullRecord);
+}
+
+void CVQ6052View::OnUpdateClearNotes(CCmdUI* ui) {
+    ui->Enable(!g_bSampling && !g_bPlayback && NoteCount > 0);
+}
+
+void CVQ6052View::OnUpdateGoBookmark(CCmdUI* ui) {
+    ui->Enable(BookmarkCount > 0 && !g_bSampling && !g_bPlayback && !m_bFullRecord);
+}
+
+void CVQ6052View::OnUpdateClearBookmarks(CCmdUI* ui) {
+    ui->Enable(BookmarkCount > 0 && !g_bSampling && !g_bPlayback);
+}
+
+void CVQ6052View::OnUpdateShowSamplingMarks(CCmdUI* ui) {
+    const int32_t* samples = nullptr;
+    const int count = SamplingMarks(&samples);
+    ui->Enable(g_nViewCount > 0 && count > 0 && !m_bFullRecord);
+    ui->SetCheck(count > 0 && m_bShowSamplingMarks);
+}
+
+void CVQ6052View::OnUpdateNextSamplingMark(CCmdUI* ui) {
+    const int32_t* samples = nullptr;
+    const int count = SamplingMarks(&samples);
+    ui->Enable(g_nViewCount > 0 && m_bShowSamplingMarks && m_nCurrentSamplingMark < count &&
+               !m_bFullRecord);
+}
+
+void CVQ6052View::OnUpdatePrevSamplingMark(CCmdUI* ui) {
+    ui->Enable(g_nViewCount > 0 && m_bShowSamplingMarks && m_nCurrentSamplingMark > 0 &&
+               !m_bFullRecord);
+}
+
+// ------------------------------------------------------------ operations
+
+int CVQ6052View::HitTestMark(int x, int y) const { return Marks::HitTestMark(*this, x, y); }
+int CVQ6052View::HitTestNote(int x, int y) const { return Marks::HitTestNote(*this, x, y); }
+BOOL CVQ6052View::DeleteMarkAt(int index) { return Marks::DeleteMarkAt(*this, index); }
+BOOL CVQ6052View::DeleteNoteAt(int index) { return Marks::DeleteNoteAt(*this, index); }
+BOOL CVQ6052View::DeleteBookmarkAt(int index) { return Marks::DeleteBookmarkAt(*this, index); }
+BOOL CVQ6052View::InsertBookmark(int sample) { return Marks::InsertBookmark(*this, sample); }
+
+BOOL CVQ6052View::GoToBookmark(int index) {
+    if (!Marks::GoToBookmark(*this, index)) return FALSE;
+    RenderScreen();
+    UpdateStatusPanes();
+    return TRUE;
+}
+
+BOOL CVQ6052View::GoToSamplingMark(int index) {
+    const int32_t* samples = nullptr;
+    const int count = SamplingMarks(&samples);
+    // An index outside the recorded list (the list changed since) jumps nowhere.
+    if (index < 0 || index >= count) {
+        RenderScreen();
+        return FALSE;
+    }
+    m_nCurrentSamplingMark = index;
+    if (!Marks::GoToSample(*this, samples[index])) return FALSE;
+    RenderScreen();
+    UpdateStatusPanes();
+    return TRUE;
+}
+
+BOOL CVQ6052View::FreeMarksAndNotes() {
+    Marks::FreeMarksAndNotes(*this);
+    RenderScreen();
+    return TRUE;
+}
+
+void CVQ6052View::ClampTrackerRect(POINT* topLeft) const {
+    Marks::ClampTrackerRect(topLeft, RECT{0, 0, width(), height()});
+}
+
+BOOL CVQ6052View::OnSetCursor(POINT point) {
+    auto inside = [&](const CRectTracker& t) {
+        const RECT r = Marks::TrueRect(t);
+        return point.x >= r.left && point.x <= r.right && point.y >= r.top && point.y <= r.bottom;
+    };
+    bool over = (CursorNumber != 0 && inside(m_trackerCursor)) || (Stat && inside(m_trackerStat));
+    if (!over) over = HitTestMark(point.x, point.y) >= 0 || HitTestNote(point.x, point.y) >= 0;
+    if (!over) {
+        unsetCursor();
+        return FALSE;
+    }
+    // The boxes move as a whole; the moving cursor says so.
+    setCursor(Qt::SizeAllCursor);
+    return TRUE;
+}
 
 // ------------------------------------------------------------ drawing
 

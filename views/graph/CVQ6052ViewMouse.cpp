@@ -59,6 +59,7 @@ void CVQ6052View::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CVQ6052View::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton)) OnSetCursor(ToPoint(event->position()));
     OnMouseMove(event->buttons(), event->modifiers(), ToPoint(event->position()));
     QWidget::mouseMoveEvent(event);
 }

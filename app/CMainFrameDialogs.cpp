@@ -7,6 +7,8 @@
 // queue one hand-over to the user-interface thread, which finds the window
 // through its QPointer, so a window closed meanwhile is simply skipped.
 #include <QPoint>
+#include <QScreen>
+#include <algorithm>
 #include <atomic>
 
 #include "app/CCmdUI.h"
@@ -79,6 +81,14 @@ void CMainFrame::OnPulseCounterWindow() {
     auto* dlg = new CDlgPulseCounter(this);
     dlg->show();
     dlg->move(dlg->pos() + QPoint(800, 560));
+    // On a small screen that place is outside it: the window stays reachable.
+    if (QScreen* screen = dlg->screen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = dlg->frameGeometry();
+        if (!area.contains(frame))
+            dlg->move(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())),
+                      std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    }
     m_pPulseDialog = dlg;
     m_bPulseWindowOpen = true;
 }

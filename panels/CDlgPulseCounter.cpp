@@ -15,6 +15,14 @@ using DialogUnits::Rect;
 
 CDlgPulseCounter::CDlgPulseCounter(CMainFrame* frame) : QDialog(nullptr), m_pFrame(frame) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // The program ends with its main window, not with this one.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    // Without a parent nothing else deletes the window; it goes with the
+    // frame, touching nothing of the frame then.
+    connect(frame, &QObject::destroyed, this, [this] {
+        m_pFrame = nullptr;
+        delete this;
+    });
     DialogUnits::SetupDialog(this, 78, 60, "脉冲记数器", 10);
     m_channel = new QLabel(this);
     m_channel->setObjectName(QStringLiteral("1190"));
@@ -42,6 +50,7 @@ CDlgPulseCounter::~CDlgPulseCounter() {
 
 void CDlgPulseCounter::OnInitDialog() {
     m_count->setText(QString::fromStdString(m_strCount));
+    if (!m_pFrame) return;
     m_channel->setText(QString::fromStdString(GetChannelLabel(m_pFrame->m_nPulseChannel)));
 }
 
@@ -55,13 +64,16 @@ void CDlgPulseCounter::OnReset() {
     m_nCount = 0;
     m_strCount = "0";
     m_count->setText(QString::fromStdString(m_strCount));
+    if (!m_pFrame) return;
     // Pulses not handed over yet belong to the record being discarded.
     m_pFrame->m_nPendingPulses = 0;
     // The sampling thread starts the record again at its next read.
     if (g_bSampling && m_pFrame->m_pRecorder) m_pFrame->m_pRecorder->RequestRestart();
 }
 
-void CDlgPulseCounter::OnClose() { m_pFrame->m_bPulseWindowOpen = false; }
+void CDlgPulseCounter::OnClose() {
+    if (m_pFrame) m_pFrame->m_bPulseWindowOpen = false;
+}
 
 void CDlgPulseCounter::closeEvent(QCloseEvent* event) {
     OnClose();

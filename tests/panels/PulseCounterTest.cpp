@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <thread>
 
 #include "panels/CDlgPulseCounter.h"
@@ -96,4 +97,15 @@ TEST_F(PulseCounterTest, PulsesQueuedBeforeTheWindowClosesNeverReachIt) {
     Serve();
     EXPECT_TRUE(Frame()->m_pPulseDialog.isNull());
     EXPECT_EQ(Frame()->m_nPendingPulses, 0);
+}
+
+TEST_F(PulseCounterTest, OpensInsideTheScreenAndGoesWithTheFrame) {
+    CDlgPulseCounter* dlg = Open();
+    ASSERT_NE(dlg, nullptr);
+    ASSERT_NE(dlg->screen(), nullptr);
+    EXPECT_TRUE(dlg->screen()->availableGeometry().contains(dlg->frameGeometry()));
+    EXPECT_FALSE(dlg->testAttribute(Qt::WA_QuitOnClose));
+    QPointer<CDlgPulseCounter> window(dlg);
+    CloseAndExit();
+    EXPECT_TRUE(window.isNull());
 }

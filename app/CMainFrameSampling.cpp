@@ -41,6 +41,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "views/graph/CChildFrame.h"
+#include "panels/CBarIndicatorView.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
@@ -176,6 +177,9 @@ bool CMainFrame::RefreshAllViews() {
             }
             v->update();
         }
+    // The bars take the channels' new full scales and alarm limits.
+    for (int i = 0; i < g_nBarViewCount && i < kMaxBarViews; ++i)
+        if (CBarIndicatorView* b = g_pBarViews[i]) b->UpdateBars();
     if (QMdiSubWindow* child = ActiveChild())
         if (QWidget* w = child->widget()) w->setFocus();
     return true;
@@ -352,6 +356,9 @@ void CMainFrame::OnStartSampling() {
             return abandon();
         }
         if (!rec.OpenFiles()) return abandon();
+        // The project keeps the set it is recorded with: its reopening for
+        // review reads it back.
+        SaveVirtualChannels();
         // 13.
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (g_pViews[i]) g_pViews[i]->UpdateTitle();
@@ -484,6 +491,7 @@ void CMainFrame::OnSampleEnd() {
     }
     // 2.
     SaveSystemSettings(std::string());
+    SaveVirtualChannels();
     const bool reopen = m_bDataRecorded && !app.m_strProjectFile.empty();
     // 3.
     if (reopen) {

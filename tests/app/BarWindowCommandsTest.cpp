@@ -48,6 +48,20 @@ TEST_F(BarWindowCommandsTest, CommandOpensUpToFourWindows) {
     EXPECT_EQ(views[0]->m_nChannels[0], g_channelList[0]);
 }
 
+TEST_F(BarWindowCommandsTest, ParameterRefreshTakesTheNewLimitsIntoTheBars) {
+    RecordAndOpen(1024);
+    CBarIndicatorView* bars = NewBarWindow();
+    ASSERT_NE(bars, nullptr);
+    const int c = bars->m_nChannels[0];
+    g_ChannelTable[c].fullScale = 1234.0f;
+    g_ChannelTable[c].alarmEnabled = 1;
+    g_ChannelTable[c].alarmUpperLimit = 1000.0f;
+    ASSERT_TRUE(Frame()->RefreshAllViews());
+    EXPECT_FLOAT_EQ(bars->m_fFullScale[0], 1234.0f);
+    EXPECT_EQ(bars->m_nAlarmEnabled[0], 1);
+    EXPECT_FLOAT_EQ(bars->m_fAlarmLimit[0], 1000.0f);
+}
+
 TEST_F(BarWindowCommandsTest, PlaybackFromTheBarWindowFeedsBlockMeansAndExtremes) {
     RecordAndOpen(2048 + 300);
     CBarIndicatorView* bars = NewBarWindow();

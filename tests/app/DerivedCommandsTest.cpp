@@ -147,6 +147,11 @@ TEST_F(DerivedCommandsTest, RecordingComputesTheFramesVirtualChannel) {
         std::memcpy(&raw, tim.data() + 2048 + 2 * j, 2);
         ASSERT_FLOAT_EQ(FloatAt(vir, 2048 + 4 * j), ConvertRawToValue(raw, c) * 2.0f) << j;
     }
+    // The recorded project keeps the set it was recorded with, so its
+    // reopening for review keeps the frame's virtual channel.
+    EXPECT_TRUE(f->m_bRecordedThisRun);
+    EXPECT_TRUE(FileExists(CVirtualTable::ProjectSetPath(dir, "virt")));
+    EXPECT_EQ(f->GetVirtualChannelCount(), 1);
 }
 
 TEST_F(DerivedCommandsTest, RosetteSettingsWriteTheProjectAndComputeTheGroup) {

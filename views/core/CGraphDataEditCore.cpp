@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
@@ -105,7 +107,28 @@ bool CGraphDataEditCore::EditedValueToRaw(float newValue, short neighbour, int c
                                           int16_t* raw) {
     if (channel < 0 || channel >= kMaxChannels) return false;
     const ChannelRecord& r = g_ChannelTable[channel];
-    if (r.correctionScale == 0.0f) return false;
+    if (r.correctionScale == 0.0f || !std::isfinite(newValue)) return false;
+    if (r.polyEnabled == 1) {
+        // The polynomial has no inverse in closed form: the count whose value
+        // lies nearest, the one nearest to the neighbour among equals.
+        double best = HUGE_VAL;
+        int found = 0;
+        bool any = false;
+        for (int candidate = -32768; candidate <= 32767; ++candidate) {
+            const double d = std::fabs(static_cast<double>(ConvertRawToValue(static_cast<float>(candidate), channel)) -
+                                       newValue);
+            if (!std::isfinite(d)) continue;
+            if (!any || d < best ||
+                (d == best && std::abs(candidate - neighbour) < std::abs(found - neighbour))) {
+                best = d;
+                found = candidate;
+                any = true;
+            }
+        }
+        if (!any) return false;
+        *raw = static_cast<int16_t>(found);
+        return true;
+    }
     const float value = (newValue - r.correctionOffset) / r.correctionScale;
     return ValueToRaw(value, neighbour, channel, raw);
 }
@@ -117,16 +140,18 @@ int64_t CGraphDataEditCore::FileSampleCount(const std::string& path) {
     return (size - kDataFileHeaderArea) / 2;
 }
 
-int CGraphDataEditCore::WriteSample(const std::string& path, int64_t index, int16_t raw) {
+int CGraphDataEditCore::WriteSample(const std::string& path, int64_t index, int16_t raw) try {
     const int64_t samples = FileSampleCount(path);
     if (samples < 0) return kMissingFile;
     if (index < 0 || index >= samples) return kOutOfRange;
     return RewriteFile(path, [&](int64_t at, int16_t* piece, int64_t n) {
         if (index >= at && index < at + n) piece[index - at] = raw;
     });
+} catch (const std::bad_alloc&) {
+    return CGraphDataEditCore::kNoMemory;
 }
 
-int CGraphDataEditCore::ZeroSamples(const std::string& path, int64_t first, int64_t count) {
+int CGraphDataEditCore::ZeroSamples(const std::string& path, int64_t first, int64_t count) try {
     const int64_t samples = FileSampleCount(path);
     if (samples < 0) return kMissingFile;
     if (first < 0) {
@@ -139,6 +164,8 @@ int CGraphDataEditCore::ZeroSamples(const std::string& path, int64_t first, int6
         const int64_t lo = std::max(at, first), hi = std::min(at + n, end);
         for (int64_t i = lo; i < hi; ++i) piece[i - at] = 0;
     });
+} catch (const std::bad_alloc&) {
+    return CGraphDataEditCore::kNoMemory;
 }
 
 void CGraphDataEditCore::CountsAfterDelete(int blocks, int samples, int count, int* newBlocks,
@@ -155,7 +182,7 @@ void CGraphDataEditCore::CountsAfterDelete(int blocks, int samples, int count, i
 
 int CGraphDataEditCore::DeleteSamples(const std::vector<std::string>& paths, int64_t first,
                                       int64_t count, int newSamples, int newBlocks,
-                                      std::string* failedPath) {
+                                      std::string* failedPath) try {
     if (count < 1 || first < 0) return kNothing;
     std::vector<std::unique_ptr<CReplacingOutputFile>> outs;
     auto fail = [&](const std::string& path, int result) {
@@ -195,10 +222,12 @@ int CGraphDataEditCore::DeleteSamples(const std::vector<std::string>& paths, int
     for (size_t i = 0; i < outs.size(); ++i)
         if (!outs[i]->Commit()) return fail(paths[i], kWriteFailed);
     return paths.empty() ? kNothing : kDone;
+} catch (const std::bad_alloc&) {
+    return CGraphDataEditCore::kNoMemory;
 }
 
 int CGraphDataEditCore::SmoothSamples(const std::string& path, int64_t first, int count, int times,
-                                      std::vector<int16_t>* smoothed) {
+                                      std::vector<int16_t>* smoothed) try {
     const int64_t samples = FileSampleCount(path);
     if (samples < 0) return kMissingFile;
     if (times < 1 || count < 1 || first < 0) return kNothing;
@@ -221,6 +250,8 @@ int CGraphDataEditCore::SmoothSamples(const std::string& path, int64_t first, in
     });
     if (result == kDone && smoothed) *smoothed = std::move(work);
     return result;
+} catch (const std::bad_alloc&) {
+    return CGraphDataEditCore::kNoMemory;
 }
 
 bool CGraphDataEditCore::ParseSmoothTimes(const std::string& text, int* times) {

@@ -39,6 +39,7 @@ public:
         kMissingFile = -1,   // a data file does not exist or can't be read
         kWriteFailed = -2,   // a new file could not be written; the old one stays
         kOutOfRange = -3,    // the samples lie outside the file
+        kNoMemory = -4,      // the work buffers could not be had; nothing changed
     };
 
     // The factor from raw counts to the quadratic's input: strain per count
@@ -48,8 +49,10 @@ public:
     // range the nearest end is taken.
     static bool ValueToRaw(float value, short neighbour, int channel, int16_t* raw);
     // The single-cursor edit: the typed engineering value through the inverse
-    // data correction (x - d) / k, then EUToRaw. False when the correction
-    // scale is 0 or no count gives the value.
+    // data correction (x - d) / k, then EUToRaw; for a channel converted by
+    // its polynomial, the count whose converted value lies nearest (nearest
+    // to neighbour among equals). False when the correction scale is 0 or no
+    // count gives the value.
     static bool EditedValueToRaw(float newValue, short neighbour, int channel, int16_t* raw);
 
     // Samples after the header area: (length - 2048) / 2; -1 for a missing

@@ -75,6 +75,8 @@ bool ReportResult(int result, const std::string& path) {
     if (result == CGraphDataEditCore::kDone || result == CGraphDataEditCore::kNothing) return true;
     if (result == CGraphDataEditCore::kMissingFile)
         VQMessageBox(path + kMissingFile, MsgButtons::Ok, MsgIcon::Warning);
+    else if (result == CGraphDataEditCore::kNoMemory)
+        VQMessageBox("内存不足，无法完成该操作", MsgButtons::Ok, MsgIcon::Warning);
     else
         VQMessageBox(kWriteFailed + path, MsgButtons::Ok, MsgIcon::Warning);
     return false;

@@ -102,6 +102,43 @@ TEST_F(GraphDataEditCore, EditedValueUndoesTheDataCorrectionFirst) {
     EXPECT_FALSE(Core::EditedValueToRaw(11.0f, 0, 2, &raw));
 }
 
+TEST_F(GraphDataEditCore, EditedValueOfAPolynomialChannelIsTheNearestCount) {
+    ChannelRecord& r = g_ChannelTable[6];
+    r.polyEnabled = 1;
+    r.voltsPerCount = 0.5f;
+    r.quadC = 0.0f;
+    struct Case {
+        int order;
+        float coef[3];
+        float value;
+        short neighbour;
+        int expected;
+    } cases[] = {
+        {1, {0, 2, 0}, 123.0f, 0, 123},    // y = 2 (0.5 r)
+        {1, {0, 2, 0}, 123.4f, 0, 123},    // the nearest count
+        {2, {0, 0, 1}, 25.0f, 8, 10},      // y = (0.5 r)^2: r = 10 or -10
+        {2, {0, 0, 1}, 25.0f, -8, -10},
+        {1, {1, 1, 0}, 40000.0f, 0, 32767},  // beyond the counts: the end
+    };
+    for (const Case& t : cases) {
+        r.polyOrder = t.order;
+        for (int j = 0; j < 20; ++j) r.polyCoef[j] = j < 3 ? t.coef[j] : 0.0f;
+        int16_t raw = 0;
+        ASSERT_TRUE(Core::EditedValueToRaw(t.value, t.neighbour, 6, &raw)) << t.value;
+        EXPECT_EQ(raw, t.expected) << t.value;
+    }
+    // With a correction the typed value is what the view shows: k x + d.
+    r.polyOrder = 1;
+    r.polyCoef[0] = 0.0f;
+    r.polyCoef[1] = 2.0f;
+    r.polyCoef[2] = 0.0f;
+    r.correctionScale = 2.0f;
+    r.correctionOffset = 1.0f;
+    int16_t raw = 0;
+    ASSERT_TRUE(Core::EditedValueToRaw(21.0f, 0, 6, &raw));
+    EXPECT_EQ(raw, 10);
+}
+
 TEST_F(GraphDataEditCore, OneSampleIsReplacedAndNothingElse) {
     const std::vector<int16_t> before = Ramp(3000, 5);
     const std::string path = WriteChannelFile(1, before);

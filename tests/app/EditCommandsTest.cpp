@@ -54,7 +54,9 @@ TEST_F(EditCommandsTest, DeleteBetweenTheCursorsShortensTheProjectsRecord) {
         dlg.OnOK();
         return dlg.Result();
     };
-    ASSERT_TRUE(m_view->OnCmdMsg(ID_EDIT_DATA));
+    // From the menu, through the active view.
+    ASSERT_TRUE(Enabled(ID_EDIT_DATA));
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_EDIT_DATA));
     ASSERT_TRUE(m_sink.Saw("该操作执行后无法恢复，确信要执行该操作"));
     EXPECT_EQ(Frame()->m_nDataBlockCount, 4);
     EXPECT_EQ(Frame()->m_nCurrentBlock, 4);

@@ -154,5 +154,35 @@ TEST_F(GraphViewMarksRender, BookmarkBarsOnlyForTheShownWindow) {
     EXPECT_EQ(blue, 2 * 7);
 }
 
+TEST_F(GraphViewMarksRender, PrintDrawsScaledBoxesAndKeepsTheStoredOnes) {
+    auto v = FlatView();
+    ASSERT_TRUE(v);
+    v->MarkCount = 2;
+    v->MarkPoint[0] = 300;
+    v->MarkPoint[1] = 2500;  // outside the window
+    v->MarkText[0] = "in";
+    v->MarkText[1] = "out";
+    const RECT shown{200, 100, 230, 120}, hidden{300, 150, 330, 170};
+    v->m_pMarkTrackers[0] = CRectTracker(shown, CRectTracker::solidLine);
+    v->m_pMarkTrackers[1] = CRectTracker(hidden, CRectTracker::solidLine);
+    QImage page(1200, 800, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        v->m_bPrinting = 1;
+        v->m_fPrintScaleX = v->m_fPrintScaleY = 2.0f;
+    }
+    {
+        QPainter p(&page);
+        ASSERT_TRUE(v->RenderForPrint(&p));
+    }
+    v->m_bPrinting = 0;
+    v->m_fPrintScaleX = v->m_fPrintScaleY = 1.0f;
+    EXPECT_EQ(v->m_pMarkTrackers[0].m_rect, shown);
+    EXPECT_EQ(v->m_pMarkTrackers[1].m_rect, hidden);
+    EXPECT_TRUE(Is(page, 2 * shown.left + 1, 2 * shown.top + 1, kInfo));
+    EXPECT_FALSE(Is(page, 2 * hidden.left + 1, 2 * hidden.top + 1, kInfo));
+}
+
 }  // namespace
 }  // namespace vqui

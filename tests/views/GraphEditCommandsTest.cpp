@@ -98,6 +98,12 @@ protected:
                 if (g_pViews[i] == v.get()) RemoveRegistryEntry(g_pViews, &g_nViewCount, i);
         }
         m_views.clear();
+        // The corrections would win over the headers in the next tests' views.
+        for (int c = 0; c < kMaxChannels; ++c) {
+            g_CorrectionDirty[c] = 0;
+            g_CorrectionCopy[c] = {0.0f, 1.0f};
+            g_PendingCorrection[c] = {1.0f, 1.0f, 0.0f, 0};
+        }
         GraphUiTest::TearDown();
     }
     static std::vector<int16_t> Samples(int c) {

@@ -14,6 +14,15 @@ using Core = CGraphDataEditCore;
 
 class GraphDataEditCore : public GraphViewTest {
 protected:
+    void TearDown() override {
+        // The corrections would win over the headers in the next tests.
+        for (int c = 0; c < kMaxChannels; ++c) {
+            g_CorrectionDirty[c] = 0;
+            g_CorrectionCopy[c] = {0.0f, 1.0f};
+            g_PendingCorrection[c] = {1.0f, 1.0f, 0.0f, 0};
+        }
+        GraphViewTest::TearDown();
+    }
     std::vector<int16_t> ReadSamples(const std::string& path) {
         std::string bytes;
         EXPECT_TRUE(ReadWholeFile(path, &bytes));

@@ -38,6 +38,13 @@ protected:
             g_CorrectionDirty[c] = 1;
         }
     }
+    void TearDown() override {
+        for (int c = 0; c < kMaxChannels; ++c) {
+            SetDefaultChannelParam(c);
+            g_CorrectionDirty[c] = 0;
+            g_CorrectionCopy[c] = {0.0f, 1.0f};
+        }
+    }
     float HeaderScale(int c) {
         DataFileHeader h;
         CoefficientBlock b;

@@ -26,6 +26,7 @@ CVQ6052View::CVQ6052View(QWidget* parent) : QWidget(parent), CGraphViewState(102
     RegisterEditCommands();
     RegisterPrintCommands();
     RegisterClipboardCommands();
+    RegisterSignalCommands();
 }
 
 CVQ6052View* CVQ6052View::CreateObject(const CGraphViewState* activeView, QWidget* parent) {

@@ -34,6 +34,7 @@
 #include "views/core/CGraphViewState.h"
 #include "views/graph/GdiBool.h"
 
+class CDlgSignalSelect;
 class CExportUi;
 class CCmdUI;
 struct CPrintInfo;
@@ -266,6 +267,11 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
 
+    // ---- signal selection (CVQ6052ViewSignal.cpp) ----
+    // Command 32777: dialog 148, then the new lines with their files,
+    // buffers and scales, and the repaint.
+    void OnSignalSelect();
+
     // ---- clipboard, bitmap and locate (CVQ6052ViewClipboard.cpp) ----
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* cmdUI);
@@ -319,6 +325,10 @@ private:
     void RegisterEditCommands();
     void RegisterPrintCommands();
     void RegisterClipboardCommands();
+    void RegisterSignalCommands();
+    // The dialog's result into the view (under g_csData): a message to show
+    // once the lock is left, or the frame to close.
+    void ApplySignalSelection(const CDlgSignalSelect& dlg, std::string* message, bool* closeFrame);
     // Shows a caught drawing error: a warning box on the user-interface
     // thread (after the lock is left), a note in m_strLastDrawError elsewhere.
     void ReportDrawError(const std::string& text);

@@ -744,7 +744,7 @@ bool CMainFrame::ResetViewBuffers() {
                 v->FreeLineBuffers();
                 v->m_bDataValid = 0;
             }
-            v->ClearMarksAndNotes();
+            v->FreeMarksAndNotes();
         }
         m_bBuffersReset = true;
         return true;

@@ -168,14 +168,19 @@ void CVirtualChannelEditCore::SelectRow(int row) {
     SetFormula(m_rows[static_cast<size_t>(row - 1)].formula);
 }
 
-bool CVirtualChannelEditCore::Add() {
-    if (Count() >= kMaxRows) return false;
+bool CVirtualChannelEditCore::FormulaFits() const {
+    return m_formula.size() <= static_cast<size_t>(kMaxFormulaLength);
+}
+
+CVirtualChannelEditCore::AddResult CVirtualChannelEditCore::Add() {
+    if (Count() >= kMaxRows) return kTooMany;
+    if (!FormulaFits()) return kAddTooLong;
     Row r;
     r.formula = m_formula;
     r.enabled = true;
     m_rows.push_back(r);
     SelectRow(Count());
-    return true;
+    return kAdded;
 }
 
 bool CVirtualChannelEditCore::DeleteSelected() {
@@ -190,6 +195,7 @@ bool CVirtualChannelEditCore::DeleteSelected() {
 CVirtualChannelEditCore::ModifyResult CVirtualChannelEditCore::Modify() {
     if (!CheckFormula()) return kFormulaError;
     if (m_selected < 1 || m_selected > Count()) return kNoRow;
+    if (!FormulaFits()) return kModifyTooLong;
     m_rows[static_cast<size_t>(m_selected - 1)].formula = m_formula;
     return kModified;
 }

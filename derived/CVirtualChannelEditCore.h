@@ -23,12 +23,14 @@ inline const char* const kVirtualDeleteQuestion = "是否确认删除数据?";
 inline const char* const kVirtualFormulaErrorText = "运算公式解析错误!";
 inline const char* const kVirtualRowDeletedText = "相应的虚拟通道已被删除!";
 inline const char* const kVirtualNoChannelText = "设置了并不存在的通道!";
+inline const char* const kVirtualFormulaTooLongText = "运算公式超过1023个字符，无法保存!";
 inline const char* const kVirtualDialogCaption = "VKT-3数据采集分析系统";
 
 class CVirtualChannelEditCore {
 public:
     static constexpr int kMaxTokens = 1000;
     static constexpr int kMaxRows = 128;
+    static constexpr int kMaxFormulaLength = VirtualChannelRecord::kFormulaBytes - 1;
 
     enum EditAction { kAppend, kRemoveLast, kClear };
 
@@ -68,15 +70,17 @@ public:
     // becomes the current one. Nothing when it is already selected.
     void SelectRow(int row);
     // "增加": a new row with the current formula, enabled, without a label,
-    // selected. False at 128 rows (nothing changes).
-    bool Add();
+    // selected. Nothing changes at 128 rows, or when the formula is longer
+    // than a record keeps (stored cut, it would compute something else).
+    enum AddResult { kAdded, kTooMany, kAddTooLong };
+    AddResult Add();
     // "删除" (after the question): the selected row goes; the current formula
     // is cleared; the first row is selected when rows remain. False when no
     // row is selected.
     bool DeleteSelected();
-    enum ModifyResult { kModified, kFormulaError, kNoRow };
+    enum ModifyResult { kModified, kFormulaError, kNoRow, kModifyTooLong };
     // "修改": the current formula into the selected row, when it passes the
-    // check and a row is selected.
+    // check, a row is selected and the formula fits into a record.
     ModifyResult Modify();
 
     // The list as table records (record i: channel number 128 + i, scale 1.0,
@@ -104,6 +108,7 @@ public:
     bool Export(const std::string& path) const;
 
 private:
+    bool FormulaFits() const;
     void ClearFormula();
 
     std::vector<FormulaToken> m_tokens;

@@ -328,7 +328,10 @@ void CDlgVirtualChannel::OnAdd() {
     }
     if (!ReadFields()) return;
     const int previous = m_core.Selected();
-    m_core.Add();
+    if (m_core.Add() != CVirtualChannelEditCore::kAdded) {
+        VQMessageBox(kVirtualFormulaTooLongText, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
     ResizeVirtualGrid();
     FillVirtualRow(m_core.Count());
     PaintSelection(previous);
@@ -358,6 +361,9 @@ void CDlgVirtualChannel::OnModify() {
         return;
     case CVirtualChannelEditCore::kNoRow:
         VQMessageBox(kVirtualRowDeletedText, MsgButtons::Ok, MsgIcon::None);
+        return;
+    case CVirtualChannelEditCore::kModifyTooLong:
+        VQMessageBox(kVirtualFormulaTooLongText, MsgButtons::Ok, MsgIcon::Warning);
         return;
     case CVirtualChannelEditCore::kModified:
         if (QTableWidgetItem* item = m_gridVirtual->item(m_core.Selected() - 1, 1))

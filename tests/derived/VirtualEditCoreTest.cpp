@@ -83,6 +83,25 @@ TEST(VirtualEditPad, TheThousandAndFirstTokenIsRefused) {
     EXPECT_EQ(c.FormulaText(), before);
 }
 
+// A record keeps 1023 characters: a longer formula is never stored cut.
+TEST(VirtualEditList, AFormulaLongerThanARecordKeepsIsNotStored) {
+    Core c;
+    c.SetFormula("Ch01 ");
+    ASSERT_EQ(c.Add(), Core::kAdded);
+    std::string longest;
+    while (longest.size() + 7 + 4 <= 1023) longest += "Ch01 + ";
+    longest += "Ch02";
+    ASSERT_LE(longest.size(), 1023u);
+    c.SetFormula(longest);
+    EXPECT_EQ(c.Modify(), Core::kModified);
+    EXPECT_EQ(c.ToRecords()[0].GetFormula(), longest);
+    c.SetFormula(longest + " + Ch03 ");
+    EXPECT_EQ(c.Modify(), Core::kModifyTooLong);
+    EXPECT_EQ(c.Add(), Core::kAddTooLong);
+    EXPECT_EQ(c.Count(), 1);
+    EXPECT_EQ(c.GetRow(1).formula, longest);
+}
+
 TEST(VirtualEditPad, RemovingFromAListedFormulaNeverCutsIntoTheTokenBefore) {
     Core c;
     // Written by hand, not as the pad writes it.
@@ -126,12 +145,12 @@ TEST(VirtualEditFormula, CheckOfTheBracketsAndOperators) {
 TEST(VirtualEditList, AddModifyDeleteAndSelection) {
     Core c;
     c.EditToken(Core::kAppend, Chan(1));
-    ASSERT_TRUE(c.Add());
+    ASSERT_EQ(c.Add(), Core::kAdded);
     EXPECT_EQ(c.Selected(), 1);
     c.EditToken(Core::kClear);
     c.EditToken(Core::kAppend, Chan(2));
-    ASSERT_TRUE(c.Add());
-    ASSERT_TRUE(c.Add());
+    ASSERT_EQ(c.Add(), Core::kAdded);
+    ASSERT_EQ(c.Add(), Core::kAdded);
     EXPECT_EQ(c.Count(), 3);
     EXPECT_EQ(c.Selected(), 3);
     EXPECT_EQ(c.GetRow(1).formula, "Ch01 ");
@@ -167,20 +186,20 @@ TEST(VirtualEditList, AddModifyDeleteAndSelection) {
 
 TEST(VirtualEditList, TheHundredAndTwentyNinthAddChangesNothing) {
     Core c;
-    for (int i = 0; i < 128; ++i) ASSERT_TRUE(c.Add());
+    for (int i = 0; i < 128; ++i) ASSERT_EQ(c.Add(), Core::kAdded);
     c.SelectRow(5);
-    EXPECT_FALSE(c.Add());
+    EXPECT_EQ(c.Add(), Core::kTooMany);
     EXPECT_EQ(c.Count(), 128);
     EXPECT_EQ(c.Selected(), 5);
 }
 
-TEST(VirtualEditList, RecordsCarryNumberMarkAndCutTexts) {
+TEST(VirtualEditList, RecordsCarryNumberMarkAndCutLabels) {
     Core c;
-    c.SetFormula(std::string(1100, '1'));
-    ASSERT_TRUE(c.Add());
+    c.SetFormula(std::string(1023, '1'));
+    ASSERT_EQ(c.Add(), Core::kAdded);
     c.SetLabel(1, "标签一二三四五六七八");  // 20 bytes in GBK
     c.SetFormula("Ch02 ");
-    ASSERT_TRUE(c.Add());
+    ASSERT_EQ(c.Add(), Core::kAdded);
     c.SetEnabled(2, false);
     const std::vector<VirtualChannelRecord> r = c.ToRecords();
     ASSERT_EQ(r.size(), 2u);
@@ -219,7 +238,7 @@ TEST(VirtualEditFiles, ExportedSetImportsBackAndBadSetsKeepTheList) {
     ScratchDir dir;
     Core c;
     c.SetFormula("Ch03 + Ch04 ");
-    ASSERT_TRUE(c.Add());
+    ASSERT_EQ(c.Add(), Core::kAdded);
     c.SetLabel(1, "速度");
     const std::string path = JoinPath(dir.Path(), "set.vit");
     ASSERT_TRUE(c.Export(path));
@@ -234,7 +253,7 @@ TEST(VirtualEditFiles, ExportedSetImportsBackAndBadSetsKeepTheList) {
     // A channel outside the project's range refuses the set; the list stays.
     Core keep;
     keep.SetFormula("Ch01 ");
-    ASSERT_TRUE(keep.Add());
+    ASSERT_EQ(keep.Add(), Core::kAdded);
     EXPECT_EQ(keep.Import(path, 0, 2), Core::kBadChannel);
     ASSERT_EQ(keep.Count(), 1);
     EXPECT_EQ(keep.GetRow(1).formula, "Ch01 ");

@@ -151,6 +151,9 @@ public:
     // or the range holds no sample.
     int FindPeakIndex(int start, int count) const;
     int FindValleyIndex(int start, int count) const;
+    // The value of line i at buffer index k that the search compares: the
+    // line value (the overview compares raw counts).
+    virtual float SearchValue(int line, int k) const { return LineValue(line, k); }
 
     // ---- cursors ----
     // Cursor command ids of the view.

@@ -93,9 +93,9 @@ int FindExtremeIndex(const CGraphViewState& v, int start, int count, bool larger
         std::min<long long>(static_cast<long long>(start) + count, v.m_nBufferLength));
     if (start >= end) return start;
     int best = start;
-    float bestValue = v.LineValue(line, start);
+    float bestValue = v.SearchValue(line, start);
     for (int k = start + 1; k < end; ++k) {
-        const float value = v.LineValue(line, k);
+        const float value = v.SearchValue(line, k);
         if (Better(value, bestValue, larger)) {
             bestValue = value;
             best = k;

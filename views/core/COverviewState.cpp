@@ -2,6 +2,7 @@
 #include "views/core/COverviewState.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "acquisition/CLiveMonitor.h"
 #include "model/CLayoutFile.h"
@@ -130,6 +131,13 @@ void ReportMissingDataFile(const std::string& path) {
 }
 
 std::string Title(const std::string& graphTitle) { return graphTitle + "实时数据全貌"; }
+
+float SearchValue(const CGraphViewState& v, int line, int k) {
+    if (line < 0 || line >= CGraphViewState::kMaxLines || k < 0 || k >= v.m_nBufferLength) return 0.0f;
+    if (v.LineType < 2) return v.m_pRawData[line] ? v.m_pRawData[line][k] : 0.0f;
+    const float* data = v.LineType == 2 ? v.m_pVirtualData[line] : v.m_pRosetteData[line];
+    return data ? std::trunc(data[k]) : 0.0f;
+}
 
 namespace {
 // Position of a channel in the active list (the monitor's order), -1 for none.

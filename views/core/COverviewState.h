@@ -52,6 +52,9 @@ void CheckLayoutStatBox(CGraphViewState& v);
 void FinishLayout(CGraphViewState& v, const CIniFile& ini, int index);
 void ReportMissingDataFile(const std::string& path);
 std::string Title(const std::string& graphTitle);
+// The peak and valley search's value: the raw count of a measured line
+// without calibration, a virtual or rosette value truncated toward zero.
+float SearchValue(const CGraphViewState& v, int line, int k);
 // The compressed series after a new point: copies the monitor's series of
 // each measured line's channel into the line buffers and sets the window and
 // the offset (*offset). Returns 1 when the view got new data.
@@ -91,6 +94,9 @@ public:
         return r;
     }
     using Base::LoadLayout;
+    float SearchValue(int line, int k) const override {
+        return OverviewRules::SearchValue(*this, line, k);
+    }
     // The statistics box stays where it is when the window is resized.
     void PlaceStatBox(const RECT&) override {}
 

@@ -236,6 +236,31 @@ TEST_F(OverviewStateTest, LayoutStatBoxLeftDefaultsToOneAndKeepsAStoredValue) {
     }
 }
 
+// A channel whose conversion inverts the sign: the overview's peak sits on
+// the largest raw count, the graph view's on the largest calibrated value.
+TEST_F(OverviewStateTest, PeakAndValleySearchCompareRawCounts) {
+    SetActiveChannels({0});
+    g_ChannelTable[0].quadB = -1.0f;
+    auto v = MakeOverview();
+    CGraphViewState graph;
+    graph.Construct(nullptr, 0);
+    for (CGraphViewState* s : {static_cast<CGraphViewState*>(v.get()), &graph}) {
+        s->m_nPoints = 8;
+        ASSERT_EQ(s->AllocLineBuffers(), 1);
+        const int16_t raw[8] = {5, -40, 12, 90, 90, -40, 3, 0};
+        std::copy(raw, raw + 8, s->m_pRawData[0]);
+    }
+    EXPECT_EQ(v->FindPeakIndex(0, 8), 3);  // first of the ties
+    EXPECT_EQ(v->FindValleyIndex(0, 8), 1);
+    EXPECT_NE(graph.FindPeakIndex(0, 8), 3);
+    // Virtual lines compare their values truncated toward zero.
+    v->LineType = 2;
+    const float virt[8] = {0.9f, 0.2f, -0.7f, 0.5f, 1.1f, 1.9f, -1.5f, 0.0f};
+    std::copy(virt, virt + 8, v->m_pVirtualData[0]);
+    EXPECT_EQ(v->FindPeakIndex(0, 8), 4);
+    EXPECT_EQ(v->FindValleyIndex(0, 8), 6);
+}
+
 TEST_F(OverviewStateTest, ResizingLeavesTheStatisticsBoxWhereItIs) {
     SetActiveChannels({0});
     auto v = MakeOverview();

@@ -16,4 +16,6 @@ void CMainFrame::RefreshParamBar() {
         m_wndParamBar->setWidget(bar);
     }
     bar->Refresh();
+    // The bar's window text names the dock (a floating bar shows it).
+    m_wndParamBar->setWindowTitle(bar->windowTitle());
 }

@@ -33,7 +33,7 @@ CChannelParamBar::CChannelParamBar(std::unique_ptr<CChannelParamHost> host, QWid
     m_pGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_pGrid->setWordWrap(false);
     m_pGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_pGrid->horizontalHeader()->setStretchLastSection(true);
+    m_pGrid->horizontalHeader()->setStretchLastSection(false);
     m_pGrid->horizontalHeader()->setSectionsClickable(true);
     m_pGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_pGrid->verticalHeader()->setFixedWidth(14);
@@ -80,6 +80,11 @@ CChannelParamBar::CChannelParamBar(std::unique_ptr<CChannelParamHost> host, QWid
 
 CChannelParamBar::~CChannelParamBar() {
     // Nothing may reach the core while the children go.
+    disconnect(m_pGrid->verticalScrollBar(), nullptr, this, nullptr);
+    disconnect(m_pGrid->horizontalScrollBar(), nullptr, this, nullptr);
+    disconnect(m_pTabs, nullptr, this, nullptr);
+    disconnect(m_pList, nullptr, this, nullptr);
+    disconnect(m_pGrid->horizontalHeader(), nullptr, this, nullptr);
     m_bEditOpen = false;
     m_bListOpen = false;
     m_pEdit->removeEventFilter(this);

@@ -23,6 +23,7 @@
 #include "platform/Numbers.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
 
 namespace {
 
@@ -246,6 +247,62 @@ TEST_F(LiveFeedTest, FramesPastABlockShowTheNewBlockUpToTheNewestSample) {
     }
     // The live cursor moves every half second (25 frames) to the newest frame of its time.
     EXPECT_EQ(v->CursorDataPosX1, (frames - 1) / 25 * 25 % 1024);
+}
+
+// An overview window opened from its command while recording: 2100 samples
+// at 50 Hz in a fixed run of 42 s give a compression period of 3072 samples,
+// three frames per point, each point the mean of its frames as the data file
+// keeps them.
+TEST_F(LiveFeedTest, OverviewOpenedWhileRecordingShowsTheMeansOfItsChannel) {
+    CMainFrame* f = Frame();
+    auto enabledNow = [f] {
+        f->Commands().Update(ID_OVERVIEW_WINDOW);
+        QAction* a = f->Commands().Action(ID_OVERVIEW_WINDOW);
+        return a && a->isEnabled();
+    };
+    EXPECT_FALSE(enabledNow()) << "only while recording";
+    f->m_fBreakInterval = 0.0f;
+    f->m_fSampleFrequency = 50.0f;
+    f->m_bMeasureTime = 1;
+    f->m_fMeasureTime = (2100.0f + 0.5f) / 50.0f;
+    f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
+    const std::string dir = JoinPath(m_root, "ov");
+    m_choices = {JoinPath(m_root, "ov.v2p")};
+
+    bool enabled = false;
+    int channel = -1, right = -1, samples = 0;
+    std::vector<int16_t> shown;
+    f->SetMessageHandler(UM_BLOCK_COUNT, [&](uintptr_t, intptr_t) {
+        f->OnBlockCountMessage();
+        if (f->m_nCurrentBlock == 1) {
+            enabled = enabledNow();
+            f->Commands().Execute(ID_OVERVIEW_WINDOW);
+        } else if (f->m_nCurrentBlock == 2 && g_nCompressViewCount == 1) {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            CVQ6052COMPRESSView* v = g_pCompressViews[0];
+            channel = v->LineData[0];
+            right = v->ScreenDataRight;
+            samples = v->m_nCompressSamples;
+            if (v->m_pRawData[0]) shown.assign(v->m_pRawData[0], v->m_pRawData[0] + right + 1);
+        }
+        return intptr_t(0);
+    });
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
+    f->JoinSampleThread(false);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+
+    EXPECT_TRUE(enabled);
+    EXPECT_EQ(samples, 3072);
+    EXPECT_EQ(channel, g_channelList[0]);
+    EXPECT_EQ(right, 2048 / 3 - 1);
+    const std::vector<int16_t> file = Samples(GetChannelDataFilePath(dir, "ov", channel));
+    ASSERT_EQ(file.size(), 2100u);
+    ASSERT_EQ(shown.size(), static_cast<size_t>(2048 / 3));
+    for (size_t k = 0; k < shown.size(); ++k) {
+        const int sum = file[3 * k] + file[3 * k + 1] + file[3 * k + 2];
+        ASSERT_EQ(shown[k], static_cast<int16_t>(sum / 3)) << k;
+    }
 }
 
 }  // namespace

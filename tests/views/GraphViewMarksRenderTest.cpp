@@ -184,5 +184,32 @@ TEST_F(GraphViewMarksRender, PrintDrawsScaledBoxesAndKeepsTheStoredOnes) {
     EXPECT_FALSE(Is(page, 2 * hidden.left + 1, 2 * hidden.top + 1, kInfo));
 }
 
+TEST_F(GraphViewMarksRender, LegendWithoutADcGoesOntoTheWindowsPicture) {
+    SetActiveChannels({0, 1});
+    std::unique_ptr<CVQ6052View> v(MakeView(600, 400));
+    ASSERT_TRUE(v);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        v->ViewBackColor = kView;
+        v->LineCount = 2;
+        v->LineData[0] = 0;
+        v->LineData[1] = 1;
+        v->LineColor[0] = RGB(255, 0, 0);
+        v->LineColor[1] = RGB(0, 0, 255);
+        v->Legend = 1;
+        v->Stat = 0;
+        v->CursorNumber = 0;
+        v->m_nActiveLine = 0;
+        v->CreateGdiObjects();
+    }
+    EXPECT_EQ(v->DrawLegend(nullptr), FALSE);  // no picture yet
+    ASSERT_TRUE(v->RenderScreen());
+    const int R = v->m_nGraphRight, top = v->m_nGraphTop + 18;
+    EXPECT_FALSE(Is(v->GetImage(), R + 9, top + 6, kView));  // line 1 not active: filled
+    v->m_nActiveLine = 1;
+    EXPECT_EQ(v->DrawLegend(nullptr), TRUE);
+    EXPECT_TRUE(Is(v->GetImage(), R + 9, top + 6, kView));  // its inner box now
+}
+
 }  // namespace
 }  // namespace vqui

@@ -310,7 +310,24 @@ int CVQ6052View::DrawRosetteCurves(CGraphDC* dc) {
 // ------------------------------------------------------------ legend
 
 BOOL CVQ6052View::DrawLegend(CGraphDC* dc) {
-    if (!dc) return FALSE;
+    if (!dc) {
+        // Without a DC the legend goes onto the window's own picture, which
+        // is then shown.
+        BOOL drawn = FALSE;
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            if (m_image.isNull()) return FALSE;
+            QPainter painter(&m_image);
+            if (!painter.isActive()) return FALSE;
+            CGraphDC windowDC(&painter);
+            drawn = DrawLegend(&windowDC);
+        }
+        if (OnGuiThread())
+            update();
+        else
+            QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        return drawn;
+    }
     const int lines = std::clamp(LineCount, 0, kMaxLines);
     if (lines == 0) return FALSE;
     const QPen saved = dc->CurrentPen();

@@ -53,7 +53,7 @@ public:
     virtual void OnPulseCounterReset() {}             // the pulse-counter window's count = 0
     virtual void OnPulses(int /*count*/) {}           // that many pulses for the pulse counter
     // The bar views' block (raw samples by active position, their block
-    // means); the bar-indicator views are fed here once they exist.
+    // means) for the bar-indicator views, which take it and paint.
     virtual void FeedBarBlock(const int16_t* const* /*blocks*/, const int* /*means*/,
                               int /*channels*/, int /*samples*/) {}
     virtual void PaintViews() {}  // every graph view paints its image and queues a repaint

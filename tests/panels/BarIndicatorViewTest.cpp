@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "acquisition/CSampleRecorder.h"
@@ -389,6 +390,45 @@ TEST_F(BarViewTest, RecordingFeedsEveryFrameAndPaintsEveryQuarterSecond) {
     EXPECT_FLOAT_EQ(v->m_fMax[0], 7.0f);
     EXPECT_FLOAT_EQ(v->m_fMin[0], 7.0f);
     QCoreApplication::processEvents();
+}
+
+// The sampling thread feeds and paints a shown window: the image changes on
+// that thread and the window repaints once the user-interface thread runs
+// its events; that thread never waited for the worker.
+TEST_F(BarViewTest, WorkerThreadPaintsTheImageAndOnlyQueuesTheRepaint) {
+    Active({0});
+    CBarIndicatorFrame* frame = CBarIndicatorFrame::OpenBarWindow(Area(), "");
+    ASSERT_NE(frame, nullptr);
+    CBarIndicatorView* v = frame->GetBarView();
+    QCoreApplication::processEvents();
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    v->installEventFilter(&counter);
+    CLiveViewFeeder feeder;
+    LiveMonitorSettings s;
+    s.sampleFrequency = 4.0f;  // a paint every frame
+    s.overviewPoints = 1024;
+    s.recordLength = 1024;
+    feeder.Begin(s);
+    ASSERT_EQ(feeder.BarInterval(), 1);
+    std::thread worker([&] {
+        int16_t cur[1] = {100};
+        feeder.FeedFrame(KeptFrame{cur, 1, true, true, 0, 1}, 0);
+    });
+    worker.join();
+    EXPECT_EQ(feeder.BarPaintCount(), 1);
+    const RECT r = v->m_rcBar[0];
+    // Value, maximum and minimum are all the full scale: the minimum bar, drawn last, fills it.
+    EXPECT_EQ(Pixel(v->GetImage(), r.left + 5, r.top + 1), RGB(255, 255, 0));
+    EXPECT_EQ(counter.paints, 0);
+    for (int i = 0; i < 5 && counter.paints == 0; ++i) QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0);
+    v->removeEventFilter(&counter);
 }
 
 }  // namespace

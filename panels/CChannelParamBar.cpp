@@ -238,6 +238,8 @@ void CChannelParamBar::OnHeaderClicked(int section) {
 
 void CChannelParamBar::OnTabSelChange(int index) {
     CommitEdit();
+    // Another tab's columns: the old selection means nothing there.
+    m_pGrid->clearSelection();
     m_pCore->OnTabSelChange(index);
     Sync();
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "model/ChannelTypes.h"
-#include "platform/IniFile.h"
+#include "panels/core/CUnitList.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -100,17 +100,11 @@ std::vector<std::string> BuildRangeList(const ChannelRecord& r) {
 }
 
 std::vector<std::string> ReadUnitList(const std::string& unitsFile) {
-    std::vector<std::string> items;
-    CIniFile ini;
-    if (!ini.Load(unitsFile)) return items;
-    int n = ini.GetInt("EngineerUnits", "TotalUnits", 0);
-    if (n <= 0) return items;
-    if (n > kMaxUnitCount) n = kMaxUnitCount;  // a damaged count does not hang the bar
-    for (int i = 1; i <= n; ++i) {
-        const std::string section = StrFormat("UNIT%d", i);
-        items.push_back(ini.GetString(section, "EU", section, 128));
-    }
-    return items;
+    // The units dialog's own reader: both read the file alike.
+    CUnitList list;
+    list.Load(unitsFile);
+    if (list.Count() > kMaxUnitCount) list.m_units.resize(kMaxUnitCount);
+    return list.m_units;
 }
 
 float StrainFactorOf(const ChannelRecord& r) {

@@ -343,6 +343,31 @@ TEST_F(SignalSelectTest, DisplayModeChangeSetsTheXZoomAndCancelChangesNothing) {
     EXPECT_GE(m_view->LineCount, 1);
 }
 
+// While a recording runs the view gets fresh live buffers for its new lines
+// (nothing is read from files).
+TEST_F(SignalSelectTest, RecordingViewGetsLiveBuffersForTheNewLines) {
+    g_bSampling = true;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        ASSERT_TRUE(m_view->AllocLineBuffers());
+    }
+    CDlgSignalSelect::SetRunHook([&](CDlgSignalSelect& d) {
+        d.m_listX->clear();
+        d.m_nKind = 0;
+        Add(d, "CH003");
+        Add(d, "CH007");
+        Add(d, "CH011");
+        d.m_btnOk->click();
+        return d.result();
+    });
+    m_view->OnSignalSelect();
+    g_bSampling = false;
+    for (const std::string& m : sink.messages) ADD_FAILURE() << m;
+    ASSERT_EQ(m_view->LineCount, 3);
+    EXPECT_EQ(m_view->LineData[2], 10);
+    for (int i = 0; i < 3; ++i) EXPECT_NE(m_view->m_pRawData[i], nullptr) << i;
+}
+
 TEST_F(SignalSelectTest, CommandIsTheViews) {
     EXPECT_TRUE(m_view->HasCommand(32777));
 }

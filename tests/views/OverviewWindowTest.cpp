@@ -1,9 +1,11 @@
 // The overview window: its frames and registry (separate from the graph
 // views'), its title, and its picture of the compressed live series.
+#include <QAction>
 #include <QMdiArea>
 #include <cstdlib>
 
 #include "acquisition/CLiveMonitor.h"
+#include "app/CCmdUI.h"
 #include "app/CommandIds.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/graph/CChildFrame.h"
@@ -174,6 +176,19 @@ TEST_F(OverviewWindowTest, OverviewOffersTheGraphCommandsButNoExcelExport) {
     EXPECT_TRUE(graph->GetGraphView()->HasCommand(ID_SAVE_AS_EXCEL));
     EXPECT_TRUE(v->HasCommand(ID_SAVE_AS_TEXT));
     EXPECT_TRUE(v->HasCommand(ID_ZOOM_IN_X));
+    EXPECT_TRUE(v->HasCommand(ID_SMOOTH));
+    // While a Y-t overview records, the horizontal zoom-in is off (the graph
+    // view's own rule decides for the graph view).
+    g_bSampling = true;
+    v->m_bDataValid = 1;
+    QAction action;
+    CCmdUI ui(ID_ZOOM_IN_X, &action);
+    ASSERT_TRUE(v->OnUpdateCmdMsg(ID_ZOOM_IN_X, &ui));
+    EXPECT_FALSE(action.isEnabled());
+    v->DrawMode = 1;
+    ASSERT_TRUE(v->OnUpdateCmdMsg(ID_ZOOM_IN_X, &ui));
+    EXPECT_TRUE(action.isEnabled());
+    g_bSampling = false;
 }
 
 TEST_F(OverviewWindowTest, CoupledCursorsReachOnlyViewsOfTheSameKind) {

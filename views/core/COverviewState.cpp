@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "acquisition/CLiveMonitor.h"
 #include "model/CLayoutFile.h"
@@ -137,6 +138,31 @@ float SearchValue(const CGraphViewState& v, int line, int k) {
     if (v.LineType < 2) return v.m_pRawData[line] ? v.m_pRawData[line][k] : 0.0f;
     const float* data = v.LineType == 2 ? v.m_pVirtualData[line] : v.m_pRosetteData[line];
     return data ? std::trunc(data[k]) : 0.0f;
+}
+
+bool ZoomInXEnabled(const CGraphViewState& v) {
+    return (!g_bSampling || v.DrawMode == 1) && v.m_bDataValid &&
+           v.ZoomX < CGraphViewState::kMaxZoomX && !v.m_bFullRecord;
+}
+
+bool ZoomOutXEnabled(const CGraphViewState& v) {
+    if (v.m_bFullRecord) return false;
+    const bool laterRoom = !g_bSampling && static_cast<int64_t>(v.ScreenDataRight) + v.NowStartData <
+                                               static_cast<int64_t>(v.m_nTotalPoints) - 1;
+    const bool xy = v.DrawMode == 1 && v.m_bDataValid && v.ZoomX > CGraphViewState::kMinZoomX;
+    return laterRoom || xy;
+}
+
+int SmoothShownSamples(CGraphViewState& v) {
+    const int lines = std::clamp(v.LineCount, 0, CGraphViewState::kMaxLines);
+    if (lines == 0) return 0;
+    const int line = std::clamp(v.m_nActiveLine, 0, lines - 1);
+    int16_t* data = v.m_pRawData[line];
+    const int n = std::min(v.m_nWindowWidth, v.m_nBufferLength);
+    if (!data || n <= 0) return 0;
+    const std::vector<int16_t> copy(data, data + n);
+    Smooth5Point(copy.data(), data, n);
+    return 1;
 }
 
 namespace {

@@ -55,6 +55,13 @@ std::string Title(const std::string& graphTitle);
 // The peak and valley search's value: the raw count of a measured line
 // without calibration, a virtual or rosette value truncated toward zero.
 float SearchValue(const CGraphViewState& v, int line, int k);
+// The horizontal zoom commands' states: zooming in also while an X-Y
+// overview records, zooming out while recording only in X-Y.
+bool ZoomInXEnabled(const CGraphViewState& v);
+bool ZoomOutXEnabled(const CGraphViewState& v);
+// One five-point smoothing of the first m_nWindowWidth samples of the active
+// line's buffer; the files stay as they are. 0 when there is no buffer.
+int SmoothShownSamples(CGraphViewState& v);
 // The compressed series after a new point: copies the monitor's series of
 // each measured line's channel into the line buffers and sets the window and
 // the offset (*offset). Returns 1 when the view got new data.

@@ -4,6 +4,7 @@
 #include <exception>
 #include <mutex>
 
+#include "app/CCmdUI.h"
 #include "app/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
@@ -14,6 +15,26 @@ CVQ6052COMPRESSView::CVQ6052COMPRESSView(QWidget* parent) : COverviewState<CVQ60
     // The overview offers no Excel export (the other exports are the graph
     // view's).
     RemoveHandlers(ID_SAVE_AS_EXCEL);
+    // Its own states of the horizontal zoom.
+    RemoveHandlers(ID_ZOOM_IN_X);
+    OnCommand(ID_ZOOM_IN_X, [this] { OnZoomInX(); });
+    OnUpdate(ID_ZOOM_IN_X, [this](CCmdUI* ui) { ui->Enable(OverviewRules::ZoomInXEnabled(*this)); });
+    RemoveHandlers(ID_ZOOM_OUT_X);
+    OnCommand(ID_ZOOM_OUT_X, [this] { OnZoomOutX(); });
+    OnUpdate(ID_ZOOM_OUT_X, [this](CCmdUI* ui) { ui->Enable(OverviewRules::ZoomOutXEnabled(*this)); });
+    // Smoothing works on the shown samples only, once, without a dialog.
+    RemoveHandlers(ID_SMOOTH);
+    OnCommand(ID_SMOOTH, [this] { OnSmoothShown(); });
+    OnUpdate(ID_SMOOTH, [this](CCmdUI* ui) { OnUpdateSmooth(ui); });
+}
+
+void CVQ6052COMPRESSView::OnSmoothShown() {
+    int smoothed;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        smoothed = OverviewRules::SmoothShownSamples(*this);
+    }
+    if (smoothed) RenderScreen();
 }
 
 CVQ6052COMPRESSView* CVQ6052COMPRESSView::CreateObject(QWidget* parent) {

@@ -39,6 +39,10 @@ public:
     // not an overview or not registered.
     static bool RemoveFromRegistry(QWidget* view);
 
+    // Command 32966: one five-point smoothing of the shown samples of the
+    // active line in the buffer (the data files are not changed), repainted.
+    void OnSmoothShown();
+
 protected:
     explicit CVQ6052COMPRESSView(QWidget* parent);
 };

@@ -261,6 +261,64 @@ TEST_F(OverviewStateTest, PeakAndValleySearchCompareRawCounts) {
     EXPECT_EQ(v->FindValleyIndex(0, 8), 6);
 }
 
+TEST_F(OverviewStateTest, HorizontalZoomStatesFollowTheRunAndTheDisplay) {
+    SetActiveChannels({0});
+    auto v = MakeOverview();
+    const struct {
+        bool sampling;
+        int drawMode;
+        BOOL valid;
+        BOOL full;
+        float zoomX;
+        int right, total;
+        bool zoomIn, zoomOut;
+    } cases[] = {
+        {false, 0, 1, 0, 1.0f, 1023, 4096, true, true},    // recorded, room on the right
+        {false, 0, 1, 0, 1.0f, 4095, 4096, true, false},   // window at the record's end
+        {false, 0, 1, 0, 64.0f, 100, 4096, false, true},   // zoomed in all the way
+        {false, 0, 0, 0, 1.0f, 1023, 4096, false, true},   // no data: no zoom in
+        {true, 0, 1, 0, 1.0f, 1023, 4096, false, false},   // Y-t while recording
+        {true, 1, 1, 0, 1.0f, 1023, 4096, true, true},     // X-Y while recording
+        {true, 1, 1, 0, 1.0f / 256, 1023, 4096, true, false},
+        {false, 0, 1, 1, 1.0f, 1023, 4096, false, false},  // full record
+    };
+    for (const auto& c : cases) {
+        g_bSampling = c.sampling;
+        v->DrawMode = c.drawMode;
+        v->m_bDataValid = c.valid;
+        v->m_bFullRecord = c.full;
+        v->ZoomX = c.zoomX;
+        v->NowStartData = 0;
+        v->ScreenDataRight = c.right;
+        v->m_nTotalPoints = c.total;
+        EXPECT_EQ(OverviewRules::ZoomInXEnabled(*v), c.zoomIn) << c.sampling << c.drawMode << c.zoomX;
+        EXPECT_EQ(OverviewRules::ZoomOutXEnabled(*v), c.zoomOut) << c.sampling << c.drawMode << c.zoomX;
+    }
+    g_bSampling = false;
+}
+
+// Smoothing twice smooths the shown samples twice; the file keeps its data.
+TEST_F(OverviewStateTest, SmoothingWorksOnTheShownSamplesOnly) {
+    SetActiveChannels({0});
+    std::vector<int16_t> spikes(1024, 0);
+    spikes[100] = 500;
+    const std::string path = WriteChannelFile(0, spikes);
+    OpenRecordedProject(1024, 1);
+    auto v = MakeOverview();
+    ASSERT_TRUE(v->m_bDataValid);
+    std::vector<int16_t> expected(1024);
+    Smooth5Point(spikes.data(), expected.data(), 1024);
+    ASSERT_EQ(OverviewRules::SmoothShownSamples(*v), 1);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), v->m_pRawData[0]));
+    std::vector<int16_t> twice(1024);
+    Smooth5Point(expected.data(), twice.data(), 1024);
+    ASSERT_EQ(OverviewRules::SmoothShownSamples(*v), 1);
+    EXPECT_TRUE(std::equal(twice.begin(), twice.end(), v->m_pRawData[0]));
+    // Reloading brings the file's data back.
+    EXPECT_NE(v->LoadScreenData(), 0);
+    EXPECT_EQ(v->m_pRawData[0][100], 500);
+}
+
 TEST_F(OverviewStateTest, ResizingLeavesTheStatisticsBoxWhereItIs) {
     SetActiveChannels({0});
     auto v = MakeOverview();

@@ -160,6 +160,22 @@ TEST_F(BarViewTest, FifthWindowIsRefusedAndClosingKeepsTheOthersInOrder) {
     EXPECT_EQ(frames[0]->GetDocument()->GetTitle(), "棒图指示窗");
 }
 
+// Opening a layout empties the registry while older bar windows stay open;
+// closing one of those later leaves the newer windows registered.
+TEST_F(BarViewTest, ClosingAnUnregisteredWindowKeepsTheRegistry) {
+    Active({0});
+    CBarIndicatorFrame* old = CBarIndicatorFrame::OpenBarWindow(Area(), "");
+    ASSERT_NE(old, nullptr);
+    g_nBarViewCount = 0;
+    g_pBarViews[0] = nullptr;
+    CBarIndicatorFrame* fresh = CBarIndicatorFrame::OpenBarWindow(Area(), "");
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(g_nBarViewCount, 1);
+    old->close();
+    EXPECT_EQ(g_nBarViewCount, 1);
+    EXPECT_EQ(g_pBarViews[0], fresh->GetBarView());
+}
+
 TEST_F(BarViewTest, WindowsReadTheirOwnProfileKey) {
     Active({0, 1, 2, 3});
     WriteProfileString("BarChannel", "BarView1", "003");

@@ -191,6 +191,22 @@ TEST_F(OverviewWindowTest, OverviewOffersTheGraphCommandsButNoExcelExport) {
     g_bSampling = false;
 }
 
+TEST_F(OverviewWindowTest, PeersOfAViewAreTheOpenViewsOfItsKind) {
+    CChildFrame* g1 = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    CVQ6052COMPRESSView* a = Open();
+    CChildFrame* g2 = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    CVQ6052COMPRESSView* b = Open();
+    ASSERT_TRUE(g1 && g2 && a && b);
+    CVQ6052View* peers[kMaxGraphViews];
+    ASSERT_EQ(GetPeerViews(a, peers), 2);
+    EXPECT_EQ(peers[0], a);
+    EXPECT_EQ(peers[1], b);
+    EXPECT_EQ(peers[2], nullptr);
+    ASSERT_EQ(GetPeerViews(g2->GetGraphView(), peers), 2);
+    EXPECT_EQ(peers[0], g1->GetGraphView());
+    EXPECT_EQ(peers[1], g2->GetGraphView());
+}
+
 TEST_F(OverviewWindowTest, CoupledCursorsReachOnlyViewsOfTheSameKind) {
     CChildFrame* graphFrame = CChildFrame::OpenGraphWindow(m_area.get(), "");
     ASSERT_NE(graphFrame, nullptr);

@@ -25,11 +25,14 @@
 namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-std::vector<const CGraphViewState*> RegisteredViews() {
+// The registered views of the view's kind (graph views or overviews).
+std::vector<const CGraphViewState*> RegisteredViews(const CGraphViewState* view) {
     std::lock_guard<std::recursive_mutex> lock(g_csData);
     std::vector<const CGraphViewState*> views;
-    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
-        if (g_pViews[i]) views.push_back(g_pViews[i]);
+    CVQ6052View* peers[kMaxGraphViews];
+    const int n = GetPeerViews(view, peers);
+    for (int i = 0; i < n; ++i)
+        if (peers[i]) views.push_back(peers[i]);
     return views;
 }
 }  // namespace
@@ -161,7 +164,7 @@ void CDlgSaveDataSet::OnInitDialog() {
     m_radioShownData->setChecked(true);
     m_radioPerChannel->setChecked(true);
     m_radioPerWindow->setEnabled(false);
-    const bool anyRosette = CSaveDataSetCore::AnyRosetteView(RegisteredViews()) || ViewShowsRosettes();
+    const bool anyRosette = CSaveDataSetCore::AnyRosetteView(RegisteredViews(m_pView)) || ViewShowsRosettes();
     if (anyRosette) m_radioAllWindows->setEnabled(false);
     m_listAvailable->setEnabled(false);
     m_listSelected->setEnabled(false);

@@ -42,16 +42,19 @@ private:
     CExportUi& m_ui;
 };
 
-// The registered graph views in registry order; a view that runs a command
-// without being registered (it has no frame yet) exports on its own.
+// The registered views of the view's kind in registry order (an overview's
+// exports walk the overviews); a view that runs a command without being
+// registered (it has no frame yet) exports on its own.
 std::vector<const CGraphViewState*> ExportViews(const CVQ6052View* view) {
     std::lock_guard<std::recursive_mutex> lock(g_csData);
     std::vector<const CGraphViewState*> views;
     bool found = false;
-    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) {
-        if (!g_pViews[i]) continue;
-        views.push_back(g_pViews[i]);
-        found = found || g_pViews[i] == view;
+    CVQ6052View* peers[kMaxGraphViews];
+    const int n = GetPeerViews(view, peers);
+    for (int i = 0; i < n; ++i) {
+        if (!peers[i]) continue;
+        views.push_back(peers[i]);
+        found = found || peers[i] == view;
     }
     if (!found) views.insert(views.begin(), view);
     return views;

@@ -9,7 +9,7 @@ int g_nCompressViewCount = 0;
 CBarIndicatorView* g_pBarViews[kMaxBarViews] = {};
 int g_nBarViewCount = 0;
 
-int GetPeerViews(const CVQ6052View* view, CVQ6052View** out) {
+int GetPeerViews(const CGraphViewState* view, CVQ6052View** out) {
     int n = 0;
     if (dynamic_cast<const CVQ6052COMPRESSView*>(view)) {
         for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)

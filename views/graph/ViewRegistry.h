@@ -8,6 +8,7 @@
 class CVQ6052View;
 class CVQ6052COMPRESSView;
 class CBarIndicatorView;
+class CGraphViewState;
 
 constexpr int kMaxGraphViews = 8;
 constexpr int kMaxCompressViews = 8;
@@ -24,7 +25,7 @@ extern int g_nBarViewCount;
 // for an overview, else the graph views. What the operations on "all windows"
 // (moving together, cursor coupling) walk, so that they never mix the two
 // kinds. out holds kMaxGraphViews entries; returns the count.
-int GetPeerViews(const CVQ6052View* view, CVQ6052View** out);
+int GetPeerViews(const CGraphViewState* view, CVQ6052View** out);
 
 // Removes entry `index` of a registry by moving the following entries down;
 // false when the index is outside the used part.

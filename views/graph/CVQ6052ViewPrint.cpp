@@ -26,11 +26,14 @@ BOOL g_bPrintAll = 0;
 namespace {
 constexpr int kUnitXFont = 2;  // the X-unit font of the view's eight fonts
 
-std::vector<CVQ6052View*> RegisteredViews() {
+// The registered views of self's kind: an overview prints with the overviews.
+std::vector<CVQ6052View*> RegisteredViews(const CVQ6052View* self) {
     std::lock_guard<std::recursive_mutex> lock(g_csData);
     std::vector<CVQ6052View*> views;
-    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
-        if (g_pViews[i]) views.push_back(g_pViews[i]);
+    CVQ6052View* peers[kMaxGraphViews];
+    const int n = GetPeerViews(self, peers);
+    for (int i = 0; i < n; ++i)
+        if (peers[i]) views.push_back(peers[i]);
     return views;
 }
 
@@ -75,7 +78,7 @@ void FanOut(CVQ6052View* self, Callback callback) {
     self->m_nPrintGuard = 1;
     if (!g_bPrintAll) {
         g_bPrintAll = 1;
-        for (CVQ6052View* other : RegisteredViews())
+        for (CVQ6052View* other : RegisteredViews(self))
             if (other != self && !other->m_nPrintGuard) callback(other);
         g_bPrintAll = 0;
     }
@@ -89,7 +92,7 @@ void CVQ6052View::RegisterPrintCommands() {
 }
 
 BOOL CVQ6052View::PreparePrintLayout() {
-    const std::vector<CVQ6052View*> views = RegisteredViews();
+    const std::vector<CVQ6052View*> views = RegisteredViews(this);
     for (CVQ6052View* v : views) v->m_bPrintThisView = 0;
     bool maximised = false;
     CVQ6052View* active = ActiveView(this, &maximised);
@@ -209,7 +212,7 @@ void CVQ6052View::PrintJob(QPainter* dc, CPrintInfo* info) {
     OnPrint(dc, info);
     OnEndPrinting(dc, info);
     // Every view shows its screen picture again.
-    for (CVQ6052View* v : RegisteredViews()) v->RenderScreen();
+    for (CVQ6052View* v : RegisteredViews(this)) v->RenderScreen();
 }
 
 void CVQ6052View::RunPrintJob(QPrinter* printer, bool preview) {
@@ -237,7 +240,7 @@ void CVQ6052View::OnFilePrintPreview() {
     // An earlier job that ended half way may have left a guard or the
     // fan-out flag set; the preview starts clean so it passes every callback on.
     g_bPrintAll = 0;
-    for (CVQ6052View* v : RegisteredViews()) v->m_nPrintGuard = 0;
+    for (CVQ6052View* v : RegisteredViews(this)) v->m_nPrintGuard = 0;
     CViewOutputUi& ui = GetViewOutputUi();
     ui.RunPrintPreview(this, ui.Printer(), [this](QPrinter* printer) { RunPrintJob(printer, true); });
 }

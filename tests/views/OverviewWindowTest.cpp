@@ -207,6 +207,20 @@ TEST_F(OverviewWindowTest, PeersOfAViewAreTheOpenViewsOfItsKind) {
     EXPECT_EQ(peers[1], g2->GetGraphView());
 }
 
+TEST_F(OverviewWindowTest, PrintLayoutOfAnOverviewTakesTheOverviewsOnly) {
+    m_area->show();
+    CChildFrame* graphFrame = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    CVQ6052COMPRESSView* a = Open();
+    ASSERT_TRUE(graphFrame && a);
+    graphFrame->setGeometry(0, 0, 400, 200);
+    a->parentWidget()->setGeometry(0, 300, 400, 200);
+    CVQ6052View* graph = graphFrame->GetGraphView();
+    graph->m_bPrintThisView = 7;  // untouched by the overview's job
+    ASSERT_TRUE(a->PreparePrintLayout());
+    EXPECT_TRUE(a->m_bPrintThisView);
+    EXPECT_EQ(graph->m_bPrintThisView, 7);
+}
+
 TEST_F(OverviewWindowTest, CoupledCursorsReachOnlyViewsOfTheSameKind) {
     CChildFrame* graphFrame = CChildFrame::OpenGraphWindow(m_area.get(), "");
     ASSERT_NE(graphFrame, nullptr);

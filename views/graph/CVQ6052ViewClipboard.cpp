@@ -80,7 +80,12 @@ void CVQ6052View::OnSaveBitmap() {
     RenderScreen();
     repaint();
     QRect all;
-    for (CVQ6052View* v : RegisteredGraphViews()) all |= ScreenRectOf(v);
+    // The open windows of this view's kind (an overview's bitmap holds the
+    // overviews, never the graph windows).
+    CVQ6052View* peers[kMaxGraphViews];
+    const int n = GetPeerViews(this, peers);
+    for (int i = 0; i < n; ++i)
+        if (peers[i]) all |= ScreenRectOf(peers[i]);
     if (all.isNull()) all = ScreenRectOf(this);
     // The frames' borders and captions around the windows belong to the
     // picture.

@@ -140,6 +140,13 @@ void CLiveViewFeeder::Redraw(int taken) {
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) {
             CVQ6052View* v = g_pViews[i];
             if (!v) continue;
+            if (v->DrawMode == 1 && g_bSampling) {
+                // An X-Y trace only grows by the samples of this read; the
+                // picture under it stays.
+                v->DrawXYIncrement();
+                ++m_nPaints;
+                continue;
+            }
             Slot& s = SlotOf(v);
             if (s.painted && now - s.lastPaintMs < kMinRedrawMs) {
                 s.pending = true;

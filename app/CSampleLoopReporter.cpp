@@ -24,6 +24,7 @@ bool CSampleLoopReporter::PrepareLiveViews() {
                 break;
             }
             view->m_nXYNewest = 0;
+            view->m_nXYLastDrawn = 0;
             if (!m_frame.m_bMeasureTime) view->m_bFullRecord = 0;
         }
         // The overviews after the graph views; their series starts again.
@@ -67,6 +68,7 @@ void CSampleLoopReporter::OnRestart() {
         view->ScreenDataLeft = 0;
         view->ScreenDataRight = 1023;
         view->m_nXYNewest = 0;
+        view->m_nXYLastDrawn = 0;
         view->RenderScreen();
     }
 }

@@ -323,6 +323,24 @@ public:
     void ComputeFullRecordPixelX();
     int FullRecordColumns() const;
 
+    // ---- X-Y record mode (CGraphViewXY.cpp) ----
+    // The ring of a live X-Y trace: the live buffers while recording, else
+    // one block.
+    int XYRingLength() const;
+    // The point of the pair line/line + 1 at buffer index k.
+    POINT XYPoint(int line, int k) const;
+    // The live trace's new part: the point at m_nXYLastDrawn, then every
+    // sample up to m_nXYNewest (through the ring's wrap). Empty when nothing
+    // arrived. The caller moves m_nXYLastDrawn on.
+    void BuildXYIncrement(int line, std::vector<POINT>* points) const;
+    // The whole ring while recording, from its oldest sample to its newest.
+    void BuildXYRingCurve(int line, std::vector<POINT>* points) const;
+    // The record amount doubled (more) or halved; kWindowMoved when the
+    // window changed (the caller reloads the buffers), kWindowKept outside
+    // the X-Y display or at a limit.
+    int StepDataMultipleXY(bool more);
+    CommandState GetXYCommandState(bool more) const;
+
     // ---- layout section ----
     // Reads section "View<index>" of the layout file at path. 0 when path is
     // empty or the section has no positive LineCount (then nothing after it is
@@ -491,6 +509,8 @@ protected:
     virtual bool IsPulseAxis() const;
 
 private:
+    bool HasXYPair(int line) const;
+    void AppendXYIndices(int line, int first, int last, int ring, std::vector<POINT>* points) const;
     void SetDefaultAppearance();
     void ResetEnvelope();
     // Every line must name an active channel, an existing virtual channel or a

@@ -27,6 +27,7 @@ CVQ6052View::CVQ6052View(QWidget* parent) : QWidget(parent), CGraphViewState(102
     RegisterPrintCommands();
     RegisterClipboardCommands();
     RegisterSignalCommands();
+    RegisterXYCommands();
 }
 
 CVQ6052View* CVQ6052View::CreateObject(const CGraphViewState* activeView, QWidget* parent) {

@@ -15,7 +15,8 @@
 // menu), CVQ6052ViewPrint.cpp (print jobs), CVQ6052ViewClipboard.cpp (copy,
 // bitmap file, locate), CVQ6052ViewEdit.cpp (cursor edit, smoothing, data
 // correction), CVQ6052ViewMarks.cpp (marks, notes, bookmarks and sampling
-// marks: commands and overlays).
+// marks: commands and overlays), CVQ6052ViewXY.cpp (the live X-Y trace and
+// the X-Y record amount).
 //
 // Owns its image, its pens, brushes and fonts and (through the state) its
 // line buffers. Threads: the widget itself belongs to the user-interface
@@ -89,8 +90,13 @@ public:
     int DrawCurves(CGraphDC* dc);
     int DrawFullRecordCurves(CGraphDC* dc);
     int DrawRosetteCurves(CGraphDC* dc);
-    // The live X-Y display while sampling: the pairs of the shown window.
+    // The live X-Y display while recording (CVQ6052ViewXY.cpp): the whole
+    // ring of every pair, oldest to newest.
     int DrawXYFull(CGraphDC* dc);
+    // The samples of every pair that arrived since the last call, drawn on
+    // dc or (nullptr) onto the view's picture, which is then shown. Called by
+    // the sampling thread after each read while it holds g_csData.
+    BOOL DrawXYIncrement(CGraphDC* dc = nullptr);
     BOOL DrawLegend(CGraphDC* dc);
     BOOL DrawMarks(CGraphDC* dc);
     BOOL DrawNotes(CGraphDC* dc);
@@ -290,6 +296,12 @@ public:
     void OnUpdateSmooth(CCmdUI* cmdUI);
     void OnUpdateDataCorrect(CCmdUI* cmdUI);
 
+    // ---- X-Y record amount (CVQ6052ViewXY.cpp) ----
+    void OnXYMore();
+    void OnXYLess();
+    void OnUpdateXYMore(CCmdUI* cmdUI);
+    void OnUpdateXYLess(CCmdUI* cmdUI);
+
     // The last drawing error, when one was caught while rendering on a worker
     // thread (no message box is shown there).
     std::string m_strLastDrawError;
@@ -326,6 +338,9 @@ private:
     void RegisterPrintCommands();
     void RegisterClipboardCommands();
     void RegisterSignalCommands();
+    void RegisterXYCommands();
+    void StrokeXYPairs(CGraphDC* dc, bool increment);
+    void StepXYAmount(bool more);
     // The dialog's result into the view (under g_csData): a message to show
     // once the lock is left, or the frame to close.
     void ApplySignalSelection(const CDlgSignalSelect& dlg, std::string* message, bool* closeFrame);

@@ -90,7 +90,13 @@ BOOL CVQ6052View::DrawCursors(CGraphDC* dc) {
 void CVQ6052View::ComputeXYCursor() {
     const int lines = std::clamp(LineCount, 0, kMaxLines);
     const int xLine = m_nActiveLine < 2 ? 0 : 2;
-    if (!m_bDataValid || xLine + 1 >= lines) return;
+    if (!m_bDataValid) {
+        // No buffers: the cursor waits at the corner rather than at a point
+        // of data that is gone.
+        m_ptXYCursor = POINT{0, 0};
+        return;
+    }
+    if (xLine + 1 >= lines) return;
     const double xf = static_cast<double>(ZoomX) * m_fPixelX;
     const double yf = static_cast<double>(ZoomY) * m_fPixelY;
     const double X = LineValue(xLine, CursorData_XY), Y = LineValue(xLine + 1, CursorData_XY);

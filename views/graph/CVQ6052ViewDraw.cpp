@@ -265,8 +265,6 @@ int CVQ6052View::DrawCurves(CGraphDC* dc) {
     return 1;
 }
 
-int CVQ6052View::DrawXYFull(CGraphDC* dc) { return DrawCurves(dc); }
-
 int CVQ6052View::DrawFullRecordCurves(CGraphDC* dc) {
     if (!dc) return 0;
     if (!m_bDataValid) return 1;

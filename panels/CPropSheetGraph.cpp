@@ -1,0 +1,158 @@
+#include "panels/CPropSheetGraph.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <mutex>
+
+#include "model/RunState.h"
+#include "panels/CPropPageColor.h"
+#include "panels/CPropPageCoord.h"
+#include "panels/CPropPageFont.h"
+#include "panels/CPropPageLineType.h"
+#include "panels/CPropPageOption.h"
+#include "views/graph/CGraphDC.h"
+#include "views/graph/CVQ6052View.h"
+
+CPropSheetGraph::CPropSheetGraph(CVQ6052View* view, QWidget* parent, int pixelsPerInch)
+    : QDialog(parent), m_pView(view) {
+    setWindowTitle(QStringLiteral("图形属性"));
+    m_tabs = new QTabWidget;
+    m_pageColor = new CPropPageColor(view);
+    m_pageFont = new CPropPageFont(view, nullptr, pixelsPerInch);
+    m_pageLineType = new CPropPageLineType(view);
+    m_pageOption = new CPropPageOption(view);
+    m_pageCoord = new CPropPageCoord(view);
+    m_tabs->addTab(m_pageColor, QStringLiteral("颜色"));
+    m_tabs->addTab(m_pageFont, QStringLiteral("字体"));
+    m_tabs->addTab(m_pageLineType, QStringLiteral("线形"));
+    m_tabs->addTab(m_pageOption, QStringLiteral("选项"));
+    m_tabs->addTab(m_pageCoord, QStringLiteral("坐标"));
+    m_btnOk = new QPushButton(QStringLiteral("确定"));
+    m_btnCancel = new QPushButton(QStringLiteral("取消"));
+    m_btnApply = new QPushButton(QStringLiteral("应用(&A)"));
+    m_btnOk->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_btnOk);
+    buttons->addWidget(m_btnCancel);
+    buttons->addWidget(m_btnApply);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(m_tabs);
+    all->addLayout(buttons);
+    connect(m_btnOk, &QPushButton::clicked, this, &CPropSheetGraph::accept);
+    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_btnApply, &QPushButton::clicked, this, [this] { OnApplyNow(); });
+    OnInitDialog();
+}
+
+CPropSheetGraph::~CPropSheetGraph() = default;
+
+void CPropSheetGraph::OnInitDialog() {
+    // Every page gets its controls filled once, the colour page last and
+    // shown first, unmodified.
+    m_pageCoord->OnInitDialog();
+    m_pageOption->OnInitDialog();
+    m_pageLineType->OnInitDialog();
+    m_pageFont->OnInitDialog();
+    m_tabs->setCurrentWidget(m_pageColor);
+    m_pageColor->OnPaint();
+    m_pageColor->SetModified(false);
+    adjustSize();
+    if (QWidget* p = parentWidget()) {
+        const QPoint c = p->mapToGlobal(p->rect().center());
+        move(c - rect().center());
+    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
+        move(s->availableGeometry().center() - rect().center());
+    }
+}
+
+GraphPropertyValues CPropSheetGraph::Values() const {
+    GraphPropertyValues v;
+    const CPropPageColor& c = *m_pageColor;
+    v.ViewBackColor = c.m_crViewBack;
+    v.GraphBackColor = c.m_crGraphBack;
+    v.AxisColor = c.m_crAxis;
+    v.GridColor = c.m_crGrid;
+    v.ScaleColor = c.m_crScale;
+    v.InfoBackColor = c.m_crInfoBack;
+    v.InfoTextColor = c.m_crInfoText;
+    v.CoordXColor = c.m_crCoordX;
+    v.CoordYColor = c.m_crCoordY;
+    v.MarkColor = c.m_crMark;
+    v.NoteColor = c.m_crNote;
+    v.CursorValueColor = c.m_crCursorValue;
+    v.Cursor1Color = c.m_crCursor1;
+    v.Cursor2Color = c.m_crCursor2;
+    for (int i = 0; i < 8; ++i) v.LineColor[i] = c.m_crLine[i];
+    for (int i = 0; i < 8; ++i) v.Fonts[i] = m_pageFont->m_fonts[i];
+    const CPropPageLineType& l = *m_pageLineType;
+    for (int i = 0; i < 8; ++i) {
+        v.LineWidth[i] = l.m_nLineWidth[i];
+        v.LineStyle[i] = l.m_nLineStyle[i];
+    }
+    v.GridWidth = l.m_nGridWidth;
+    v.AxisWidth = l.m_nAxisWidth;
+    v.ScaleWidth = l.m_nScaleWidth;
+    v.CursorWidth = l.m_nCursorWidth;
+    v.GridStyle = l.m_nGridStyle;
+    v.AxisStyle = l.m_nAxisStyle;
+    v.ScaleStyle = l.m_nScaleStyle;
+    v.CursorStyle = l.m_nCursorStyle;
+    const CPropPageOption& o = *m_pageOption;
+    v.Grid = o.m_bGrid;
+    v.Stat = o.m_bStat;
+    v.Legend = o.m_bLegend;
+    v.StatItemCount = o.m_nStatItemCount;
+    for (int i = 0; i < 5; ++i) v.StatItem[i] = o.m_bStatItem[i];
+    const CPropPageCoord& k = *m_pageCoord;
+    v.ScaleType = k.m_nScaleType;
+    v.TimeType = k.m_nTimeType;
+    v.CoordMaxY = k.m_fYMax;
+    v.CoordMinY = k.m_fYMin;
+    v.CoordMaxX = k.m_fXMax;
+    v.CoordMinX = k.m_fXMin;
+    v.DigitsX = k.m_nDigitsX;
+    v.DigitsY = k.m_nDigitsY;
+    return v;
+}
+
+bool CPropSheetGraph::OnApplyNow() {
+    if (!m_pageCoord->ApplyToView()) {
+        m_tabs->setCurrentWidget(m_pageCoord);
+        return false;
+    }
+    m_pageCoord->SetModified(true);
+    m_pageOption->CheckStatItems();
+    m_pageOption->SetModified(false);
+    m_pageLineType->SetModified(false);
+    m_pageFont->SetModified(false);
+    m_pageColor->SetModified(false);
+    if (!m_pView) return true;
+    const GraphPropertyValues values = Values();
+    // The box placed when statistics come on is two lines of the view's
+    // present statistics font high.
+    const int statHeight = QFontMetrics(MakeGdiFont(*m_pView->Font(5))).height();
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        m_pView->ApplyGraphProperties(values, statHeight);
+        m_pView->SaveGraphSettings();
+        m_pView->Rescale();
+    }
+    m_pView->RenderScreen();
+    return true;
+}
+
+void CPropSheetGraph::accept() {
+    // The pages' own OK: the coordinate page may refuse, then the sheet stays.
+    if (!m_pageCoord->OnOK()) {
+        m_tabs->setCurrentWidget(m_pageCoord);
+        return;
+    }
+    m_pageOption->OnOK();
+    QDialog::accept();
+}

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 
@@ -100,8 +101,14 @@ void CPropPageColor::PaintSwatch(int index) {
     QPushButton* button = index >= 0 && index < kSwatchCount ? m_swatch[index] : nullptr;
     COLORREF* c = Color(index);
     if (!button || !c) return;
+    // Filled with the colour inside a black outline, so that a colour like the
+    // page's own background still shows its swatch.
     QPixmap pm(button->size() - QSize(4, 4));
     pm.fill(ToQColor(*c));
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, pm.width() - 1, pm.height() - 1);
+    p.end();
     button->setIcon(QIcon(pm));
     button->setIconSize(pm.size());
     m_bModified = true;

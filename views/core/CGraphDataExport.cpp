@@ -149,7 +149,9 @@ bool CGraphDataExport::MarkChannels(Kind kind) {
     m_virtuals.clear();
     const bool rosette = RosetteView();
     const int listCount = std::clamp<int>(g_channelCount, 0, kMaxChannels);
-    const int virtualCount = kind == kText ? std::max(GetGraphViewHost().GetVirtualChannelCount(), 0) : 0;
+    const int virtualCount = kind == kText && m_bVirtualColumns
+                                 ? std::max(GetGraphViewHost().GetVirtualChannelCount(), 0)
+                                 : 0;
     std::vector<char> marked(kMaxChannels, 0);
     std::vector<char> virtualMarked(static_cast<size_t>(virtualCount), 0);
 

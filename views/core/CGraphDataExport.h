@@ -71,6 +71,9 @@ public:
     // Marks the list positions (rosette groups for a rosette view) and, for
     // text, the virtual channels the choices name. false when none is marked.
     bool MarkChannels(Kind kind);
+    // Whether the text export has virtual-channel columns (an overview's
+    // writes measured channels and rosette results only). On by default.
+    void SetVirtualColumns(bool on) { m_bVirtualColumns = on; }
     // The samples of the data range, held to the record. false when empty.
     bool ComputeSampleRange();
 
@@ -119,4 +122,5 @@ private:
     std::vector<int> m_virtuals;
     int64_t m_first = 0;
     int64_t m_count = 0;
+    bool m_bVirtualColumns = true;
 };

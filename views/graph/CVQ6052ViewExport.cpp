@@ -111,6 +111,7 @@ void RunDataExport(CVQ6052View* view, CGraphDataExport::Kind kind) {
 
     const std::vector<const CGraphViewState*> views = ExportViews(view);
     CGraphDataExport exporter(*view, views, choices);
+    exporter.SetVirtualColumns(!IsOverviewView(view));
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         if (!exporter.MarkChannels(kind) || !exporter.ComputeSampleRange()) return;

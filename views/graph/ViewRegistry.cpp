@@ -9,9 +9,13 @@ int g_nCompressViewCount = 0;
 CBarIndicatorView* g_pBarViews[kMaxBarViews] = {};
 int g_nBarViewCount = 0;
 
+bool IsOverviewView(const CGraphViewState* view) {
+    return dynamic_cast<const CVQ6052COMPRESSView*>(view) != nullptr;
+}
+
 int GetPeerViews(const CGraphViewState* view, CVQ6052View** out) {
     int n = 0;
-    if (dynamic_cast<const CVQ6052COMPRESSView*>(view)) {
+    if (IsOverviewView(view)) {
         for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
             out[n++] = g_pCompressViews[i];
     } else {

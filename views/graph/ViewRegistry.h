@@ -26,6 +26,8 @@ extern int g_nBarViewCount;
 // (moving together, cursor coupling) walk, so that they never mix the two
 // kinds. out holds kMaxGraphViews entries; returns the count.
 int GetPeerViews(const CGraphViewState* view, CVQ6052View** out);
+// Whether view is an overview.
+bool IsOverviewView(const CGraphViewState* view);
 
 // Removes entry `index` of a registry by moving the following entries down;
 // false when the index is outside the used part.

@@ -8,6 +8,7 @@
 #include "acquisition/CLiveMonitor.h"
 #include "platform/IniFile.h"
 #include "tests/views/core/GraphViewTestSupport.h"
+#include "views/core/CGraphDataExport.h"
 #include "views/core/COverviewState.h"
 
 using vqtest::GraphViewTest;
@@ -317,6 +318,24 @@ TEST_F(OverviewStateTest, SmoothingWorksOnTheShownSamplesOnly) {
     // Reloading brings the file's data back.
     EXPECT_NE(v->LoadScreenData(), 0);
     EXPECT_EQ(v->m_pRawData[0][100], 500);
+}
+
+// The overview's text export writes no virtual-channel columns.
+TEST_F(OverviewStateTest, TextExportWithoutVirtualColumnsMarksNoVirtualChannel) {
+    SetActiveChannels({0, 1});
+    host.m_virtualNames = {"v1", "v2"};
+    auto v = MakeOverview();
+    v->LineType = 2;
+    v->LineCount = 1;
+    v->LineData[0] = 129;
+    SaveDataChoices c;  // current window
+    CGraphDataExport graphLike(*v, {v.get()}, c);
+    ASSERT_TRUE(graphLike.MarkChannels(CGraphDataExport::kText));
+    EXPECT_EQ(graphLike.MarkedVirtuals(), std::vector<int>{1});
+    CGraphDataExport overview(*v, {v.get()}, c);
+    overview.SetVirtualColumns(false);
+    EXPECT_FALSE(overview.MarkChannels(CGraphDataExport::kText));
+    EXPECT_TRUE(overview.MarkedVirtuals().empty());
 }
 
 TEST_F(OverviewStateTest, ResizingLeavesTheStatisticsBoxWhereItIs) {

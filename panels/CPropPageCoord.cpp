@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "views/core/CGraphViewHost.h"
@@ -198,7 +199,9 @@ bool CPropPageCoord::ApplyToView() {
     v.YBHShowType = m_strAxisType;
     CGraphViewHost& host = GetGraphViewHost();
     host.SetRosetteResultText(m_strAxisType);
-    if (host.IsProjectOpen()) v.ReloadScreenData();
+    // While a recording or a replay runs its thread owns the buffers and the
+    // window: reloading them from the files would pull them from under it.
+    if (host.IsProjectOpen() && !g_bSampling && !g_bPlayback) v.ReloadScreenData();
     v.CoordMaxY = m_fYMax;
     v.CoordMinY = m_fYMin;
     v.ScaleType = m_nScaleType;

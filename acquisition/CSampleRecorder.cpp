@@ -341,8 +341,33 @@ void CSampleRecorder::WriteVirtualBlock(int v, int samples, int64_t at) {
         m_bFileError = true;
 }
 
+void CSampleRecorder::SetChannelConstants(const float* constants, int count) {
+    if (!constants || count <= 0) return;
+    {
+        std::lock_guard<std::mutex> lock(m_constantLock);
+        m_pendingConstant.assign(constants, constants + std::min(count, kMaxChannels));
+    }
+    m_bConstantsPending = true;
+}
+
+void CSampleRecorder::TakePendingConstants() {
+    std::vector<float> constants;
+    {
+        std::lock_guard<std::mutex> lock(m_constantLock);
+        constants.swap(m_pendingConstant);
+    }
+    const int n = std::min<int>(m_nChannels, static_cast<int>(constants.size()));
+    for (int k = 0; k < n && k < static_cast<int>(m_constantCounts.size()); ++k) {
+        m_settings.channelConstant[k] = constants[static_cast<size_t>(k)];
+        const ChannelRecord& r = g_ChannelTable[g_channelList[k]];
+        m_constantCounts[static_cast<size_t>(k)] = SaturateInt16(
+            TruncCounts(static_cast<double>(constants[static_cast<size_t>(k)]) / r.strainPerCount));
+    }
+}
+
 bool CSampleRecorder::KeptFrameStep(const float* decoded, int frames, int s) {
     if (m_bRestartRequest.exchange(false)) Restart();
+    if (m_bConstantsPending.exchange(false)) TakePendingConstants();
 
     int16_t* cur = m_cur.data();
     for (int k = 0; k < m_nChannels; ++k)

@@ -24,6 +24,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,10 @@ public:
     void Run();
 
     void RequestRestart() { m_bRestartRequest = true; }
+    // Channel constants (engineering units, by position) entered while the
+    // run goes: the user-interface thread hands them over, the sampling
+    // thread takes them at its next kept frame.
+    void SetChannelConstants(const float* constants, int count);
     // The project values the end of the run writes (the main frame's, taken
     // after it has written the project file at the start). Before Run.
     void SetProjectValues(const ProjectFileData& values) { m_settings.project = values; }
@@ -218,6 +223,10 @@ private:
     std::vector<float> m_decoded;
     std::vector<float> m_zero;
     std::vector<int16_t> m_constantCounts;
+    void TakePendingConstants();
+    std::mutex m_constantLock;                 // guards m_pendingConstant
+    std::vector<float> m_pendingConstant;
+    std::atomic<bool> m_bConstantsPending{false};
     std::vector<int16_t> m_cur;
     std::vector<int16_t> m_staged;  // position-major, one block per position
     int m_nStaged = 0;

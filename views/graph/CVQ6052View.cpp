@@ -28,6 +28,7 @@ CVQ6052View::CVQ6052View(QWidget* parent) : QWidget(parent), CGraphViewState(102
     RegisterClipboardCommands();
     RegisterSignalCommands();
     RegisterXYCommands();
+    RegisterConstantsCommands();
 }
 
 CVQ6052View* CVQ6052View::CreateObject(const CGraphViewState* activeView, QWidget* parent) {

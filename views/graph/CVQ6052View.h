@@ -16,7 +16,8 @@
 // bitmap file, locate), CVQ6052ViewEdit.cpp (cursor edit, smoothing, data
 // correction), CVQ6052ViewMarks.cpp (marks, notes, bookmarks and sampling
 // marks: commands and overlays), CVQ6052ViewXY.cpp (the live X-Y trace and
-// the X-Y record amount).
+// the X-Y record amount), CVQ6052ViewConstants.cpp (channel constants, pulse
+// judgement, maximum statistics).
 //
 // Owns its image, its pens, brushes and fonts and (through the state) its
 // line buffers. Threads: the widget itself belongs to the user-interface
@@ -302,6 +303,14 @@ public:
     void OnUpdateXYMore(CCmdUI* cmdUI);
     void OnUpdateXYLess(CCmdUI* cmdUI);
 
+    // ---- channel constants, pulse judgement, maximum statistics
+    // (CVQ6052ViewConstants.cpp); the dialogs work on the main frame's values.
+    void OnConstants();
+    void OnPulseJudge();
+    void OnMaxStatistics();
+    void OnUpdateConstants(CCmdUI* cmdUI);
+    void OnUpdatePulseJudge(CCmdUI* cmdUI);
+
     // The last drawing error, when one was caught while rendering on a worker
     // thread (no message box is shown there).
     std::string m_strLastDrawError;
@@ -339,6 +348,7 @@ private:
     void RegisterClipboardCommands();
     void RegisterSignalCommands();
     void RegisterXYCommands();
+    void RegisterConstantsCommands();
     void StrokeXYPairs(CGraphDC* dc, bool increment);
     void StepXYAmount(bool more);
     // The dialog's result into the view (under g_csData): a message to show

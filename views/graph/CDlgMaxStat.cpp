@@ -1,0 +1,87 @@
+#include "views/graph/CDlgMaxStat.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "platform/MessageBox.h"
+
+CDlgMaxStat::CDlgMaxStat(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QString::fromUtf8("最大值统计"));
+    setModal(true);
+    m_grid = new QTableWidget(this);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_buttonSave = new QPushButton(QString::fromUtf8("保存(&S)"), this);
+    m_buttonClose = new QPushButton(QString::fromUtf8("关闭(&X)"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_buttonSave);
+    buttons->addWidget(m_buttonClose);
+    auto* main = new QVBoxLayout(this);
+    main->addWidget(m_grid);
+    main->addLayout(buttons);
+    connect(m_buttonSave, &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(m_buttonClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+}
+
+namespace {
+CDlgMaxStat::RunHook& Hook() {
+    static CDlgMaxStat::RunHook hook;
+    return hook;
+}
+}  // namespace
+
+CDlgMaxStat::RunHook CDlgMaxStat::SetRunHook(RunHook hook) {
+    RunHook old = std::move(Hook());
+    Hook() = std::move(hook);
+    return old;
+}
+
+int CDlgMaxStat::DoModal() {
+    OnInitDialog();
+    if (Hook()) return Hook()(*this);
+    exec();
+    return IDCANCEL;
+}
+
+void CDlgMaxStat::OnInitDialog() { FillGrid(); }
+
+void CDlgMaxStat::FillGrid() {
+    m_rows = CMaxStatCore::BuildRows();
+    m_grid->setColumnCount(CMaxStatCore::kColumns);
+    m_grid->setHorizontalHeaderLabels({QString::fromUtf8("通道号"), QString::fromUtf8("最大应变"),
+                                       QString::fromUtf8("最大应力"), QString::fromUtf8("最大力")});
+    m_grid->setRowCount(static_cast<int>(m_rows.size()));
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        const MaxStatRow& r = m_rows[static_cast<size_t>(i)];
+        m_grid->setItem(i, 0, new QTableWidgetItem(QString::fromStdString(r.label)));
+        const std::vector<std::string> values = CMaxStatCore::ValueTexts(r);
+        for (int j = 0; j < 3; ++j)
+            m_grid->setItem(i, j + 1, new QTableWidgetItem(QString::fromStdString(values[static_cast<size_t>(j)])));
+    }
+}
+
+void CDlgMaxStat::OnSave() {
+    QFileDialog dialog(this, QString(), QDir::currentPath(), QStringLiteral("Text Files(*.txt)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const std::string path = dialog.selectedFiles().front().toStdString();
+    if (path.empty()) return;
+    SaveTo(path);
+}
+
+bool CDlgMaxStat::SaveTo(const std::string& chosen) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ok = CMaxStatCore::Save(CMaxStatCore::TextFilePath(chosen), m_rows);
+    QApplication::restoreOverrideCursor();
+    if (!ok) VQMessageBox("另存数据为文本文件失败", MsgButtons::Ok, MsgIcon::Warning);
+    return ok;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Dialog 188 "最大值统计": every project channel's running maximum with the
+// stress and force derived from it, and the button that saves the table as
+// a text file (CMaxStatCore keeps the table and the file's form).
+//
+// Owns its controls. User-interface thread only.
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "views/core/CMaxStatCore.h"
+
+class QPushButton;
+class QTableWidget;
+
+class CDlgMaxStat : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDlgMaxStat(QWidget* parent = nullptr);
+
+    // Runs the dialog modally after OnInitDialog (empty hook: exec()). Tests
+    // set one that works the controls and returns the result. Returns the
+    // previous hook.
+    using RunHook = std::function<int(CDlgMaxStat&)>;
+    static RunHook SetRunHook(RunHook hook);
+    int DoModal();  // OnInitDialog, then the modal loop
+    void OnInitDialog();
+    void FillGrid();
+    // Button 1186: the save dialog, then SaveTo.
+    void OnSave();
+    // The table into the file (".txt" put on); a failure is reported with a
+    // warning. False when it failed.
+    bool SaveTo(const std::string& chosen);
+    const std::vector<MaxStatRow>& Rows() const { return m_rows; }
+
+    QTableWidget* m_grid;        // 1213
+    QPushButton* m_buttonSave;   // 1186 "保存(&S)"
+    QPushButton* m_buttonClose;  // 2 "关闭(&X)"
+
+private:
+    std::vector<MaxStatRow> m_rows;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// Dialog 200 "脉冲条件判断": the pulse threshold voltage of torsion tests
+// and, hidden, the rate factor of their X values. The caller sets both texts
+// (SetTexts), runs DoModal and on IDOK takes the texts back (the values are
+// their atof).
+//
+// Owns its controls. User-interface thread only.
+#include <QDialog>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class CDlgPulseJudge : public QDialog {
+    Q_OBJECT
+public:
+    explicit CDlgPulseJudge(QWidget* parent = nullptr);
+
+    void SetTexts(const std::string& judge, const std::string& rate);
+    // Runs the dialog modally after OnInitDialog (empty hook: exec()). Tests
+    // set one that works the controls and returns the result. Returns the
+    // previous hook.
+    using RunHook = std::function<int(CDlgPulseJudge&)>;
+    static RunHook SetRunHook(RunHook hook);
+    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
+    void OnInitDialog();
+    void OnOK();
+    void OnClose();
+    int Result() const { return m_nResult; }
+
+    std::string m_strJudgePulseData;
+    std::string m_strSetRate;
+    QLineEdit* m_editJudge;  // 1187
+    QLineEdit* m_editRate;   // 1196, hidden
+    QLabel* m_labelRate;     // "系数:", hidden
+    QPushButton* m_buttonOk;
+    QPushButton* m_buttonCancel;
+
+protected:
+    void reject() override { OnClose(); }
+
+private:
+    int m_nResult = 0;
+};

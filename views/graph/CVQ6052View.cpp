@@ -27,6 +27,7 @@ CVQ6052View::CVQ6052View(QWidget* parent) : QWidget(parent), CGraphViewState(102
     RegisterPrintCommands();
     RegisterClipboardCommands();
     RegisterSignalCommands();
+    RegisterPropertyCommands();
     RegisterXYCommands();
     RegisterConstantsCommands();
 }

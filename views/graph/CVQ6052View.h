@@ -279,6 +279,12 @@ public:
     // buffers and scales, and the repaint.
     void OnSignalSelect();
 
+    // ---- graph property sheet (CVQ6052ViewProperties.cpp) ----
+    // Command 32773: the sheet over this view; OK applies its pages, saves
+    // them to the profile and rescales. Opening it marks the view's
+    // properties applied, also when it is cancelled.
+    void OnGraphProperties();
+
     // ---- clipboard, bitmap and locate (CVQ6052ViewClipboard.cpp) ----
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* cmdUI);
@@ -347,6 +353,7 @@ private:
     void RegisterPrintCommands();
     void RegisterClipboardCommands();
     void RegisterSignalCommands();
+    void RegisterPropertyCommands();
     void RegisterXYCommands();
     void RegisterConstantsCommands();
     void StrokeXYPairs(CGraphDC* dc, bool increment);

@@ -1,0 +1,36 @@
+// The properties command of the graph view (and, by inheritance, of the
+// overview view): the graph property sheet over this view. The sheet's
+// apply does its own locking; after OK the pages' values go into the view
+// under g_csData, because the sampling and playback threads draw it.
+#include <QFontMetrics>
+#include <mutex>
+
+#include "app/CommandIds.h"
+#include "model/RunState.h"
+#include "panels/CDialogTemplate.h"
+#include "panels/CPropSheetGraph.h"
+#include "views/graph/CGraphDC.h"
+#include "views/graph/CVQ6052View.h"
+
+void CVQ6052View::RegisterPropertyCommands() {
+    OnCommand(ID_GRAPH_PROPERTIES, [this] { OnGraphProperties(); });
+}
+
+void CVQ6052View::OnGraphProperties() {
+    CPropSheetGraph sheet(this, window());
+    // Set before the sheet is shown: the coordinate page has already taken
+    // the view's range, so the view keeps it also when the sheet is cancelled.
+    m_bPropertiesApplied = 1;
+    if (RunModalDialog(sheet) != QDialog::Accepted) return;
+    // The statistics box, when statistics come on, is two lines of the
+    // view's present statistics font high.
+    const int statHeight = QFontMetrics(MakeGdiFont(*Font(5))).height();
+    const GraphPropertyValues values = sheet.Values();
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        ApplyGraphProperties(values, statHeight);
+        SaveGraphSettings();
+        Rescale();
+    }
+    RenderScreen();
+}

@@ -219,9 +219,7 @@ void CSampleRecorder::Setup() {
     }
     m_nPulsePosition = PositionOf(m_settings.pulseChannel, m_nChannels);
     m_nDirectionPosition = PositionOf(m_settings.directionChannel, m_nChannels);
-    const float pulseVpc =
-        m_nPulsePosition >= 0 ? g_ChannelTable[m_settings.pulseChannel].voltsPerCount : 0.0f;
-    m_fPulseThreshold = m_settings.judgePulseData * 1000.0f / pulseVpc;
+    ApplyJudgePulseData();
     m_nMeasureSamples = static_cast<int>(TruncCounts(static_cast<double>(m_settings.sampleFrequency) *
                                                      m_settings.measureTimeSeconds));
     m_nTail = 0;
@@ -350,6 +348,17 @@ void CSampleRecorder::SetChannelConstants(const float* constants, int count) {
     m_bConstantsPending = true;
 }
 
+void CSampleRecorder::ApplyJudgePulseData() {
+    const float pulseVpc =
+        m_nPulsePosition >= 0 ? g_ChannelTable[m_settings.pulseChannel].voltsPerCount : 0.0f;
+    m_fPulseThreshold = m_settings.judgePulseData * 1000.0f / pulseVpc;
+}
+
+void CSampleRecorder::SetJudgePulseData(float volts) {
+    m_fPendingJudge = volts;
+    m_bJudgePending = true;
+}
+
 void CSampleRecorder::TakePendingConstants() {
     std::vector<float> constants;
     {
@@ -368,6 +377,10 @@ void CSampleRecorder::TakePendingConstants() {
 bool CSampleRecorder::KeptFrameStep(const float* decoded, int frames, int s) {
     if (m_bRestartRequest.exchange(false)) Restart();
     if (m_bConstantsPending.exchange(false)) TakePendingConstants();
+    if (m_bJudgePending.exchange(false)) {
+        m_settings.judgePulseData = m_fPendingJudge;
+        ApplyJudgePulseData();
+    }
 
     int16_t* cur = m_cur.data();
     for (int k = 0; k < m_nChannels; ++k)

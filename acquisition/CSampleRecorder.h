@@ -162,6 +162,9 @@ public:
     // run goes: the user-interface thread hands them over, the sampling
     // thread takes them at its next kept frame.
     void SetChannelConstants(const float* constants, int count);
+    // A new pulse threshold (volts) from the pulse-judgement dialog, taken
+    // the same way.
+    void SetJudgePulseData(float volts);
     // The project values the end of the run writes (the main frame's, taken
     // after it has written the project file at the start). Before Run.
     void SetProjectValues(const ProjectFileData& values) { m_settings.project = values; }
@@ -224,9 +227,12 @@ private:
     std::vector<float> m_zero;
     std::vector<int16_t> m_constantCounts;
     void TakePendingConstants();
+    void ApplyJudgePulseData();  // the threshold in counts from the volts
     std::mutex m_constantLock;                 // guards m_pendingConstant
     std::vector<float> m_pendingConstant;
     std::atomic<bool> m_bConstantsPending{false};
+    std::atomic<float> m_fPendingJudge{0.0f};
+    std::atomic<bool> m_bJudgePending{false};
     std::vector<int16_t> m_cur;
     std::vector<int16_t> m_staged;  // position-major, one block per position
     int m_nStaged = 0;

@@ -150,7 +150,7 @@ BOOL CDlgConstantSet::PlaceEdit() {
 }
 
 void CDlgConstantSet::OnKillFocusEdit() {
-    if (m_bClosingEdit || !m_editValue->isVisible()) return;
+    if (m_bClosingEdit || m_editValue->isHidden()) return;
     m_bClosingEdit = true;
     const std::string text = m_editValue->text().toStdString();
     m_editValue->hide();
@@ -184,7 +184,7 @@ void CDlgConstantSet::keyPressEvent(QKeyEvent* event) {
 }
 
 void CDlgConstantSet::OnOK() {
-    if (m_editValue->isVisible()) OnKillFocusEdit();
+    if (!m_editValue->isHidden()) OnKillFocusEdit();
     const int bad = m_core.FirstOutOfRange();
     if (bad >= 0) {
         VQMessageBox(kRangeText, MsgButtons::Ok, MsgIcon::Warning);

@@ -1,0 +1,94 @@
+// Channel constants entered while a recording runs: the samples after the
+// hand-over carry the new constant, those before keep the old one.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "acquisition/CSampleRecorder.h"
+#include "acquisition/RecorderTestSupport.h"
+#include "model/ChannelFileTestSupport.h"
+#include "model/DataFileHeader.h"
+#include "platform/Files.h"
+
+namespace {
+
+using rectest::ModelGuard;
+using rectest::RecordingHost;
+using rectest::ScriptedSink;
+using rectest::SimBench;
+using vqtest::ReadBytes;
+using vqtest::ScratchDir;
+
+std::vector<int16_t> Samples(const std::string& path) {
+    const std::string bytes = ReadBytes(path);
+    std::vector<int16_t> out;
+    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
+    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
+    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
+    return out;
+}
+
+class SampleRecorderConstantsTest : public ::testing::Test {
+protected:
+    ModelGuard guard;
+    ScratchDir dir;
+    ScriptedSink sink;
+};
+
+TEST_F(SampleRecorderConstantsTest, ConstantsEnteredWhileRecordingApplyFromTheNextSample) {
+    CSimBusConfig config;
+    config.slots = {0};
+    for (int c = 0; c < 8; ++c) {
+        SimSignal s;
+        s.kind = SimSignalKind::Ramp;
+        s.amplitude = 3000.0 + 11.0 * c;
+        s.frequency = 0.41;
+        config.channels[c] = s;
+    }
+    SimBench bench(config);
+    rectest::UseSlots({0});
+    g_ChannelTable[3].strainPerCount = 0.5f;
+    SampleRunSettings s;
+    s.projectName = "run1";
+    s.projectDir = JoinPath(dir.Path(), "run1");
+    s.projectFile = JoinPath(s.projectDir, "run1.v2p");
+    s.sampleFrequency = 50.0f;
+    s.measureTime = true;
+    s.measureTimeSeconds = (600.0f + 0.5f) / 50.0f;
+    s.header.SampleMode = 1;
+    s.header.TriggerMode = 2;
+    s.project.m_fSampleFrequency = 50.0f;
+    s.project.TakeActiveChannels();
+    s.channelConstant[3] = 5.0f;  // 10 counts from the start
+
+    int position = -1;
+    for (int k = 0; k < g_channelCount; ++k)
+        if (g_channelList[k] == 3) position = k;
+    ASSERT_GE(position, 0);
+
+    RecordingHost host;
+    CSampleRecorder rec(bench.instrument, s, &host);
+    // After sample 299 the dialog confirms 20 (40 counts) for the channel.
+    host.onKept = [&](const KeptFrame& f) {
+        if (f.written && f.totalDataCount == 300) {
+            float constants[kMaxChannels] = {};
+            constants[position] = 20.0f;
+            rec.SetChannelConstants(constants, g_channelCount);
+        }
+    };
+    ASSERT_TRUE(rec.Begin());
+    rec.Run();
+    ASSERT_EQ(rec.TotalDataCount(), 600);
+
+    // The run without constants gives the plain signal of each sample.
+    const std::vector<int16_t> got = Samples(rec.DataFilePath(position));
+    ASSERT_EQ(got.size(), 600u);
+    for (int j = 0; j < 600; ++j) {
+        const int plain = bench.Bus().Instrument(0)->Value(3, 4 * j + 3);
+        ASSERT_EQ(got[static_cast<size_t>(j)], plain + (j < 300 ? 10 : 40)) << "sample " << j;
+    }
+}
+
+}  // namespace

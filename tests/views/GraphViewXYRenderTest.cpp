@@ -97,6 +97,36 @@ TEST_F(GraphViewXYRenderTest, EachReadDrawsBothPairsInTheirXLinesPens) {
     EXPECT_EQ(v->GetImage(), img);
 }
 
+TEST_F(GraphViewXYRenderTest, RunsFirstTraceReplacesTheOldPicture) {
+    std::unique_ptr<CVQ6052View> v(LiveView());
+    ASSERT_TRUE(v);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        // An earlier picture with a trace along y = 200.
+        for (int k = 0; k <= 10; ++k) Put(v.get(), 0, k, -200 + 40 * k, 200);
+        v->ScreenDataRight = 10;
+        v->m_nXYNewest = 10;
+    }
+    ASSERT_TRUE(v->RenderScreen());
+    const POINT old = Middle(*v, 0, 2, 3);
+    ASSERT_TRUE(At(v->GetImage(), old, kLine[0]));
+    {
+        // A new run starts its ring again, its samples along y = -200.
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        v->m_nXYNewest = v->m_nXYLastDrawn = 0;
+        for (int k = 0; k <= 5; ++k) Put(v.get(), 0, k, -200 + 40 * k, -200);
+        v->ScreenDataRight = 5;
+        v->m_nXYNewest = 5;
+        v->m_bDataValid = 0;  // a recording's views hold no review data
+    }
+    EXPECT_TRUE(v->DrawXYIncrement());
+    const QImage img = v->GetImage();
+    EXPECT_TRUE(At(img, Middle(*v, 0, 2, 3), kLine[0]));
+    EXPECT_TRUE(At(img, old, kGraph));
+    EXPECT_EQ(v->m_nXYLastDrawn, 5);
+    EXPECT_FALSE(v->m_bDataValid);
+}
+
 TEST_F(GraphViewXYRenderTest, TraceContinuesThroughTheRingsWrap) {
     std::unique_ptr<CVQ6052View> v(LiveView());
     ASSERT_TRUE(v);

@@ -45,11 +45,16 @@ BOOL CVQ6052View::DrawXYIncrement(CGraphDC* dc) {
         if (dc) {
             StrokeXYPairs(dc, true);
         } else {
-            // Without a DC the trace goes onto the window's own picture; one
-            // never painted yet gets the whole picture instead.
-            if (m_image.isNull()) {
+            // Without a DC the trace goes onto the window's own picture. A
+            // run's first trace starts from a whole new picture (the one shown
+            // may still be the review's), as does a picture never painted.
+            if (m_image.isNull() || m_nXYLastDrawn == 0) {
                 m_nXYLastDrawn = m_nXYNewest;
-                return RenderScreen();
+                const BOOL valid = m_bDataValid;
+                m_bDataValid = 1;
+                const BOOL ok = RenderScreen();
+                m_bDataValid = valid;
+                return ok;
             }
             QPainter painter(&m_image);
             if (!painter.isActive()) return FALSE;

@@ -1,19 +1,40 @@
 // The overview window: its frames and registry (separate from the graph
 // views'), its title, and its picture of the compressed live series.
 #include <QAction>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <cstdlib>
+#include <functional>
 
 #include "acquisition/CLiveMonitor.h"
 #include "app/CCmdUI.h"
 #include "app/CommandIds.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/graph/CChildFrame.h"
+#include "views/graph/CDlgDataCorrect.h"
 #include "views/graph/CVQ6052Doc.h"
+#include "views/graph/CEditUi.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 
 namespace vqui {
 namespace {
+
+// Answers the data-correction dialog with a script.
+class CorrectionUi : public CEditUi {
+public:
+    CorrectionUi() { m_previous = SetGraphEditUi(this); }
+    ~CorrectionUi() override { SetGraphEditUi(m_previous); }
+    std::function<int(CDlgDataCorrect&)> dataCorrect;
+    int RunCursorEditDialog(CDlgCursorEdit*) override { return IDCANCEL; }
+    int RunDataCorrectDialog(CDlgDataCorrect* dlg) override {
+        dlg->OnInitDialog();
+        return dataCorrect ? dataCorrect(*dlg) : IDCANCEL;
+    }
+    int RunSmoothTimesDialog(CDlgSmoothTimes*) override { return IDCANCEL; }
+
+private:
+    CEditUi* m_previous = nullptr;
+};
 
 class OverviewWindowTest : public GraphUiTest {
 protected:
@@ -242,6 +263,46 @@ TEST_F(OverviewWindowTest, CoupledCursorsReachOnlyViewsOfTheSameKind) {
     graph->CursorDataPosX1 = 50;
     graph->SyncCursorsToViews();
     EXPECT_EQ(b->CursorDataPosX1, 300);
+}
+
+TEST_F(OverviewWindowTest, CorrectionEnteredTwiceReplacesTheFirst) {
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    const int channel = v->LineData[0];
+    CorrectionUi ui;
+    for (const char* a : {"2", "3"}) {
+        ui.dataCorrect = [&](CDlgDataCorrect& dlg) {
+            dlg.m_editA->setText(a);
+            dlg.m_editB->setText("0.5");
+            dlg.OnOK();
+            return dlg.Result();
+        };
+        ASSERT_TRUE(v->OnCmdMsg(ID_DATA_CORRECT));
+    }
+    ASSERT_GE(channel, 0);
+    EXPECT_FLOAT_EQ(g_ChannelTable[channel].correctionScale, 3.0f);
+    EXPECT_FLOAT_EQ(g_ChannelTable[channel].correctionOffset, 0.5f);
+    EXPECT_EQ(g_CorrectionDirty[channel], 1);
+    // Cancelling changes nothing.
+    ui.dataCorrect = [](CDlgDataCorrect&) { return IDCANCEL; };
+    ASSERT_TRUE(v->OnCmdMsg(ID_DATA_CORRECT));
+    EXPECT_FLOAT_EQ(g_ChannelTable[channel].correctionScale, 3.0f);
+}
+
+TEST_F(OverviewWindowTest, ReadoutCommandShowsTheCursorButIsGreyedOut) {
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    QAction action;
+    action.setCheckable(true);
+    CCmdUI ui(ID_CURSOR_READOUT, &action);
+    v->CursorNumber = 1;
+    ASSERT_TRUE(v->OnUpdateCmdMsg(ID_CURSOR_READOUT, &ui));
+    EXPECT_FALSE(action.isEnabled());
+    EXPECT_TRUE(action.isChecked());
+    v->CursorNumber = 0;
+    ASSERT_TRUE(v->OnUpdateCmdMsg(ID_CURSOR_READOUT, &ui));
+    EXPECT_FALSE(action.isEnabled());
+    EXPECT_FALSE(action.isChecked());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "model/ChannelModel.h"
 #include "platform/Numbers.h"
+#include "views/core/CGraphDataEditCore.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
 
@@ -176,11 +177,11 @@ void CGraphViewState::ComputeCursorValues() {
     CGraphViewHost& host = GetGraphViewHost();
     const double rate = host.GetSetRate();
     const double ms = host.GetMsPerSample();
-    const bool torsion = host.GetMeasureMode() == 1;
+    const bool counts = CursorCountsSamples(false);
     const int lines = std::clamp(LineCount, 0, kMaxLines);
     auto xValue = [&](int index) {
         const double n = static_cast<double>(NowStartData) + index;
-        if (!torsion || LineType == 2) {
+        if (!counts) {
             double x = rate * (ms * n);
             if (m_bTimeInSeconds) x *= 0.001;
             return static_cast<float>(x);
@@ -193,7 +194,7 @@ void CGraphViewState::ComputeCursorValues() {
     };
     if (DrawMode == 1) {
         const double n = static_cast<double>(NowStartData) + CursorData_XY;
-        m_fXYCursorTime = static_cast<float>(torsion ? rate * n : rate * n * ms);
+        m_fXYCursorTime = static_cast<float>(CursorCountsSamples(true) ? rate * n : rate * n * ms);
         const int xLine = m_nActiveLine < 2 ? 0 : 2;
         m_fXYCursorX = valueAt(xLine, CursorData_XY);
         m_fXYCursorY = valueAt(xLine + 1, CursorData_XY);
@@ -205,6 +206,16 @@ void CGraphViewState::ComputeCursorValues() {
         m_fCursorX2 = xValue(CursorDataPosX2);
         for (int i = 0; i < kMaxLines; ++i) m_fCursorY2[i] = valueAt(i, CursorDataPosX2);
     }
+}
+
+bool CGraphViewState::CursorCountsSamples(bool xyTime) const {
+    const bool torsion = GetGraphViewHost().GetMeasureMode() == 1;
+    return xyTime ? torsion : torsion && LineType != 2;
+}
+
+bool CGraphViewState::EditedValueToRaw(int line, float value, short neighbour, int16_t* raw) const {
+    if (line < 0 || line >= kMaxLines) return false;
+    return CGraphDataEditCore::EditedValueToRaw(value, neighbour, LineData[line], raw);
 }
 
 float CGraphViewState::CursorReadoutXFactor() const {

@@ -145,7 +145,7 @@ public:
     // Per-line maximum, minimum, mean and RMS about the mean over the shown
     // window (between the cursors in dual mode), and the active line's five
     // box values. Nothing is computed while sampling in sampling mode 2.
-    int ComputeStatistics();
+    virtual int ComputeStatistics();
     // Buffer index of the first largest (smallest) value of the active line
     // in start..start+count-1, by exact value; start itself when count <= 0
     // or the range holds no sample.
@@ -189,7 +189,9 @@ public:
                             std::vector<CGraphViewState*>* changed = nullptr);
     // The readout values and texts.
     void ComputeCursorValues();
-    float CursorReadoutXFactor() const;
+    // The factor of the X readings in the readout box (torsion mode: the
+    // linear coefficient of the first pulse-counting channel).
+    virtual float CursorReadoutXFactor() const;
     std::vector<std::string> CursorReadoutLines() const;
     std::vector<std::string> StatisticsLines() const;
 
@@ -507,6 +509,14 @@ protected:
     virtual bool CurvesNeedValidData() const { return true; }
     // Torsion display with the pulse channel on the X axis.
     virtual bool IsPulseAxis() const;
+    // Whether the cursor readings count samples instead of time (xyTime: the
+    // X-Y cursor's time); torsion mode, for the Y-t X only with lines that are
+    // not virtual.
+    virtual bool CursorCountsSamples(bool xyTime) const;
+    // The raw count a value typed for one sample of line becomes (the single
+    // cursor's edit); false when no count gives it. The graph view inverts the
+    // channel's whole conversion (neighbour chooses between two roots).
+    virtual bool EditedValueToRaw(int line, float value, short neighbour, int16_t* raw) const;
 
 private:
     bool HasXYPair(int line) const;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "acquisition/CLiveMonitor.h"
@@ -138,6 +139,44 @@ float SearchValue(const CGraphViewState& v, int line, int k) {
     if (v.LineType < 2) return v.m_pRawData[line] ? v.m_pRawData[line][k] : 0.0f;
     const float* data = v.LineType == 2 ? v.m_pVirtualData[line] : v.m_pRosetteData[line];
     return data ? std::trunc(data[k]) : 0.0f;
+}
+
+bool CursorCountsSamples(const CGraphViewState& v) {
+    const CGraphViewHost& host = GetGraphViewHost();
+    if (host.GetMeasureMode() != 1) return false;
+    const int line = std::clamp(v.m_nActiveLine, 0, CGraphViewState::kMaxLines - 1);
+    return v.LineData[line] == host.GetPulseChannel();
+}
+
+bool EditedValueToRaw(const CGraphViewState& v, int line, float value, int16_t* raw) {
+    if (line < 0 || line >= CGraphViewState::kMaxLines || !raw) return false;
+    const int channel = v.LineData[line];
+    if (channel < 0 || channel >= kMaxChannels) return false;
+    const ChannelRecord& r = g_ChannelTable[channel];
+    const double perCount = v.m_fVoltsPerCount[line];
+    if (r.correctionScale == 0.0f || perCount == 0.0 || !std::isfinite(perCount)) return false;
+    const double counts = std::trunc((static_cast<double>(value) - r.correctionOffset) /
+                                     r.correctionScale / perCount);
+    if (!std::isfinite(counts) || counts < INT16_MIN || counts > INT16_MAX) return false;
+    *raw = static_cast<int16_t>(counts);
+    return true;
+}
+
+CGraphViewState::CommandState CursorReadoutState(const CGraphViewState& v) {
+    CGraphViewState::CommandState s = v.GetCursorCommandState(CGraphViewState::kIdCursorReadout);
+    s.checked = v.CursorNumber > 0;
+    s.enabled = false;
+    return s;
+}
+
+bool ReplaceLinearCorrection(int channel, float a, float b) {
+    if (channel < 0 || channel >= kMaxChannels) return false;
+    ChannelRecord& r = g_ChannelTable[channel];
+    r.correctionScale = a;
+    r.correctionOffset = b;
+    g_CorrectionCopy[channel] = {b, a};
+    g_CorrectionDirty[channel] = 1;
+    return true;
 }
 
 bool ZoomInXEnabled(const CGraphViewState& v) {

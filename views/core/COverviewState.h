@@ -16,6 +16,7 @@
 // compressed series (TakeOverviewFeed) and m_nCompressOffset while holding
 // g_csData; the main frame sets the compression (SetCompression) on the
 // user-interface thread under g_csData.
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -59,6 +60,20 @@ float SearchValue(const CGraphViewState& v, int line, int k);
 // overview records, zooming out while recording only in X-Y.
 bool ZoomInXEnabled(const CGraphViewState& v);
 bool ZoomOutXEnabled(const CGraphViewState& v);
+// The readings count samples only in torsion mode when the active line shows
+// the main frame's pulse channel (for the Y-t X and the X-Y time alike).
+bool CursorCountsSamples(const CGraphViewState& v);
+// The single cursor's edit: raw = trunc((value - correction offset) /
+// correction scale / volts per count of the line); the channel's conversion
+// is not inverted. false when the scale or the counts factor is 0 or the
+// count lies outside the 16-bit range.
+bool EditedValueToRaw(const CGraphViewState& v, int line, float value, int16_t* raw);
+// The readout command's state: checked while a cursor is on, never enabled.
+CGraphViewState::CommandState CursorReadoutState(const CGraphViewState& v);
+// The data correction entered in an overview: a and b replace the channel's
+// correction scale and offset (no accumulation, no quadratic form). false
+// for a channel outside the table. The caller holds g_csData.
+bool ReplaceLinearCorrection(int channel, float a, float b);
 // One five-point smoothing of the first m_nWindowWidth samples of the active
 // line's buffer; the files stay as they are. 0 when there is no buffer.
 int SmoothShownSamples(CGraphViewState& v);
@@ -104,6 +119,14 @@ public:
     float SearchValue(int line, int k) const override {
         return OverviewRules::SearchValue(*this, line, k);
     }
+    // Between the two cursors the statistics take the indices under their
+    // pixels now, not the stored ones.
+    int ComputeStatistics() override {
+        if (this->CursorNumber == 2) this->CursorScreenToData();
+        return Base::ComputeStatistics();
+    }
+    // The overview writes the X readings as computed.
+    float CursorReadoutXFactor() const override { return 1.0f; }
     // The statistics box stays where it is when the window is resized.
     void PlaceStatBox(const RECT&) override {}
 
@@ -134,6 +157,12 @@ protected:
     std::string TimeAxisUnit() const override { return OverviewRules::TimeAxisUnit(*this); }
     bool IsPulseAxis() const override { return OverviewRules::IsPulseAxis(*this); }
     bool CurvesNeedValidData() const override { return false; }
+    bool EditedValueToRaw(int line, float value, short, int16_t* raw) const override {
+        return OverviewRules::EditedValueToRaw(*this, line, value, raw);
+    }
+    bool CursorCountsSamples(bool) const override {
+        return OverviewRules::CursorCountsSamples(*this);
+    }
     void ReportMissingDataFile(const std::string& path) override {
         OverviewRules::ReportMissingDataFile(path);
     }

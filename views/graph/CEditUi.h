@@ -22,3 +22,5 @@ public:
 // Installs the dialogs' runner of the editing commands (nullptr: the modal
 // one). Returns the previous one.
 CEditUi* SetGraphEditUi(CEditUi* ui);
+// The installed runner, or the modal one.
+CEditUi& GraphEditUi();

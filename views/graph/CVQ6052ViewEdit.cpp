@@ -112,6 +112,8 @@ bool EditAllowed(const CGraphViewState& v) {
 
 }  // namespace
 
+CEditUi& GraphEditUi() { return Ui(); }
+
 CEditUi* SetGraphEditUi(CEditUi* ui) {
     CEditUi* previous = g_pEditUi;
     g_pEditUi = ui;
@@ -161,7 +163,7 @@ void CVQ6052View::OnEditData() {
         // window's first sample the sample itself stands in for it.
         const short neighbour = m_pRawData[line][index > 0 ? index - 1 : index];
         int16_t raw = 0;
-        if (!CGraphDataEditCore::EditedValueToRaw(dlg.m_fNewY, neighbour, channel, &raw)) {
+        if (!EditedValueToRaw(line, dlg.m_fNewY, neighbour, &raw)) {
             VQMessageBox(kNoRawValue, MsgButtons::Ok, MsgIcon::Warning);
             return;
         }

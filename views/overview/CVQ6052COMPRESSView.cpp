@@ -26,6 +26,7 @@ CVQ6052COMPRESSView::CVQ6052COMPRESSView(QWidget* parent) : COverviewState<CVQ60
     RemoveHandlers(ID_SMOOTH);
     OnCommand(ID_SMOOTH, [this] { OnSmoothShown(); });
     OnUpdate(ID_SMOOTH, [this](CCmdUI* ui) { OnUpdateSmooth(ui); });
+    RegisterOverviewEditCommands();
 }
 
 void CVQ6052COMPRESSView::OnSmoothShown() {

@@ -42,6 +42,13 @@ public:
     // Command 32966: one five-point smoothing of the shown samples of the
     // active line in the buffer (the data files are not changed), repainted.
     void OnSmoothShown();
+    // Command 32970: the dialog's a and b replace the chosen channel's
+    // correction (under g_csData); every overview repaints.
+    void OnDataCorrectReplace();
+
+    // Registers the overview's own editing and cursor-readout handlers
+    // (CVQ6052COMPRESSViewEdit.cpp).
+    void RegisterOverviewEditCommands();
 
 protected:
     explicit CVQ6052COMPRESSView(QWidget* parent);

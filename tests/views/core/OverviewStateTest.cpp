@@ -3,6 +3,7 @@
 // monitor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "acquisition/CLiveMonitor.h"
@@ -381,6 +382,177 @@ TEST_F(OverviewStateTest, FeedCopiesTheLinesSeriesAndScrollsWithTheOffset) {
     EXPECT_GT(v->m_nCompressOffset, 0);
     // The copied window is the series, oldest point first.
     EXPECT_LT(v->m_pRawData[0][0], v->m_pRawData[0][1023]);
+}
+
+
+// Readings count samples only when the active line shows the pulse channel in
+// torsion mode; the graph view counts with any measured line in torsion mode.
+TEST_F(OverviewStateTest, ReadingsCountSamplesOnlyOnThePulseChannelInTorsionMode) {
+    SetActiveChannels({2, 7});
+    host.m_fMsPerSample = 2.0f;
+    host.m_fSetRate = 1.0f;
+    host.m_nPulseChannel = 7;
+    const struct {
+        int mode;
+        int channel;
+        BOOL seconds;
+        float overviewX;
+        float graphX;
+    } cases[] = {
+        {1, 7, 0, 104.0f, 104.0f},   // torsion, pulse channel: counts
+        {1, 2, 0, 208.0f, 104.0f},   // torsion, another channel: time
+        {1, 2, 1, 0.208f, 104.0f},   // ... in seconds
+        {0, 7, 0, 208.0f, 208.0f},   // not torsion: time for both
+    };
+    for (const auto& c : cases) {
+        host.m_nMeasureMode = c.mode;
+        auto v = MakeOverview();
+        CGraphViewState graph;
+        graph.Construct(nullptr, 0);
+        for (CGraphViewState* s : {static_cast<CGraphViewState*>(v.get()), &graph}) {
+            s->DrawMode = 0;
+            s->LineType = 1;
+            s->LineCount = 1;
+            s->LineData[0] = c.channel;
+            s->m_nActiveLine = 0;
+            s->m_bTimeInSeconds = c.seconds;
+            s->NowStartData = 100;
+            s->CursorNumber = 1;
+            s->CursorDataPosX1 = 4;
+            s->ComputeCursorValues();
+        }
+        EXPECT_FLOAT_EQ(v->m_fCursorX1, c.overviewX) << c.mode << " " << c.channel;
+        EXPECT_FLOAT_EQ(graph.m_fCursorX1, c.graphX) << c.mode << " " << c.channel;
+        // The X-Y cursor's time follows the same rule.
+        v->DrawMode = 1;
+        v->CursorData_XY = 4;
+        v->ComputeCursorValues();
+        EXPECT_FLOAT_EQ(v->m_fXYCursorTime, c.overviewX == 104.0f ? 104.0f : 208.0f) << c.mode;
+    }
+}
+
+// In torsion mode the graph view multiplies the X readings by the pulse
+// channel's linear coefficient; the overview writes them as computed.
+TEST_F(OverviewStateTest, ReadoutWritesTheXReadingsWithoutTheTorsionFactor) {
+    SetActiveChannels({0, 1});
+    g_ChannelTable[1].kind = kKindPulse;
+    g_ChannelTable[1].quadB = 3.0f;
+    host.m_nMeasureMode = 1;
+    auto v = MakeOverview();
+    CGraphViewState graph;
+    graph.Construct(nullptr, 0);
+    for (CGraphViewState* s : {static_cast<CGraphViewState*>(v.get()), &graph}) {
+        s->DrawMode = 0;
+        s->LineType = 1;
+        s->CursorNumber = 2;
+        s->m_fCursorX1 = 10.0f;
+        s->m_fCursorX2 = 30.0f;
+    }
+    const std::vector<std::string> lines = v->CursorReadoutLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "X1: 10.00");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "X2: 30.00"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "dX: 20.00"), lines.end());
+    EXPECT_EQ(graph.CursorReadoutLines().front(), "X1: 30.00");
+}
+
+// The readout command shows the cursor's check mark but is never enabled.
+TEST_F(OverviewStateTest, ReadoutCommandIsCheckedWithACursorButNeverEnabled) {
+    SetActiveChannels({0});
+    auto v = MakeOverview();
+    CGraphViewState graph;
+    graph.Construct(nullptr, 0);
+    for (int mode : {0, 1, 2, 3, 4}) {
+        v->CursorNumber = graph.CursorNumber = mode;
+        const CGraphViewState::CommandState s = OverviewRules::CursorReadoutState(*v);
+        EXPECT_FALSE(s.enabled) << mode;
+        EXPECT_EQ(s.checked, mode > 0) << mode;
+        EXPECT_TRUE(graph.GetCursorCommandState(CGraphViewState::kIdCursorReadout).enabled);
+    }
+}
+
+// Between two cursors the overview takes the indices under the cursor pixels,
+// not the stored ones; the graph view takes the stored ones.
+TEST_F(OverviewStateTest, DualCursorStatisticsUseTheIndicesUnderTheCursorPixels) {
+    SetActiveChannels({0});
+    auto v = MakeOverview();
+    CGraphViewState graph;
+    graph.Construct(nullptr, 0);
+    const RECT client{0, 0, 400, 300};
+    for (CGraphViewState* s : {static_cast<CGraphViewState*>(v.get()), &graph}) {
+        s->OnSize(client);
+        s->m_nPoints = 8;
+        ASSERT_EQ(s->AllocLineBuffers(), 1);
+        const int16_t raw[8] = {900, 10, 20, 40, 30, 20, 10, -900};
+        std::copy(raw, raw + 8, s->m_pRawData[0]);
+        s->m_bDataValid = 1;
+        s->ScreenDataLeft = 0;
+        s->ScreenDataRight = 7;
+        s->ZoomX = 10.0f;
+        s->CursorNumber = 2;
+        s->CursorPosX1 = s->IndexToPixel(2);
+        s->CursorPosX2 = s->IndexToPixel(5);
+        ASSERT_EQ(s->PixelToIndex(s->CursorPosX1), 2);
+        ASSERT_EQ(s->PixelToIndex(s->CursorPosX2), 5);
+        s->CursorDataPosX1 = 7;  // stale
+        s->CursorDataPosX2 = 0;
+        s->ComputeStatistics();
+    }
+    EXPECT_FLOAT_EQ(v->m_fLineMax[0], v->LineValue(0, 3));
+    EXPECT_FLOAT_EQ(v->m_fLineMin[0], std::min(v->LineValue(0, 2), v->LineValue(0, 5)));
+    EXPECT_EQ(v->CursorDataPosX1, 2);
+    EXPECT_EQ(v->CursorDataPosX2, 5);
+    EXPECT_FLOAT_EQ(graph.m_fLineMax[0], graph.LineValue(0, 0));
+}
+
+// A correction entered in an overview replaces an earlier one of the channel;
+// the graph view's linear correction multiplies and adds.
+TEST_F(OverviewStateTest, DataCorrectionReplacesAnEarlierCorrection) {
+    g_ChannelTable[4].correctionScale = 2.0f;
+    g_ChannelTable[4].correctionOffset = 1.0f;
+    ASSERT_TRUE(OverviewRules::ReplaceLinearCorrection(4, 3.0f, 0.5f));
+    EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionScale, 3.0f);
+    EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionOffset, 0.5f);
+    EXPECT_FLOAT_EQ(g_CorrectionCopy[4].offset, 0.5f);
+    EXPECT_FLOAT_EQ(g_CorrectionCopy[4].scale, 3.0f);
+    EXPECT_EQ(g_CorrectionDirty[4], 1);
+    ASSERT_TRUE(OverviewRules::ReplaceLinearCorrection(4, 3.0f, 0.5f));
+    EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionScale, 3.0f);
+    EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionOffset, 0.5f);
+    for (int bad : {-1, kMaxChannels}) EXPECT_FALSE(OverviewRules::ReplaceLinearCorrection(bad, 1, 0));
+}
+
+// A value typed for one sample becomes a count through the data correction
+// and the counts factor only; the channel's conversion is not inverted.
+TEST_F(OverviewStateTest, EditedValueBecomesACountWithoutInvertingTheConversion) {
+    SetActiveChannels({0});
+    g_ChannelTable[0].quadB = 4.0f;  // a conversion the graph view would invert
+    g_ChannelTable[0].correctionScale = 2.0f;
+    g_ChannelTable[0].correctionOffset = 1.0f;
+    auto v = MakeOverview();
+    v->m_fVoltsPerCount[0] = 0.5f;
+    const struct {
+        float value;
+        bool ok;
+        int16_t raw;
+    } cases[] = {
+        {11.0f, true, 10},      // (11 - 1) / 2 / 0.5
+        {-2.5f, true, -3},      // -3.5 truncated toward zero
+        {1.0f, true, 0},
+        {70000.0f, false, 0},   // beyond the 16-bit counts
+    };
+    for (const auto& c : cases) {
+        int16_t raw = 77;
+        EXPECT_EQ(OverviewRules::EditedValueToRaw(*v, 0, c.value, &raw), c.ok) << c.value;
+        if (c.ok) EXPECT_EQ(raw, c.raw) << c.value;
+    }
+    int16_t raw = 0;
+    g_ChannelTable[0].correctionScale = 0.0f;
+    EXPECT_FALSE(OverviewRules::EditedValueToRaw(*v, 0, 1.0f, &raw));
+    g_ChannelTable[0].correctionScale = 2.0f;
+    v->m_fVoltsPerCount[0] = 0.0f;
+    EXPECT_FALSE(OverviewRules::EditedValueToRaw(*v, 0, 1.0f, &raw));
+    EXPECT_FALSE(OverviewRules::EditedValueToRaw(*v, CGraphViewState::kMaxLines, 1.0f, &raw));
 }
 
 }  // namespace

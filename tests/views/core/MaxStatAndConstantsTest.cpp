@@ -34,7 +34,9 @@ protected:
         CFile f;
         EXPECT_TRUE(f.Open(path, CFile::modeRead)) << path;
         std::string bytes(static_cast<size_t>(f.GetLength()), '\0');
-        if (!bytes.empty()) EXPECT_EQ(f.Read(bytes.data(), bytes.size()), bytes.size());
+        if (!bytes.empty()) {
+            EXPECT_EQ(f.Read(bytes.data(), bytes.size()), bytes.size());
+        }
         return bytes;
     }
 };

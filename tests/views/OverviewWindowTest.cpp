@@ -1,6 +1,7 @@
 // The overview window: its frames and registry (separate from the graph
 // views'), its title, and its picture of the compressed live series.
 #include <QAction>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "app/CCmdUI.h"
 #include "app/CommandIds.h"
 #include "tests/views/GraphUiTestSupport.h"
+#include "tests/views/ViewOutputTestSupport.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CDlgDataCorrect.h"
 #include "views/graph/CVQ6052Doc.h"
@@ -303,6 +305,25 @@ TEST_F(OverviewWindowTest, ReadoutCommandShowsTheCursorButIsGreyedOut) {
     ASSERT_TRUE(v->OnUpdateCmdMsg(ID_CURSOR_READOUT, &ui));
     EXPECT_FALSE(action.isEnabled());
     EXPECT_FALSE(action.isChecked());
+}
+
+TEST_F(OverviewWindowTest, BitmapOfAnOverviewShowsThatOverviewAlone) {
+    CVQ6052COMPRESSView* a = Open();
+    CVQ6052COMPRESSView* b = Open();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(CChildFrame::OpenGraphWindow(m_area.get(), ""), nullptr);
+    m_area->show();
+    m_area->tileSubWindows();
+    ASSERT_NE(a->size(), m_area->size());
+    ScriptedOutputUi ui;
+    ui.fileAnswer = m_dir.File("overview");
+    ASSERT_TRUE(a->OnCmdMsg(ID_SAVE_BITMAP));
+    QImage back(QString::fromStdString(m_dir.File("overview.bmp")), "BMP");
+    EXPECT_EQ(back.size(), a->size());
+    const QImage shown = a->GetImage();
+    const QPoint mid(a->width() / 2, a->height() / 2);
+    EXPECT_EQ(back.pixel(mid) & 0xFFFFFF, shown.pixel(mid) & 0xFFFFFF);
 }
 
 }  // namespace

@@ -80,16 +80,19 @@ void CVQ6052View::OnSaveBitmap() {
     RenderScreen();
     repaint();
     QRect all;
-    // The open windows of this view's kind (an overview's bitmap holds the
-    // overviews, never the graph windows).
-    CVQ6052View* peers[kMaxGraphViews];
-    const int n = GetPeerViews(this, peers);
-    for (int i = 0; i < n; ++i)
-        if (peers[i]) all |= ScreenRectOf(peers[i]);
-    if (all.isNull()) all = ScreenRectOf(this);
-    // The frames' borders and captions around the windows belong to the
-    // picture.
-    all.adjust(-5, -22, 5, 5);
+    if (IsOverviewView(this)) {
+        // An overview's bitmap is its own client area alone.
+        all = ScreenRectOf(this);
+    } else {
+        CVQ6052View* peers[kMaxGraphViews];
+        const int n = GetPeerViews(this, peers);
+        for (int i = 0; i < n; ++i)
+            if (peers[i]) all |= ScreenRectOf(peers[i]);
+        if (all.isNull()) all = ScreenRectOf(this);
+        // The frames' borders and captions around the windows belong to the
+        // picture.
+        all.adjust(-5, -22, 5, 5);
+    }
     if (CMainFrame* frame = GetMainFrame()) frame->repaint();
 
     CHvqBitmap bitmap;

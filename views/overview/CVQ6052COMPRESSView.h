@@ -52,4 +52,6 @@ public:
 
 protected:
     explicit CVQ6052COMPRESSView(QWidget* parent);
+    // The overview has no key-up handling: no live cursor waits for a key.
+    void keyReleaseEvent(QKeyEvent* event) override { QWidget::keyReleaseEvent(event); }
 };

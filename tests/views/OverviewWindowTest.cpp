@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMdiArea>
 #include <cstdlib>
 #include <functional>
@@ -14,6 +17,7 @@
 #include "tests/views/ViewOutputTestSupport.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CDlgDataCorrect.h"
+#include "views/graph/CDlgSignalSelect.h"
 #include "views/graph/CVQ6052Doc.h"
 #include "views/graph/CEditUi.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
@@ -324,6 +328,34 @@ TEST_F(OverviewWindowTest, BitmapOfAnOverviewShowsThatOverviewAlone) {
     const QImage shown = a->GetImage();
     const QPoint mid(a->width() / 2, a->height() / 2);
     EXPECT_EQ(back.pixel(mid) & 0xFFFFFF, shown.pixel(mid) & 0xFFFFFF);
+}
+
+// Back from X-Y the horizontal zoom spreads the overview's points over the
+// window (the graph view spreads 1024 samples).
+TEST_F(OverviewWindowTest, SignalSelectionBackToNormalZoomsByTheCompressedPoints) {
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    v->SetCompression(256, 1024);
+    v->m_nWindowWidth = 513;
+    CDlgSignalSelect::SetRunHook([](CDlgSignalSelect& d) {
+        d.m_radioXY->click();
+        d.m_listX->clear();
+        d.m_listX->addItem("CH001");
+        d.m_listY->addItem("CH002");
+        d.m_btnOk->click();
+        return d.result();
+    });
+    v->OnSignalSelect();
+    ASSERT_EQ(v->DrawMode, 1);
+    CDlgSignalSelect::SetRunHook([](CDlgSignalSelect& d) {
+        d.m_radioNormal->click();
+        d.m_btnOk->click();
+        return d.result();
+    });
+    v->OnSignalSelect();
+    CDlgSignalSelect::SetRunHook(nullptr);
+    EXPECT_EQ(v->DrawMode, 0);
+    EXPECT_FLOAT_EQ(v->ZoomX, 256.0f / 512.0f);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ void CVQ6052View::ApplySignalSelection(const CDlgSignalSelect& dlg, std::string*
         if (DrawMode == 1)
             ZoomX = 1.0f;
         else
-            ZoomX = 1024.0f / static_cast<float>(std::max(2, m_nWindowWidth) - 1);
+            ZoomX = static_cast<float>(m_nCompressPoints) /
+                    static_cast<float>(std::max(2, m_nWindowWidth) - 1);
     }
     if (DrawMode == 1) m_bFullRecord = 0;
     m_nActiveLine = 0;

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "acquisition/CLiveMonitor.h"
 #include "app/CCmdUI.h"
@@ -356,6 +357,29 @@ TEST_F(OverviewWindowTest, SignalSelectionBackToNormalZoomsByTheCompressedPoints
     CDlgSignalSelect::SetRunHook(nullptr);
     EXPECT_EQ(v->DrawMode, 0);
     EXPECT_FLOAT_EQ(v->ZoomX, 256.0f / 512.0f);
+}
+
+// Moving together from the locate dialog of an overview moves the other
+// overviews and leaves the graph windows where they are.
+TEST_F(OverviewWindowTest, LocateWithMoveAllMovesTheOverviewsOnly) {
+    std::vector<int16_t> samples(10 * 1024);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(i % 8000);
+    for (int c : {0, 1, 2}) WriteChannelFile(c, samples);
+    OpenRecordedProject(10 * 1024);
+    CVQ6052COMPRESSView* a = Open();
+    CVQ6052COMPRESSView* b = Open();
+    CChildFrame* graph = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(graph, nullptr);
+    ASSERT_EQ(a->m_bDataValid, 1);
+    a->MoveAll = 1;
+    ScriptedOutputUi ui;
+    ui.locateScript = [](CDlgLocateData* dlg) { dlg->OnHScroll(5000); };
+    ASSERT_TRUE(a->OnCmdMsg(ID_LOCATE_DATA));
+    EXPECT_EQ(a->NowStartData, 5000);
+    EXPECT_EQ(b->NowStartData, 5000);
+    EXPECT_EQ(graph->GetGraphView()->NowStartData, 0);
 }
 
 }  // namespace

@@ -103,10 +103,15 @@ void CVQ6052View::OnSaveBitmap() {
 void CVQ6052View::OnLocateData() {
     CDlgLocateData::Hooks hooks;
     hooks.blockCount = GetGraphViewHost().GetDataBlockCount();
-    hooks.otherViews = [] {
-        std::vector<CGraphViewState*> states;
-        for (CVQ6052View* v : RegisteredGraphViews()) states.push_back(v);
-        return states;
+    // Moving together moves the open views of this view's kind only.
+    hooks.otherViews = [this] {
+        CVQ6052View* peers[kMaxGraphViews] = {};
+        int n;
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            n = GetPeerViews(this, peers);
+        }
+        return std::vector<CGraphViewState*>(peers, peers + n);
     };
     hooks.invalidate = [](CGraphViewState* state) {
         if (auto* v = dynamic_cast<CVQ6052View*>(state)) v->RenderScreen();

@@ -59,7 +59,7 @@ std::string CShellServices::QtNameFilters(const std::string& mfcFilter) {
         std::string pattern = i + 1 < parts.size() ? parts[i + 1] : std::string();
         for (char& ch : pattern)
             if (ch == ';') ch = ' ';
-        if (pattern.empty()) pattern = "*";
+        if (pattern.empty()) pattern.assign(1, '*');
         std::string entry = label;
         const std::string tail = "(" + pattern + ")";
         if (entry.size() < tail.size() || entry.compare(entry.size() - tail.size(), tail.size(), tail) != 0)

@@ -62,7 +62,7 @@ void CDlgPulseCounter::OnPulse(int count) {
 
 void CDlgPulseCounter::OnReset() {
     m_nCount = 0;
-    m_strCount = "0";
+    m_strCount.assign(1, '0');
     m_count->setText(QString::fromStdString(m_strCount));
     if (!m_pFrame) return;
     // Pulses not handed over yet belong to the record being discarded.

@@ -31,16 +31,6 @@ bool EndsWithBmp(const std::string& path) {
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return tail == ".BMP";
 }
-
-std::vector<CVQ6052View*> RegisteredGraphViews() {
-    std::lock_guard<std::recursive_mutex> lock(g_csData);
-    std::vector<CVQ6052View*> views;
-    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) {
-        if (!g_pViews[i]) break;
-        views.push_back(g_pViews[i]);
-    }
-    return views;
-}
 }  // namespace
 
 void CVQ6052View::RegisterClipboardCommands() {

@@ -544,7 +544,9 @@ TEST_F(OverviewStateTest, EditedValueBecomesACountWithoutInvertingTheConversion)
     for (const auto& c : cases) {
         int16_t raw = 77;
         EXPECT_EQ(OverviewRules::EditedValueToRaw(*v, 0, c.value, &raw), c.ok) << c.value;
-        if (c.ok) EXPECT_EQ(raw, c.raw) << c.value;
+        if (c.ok) {
+            EXPECT_EQ(raw, c.raw) << c.value;
+        }
     }
     int16_t raw = 0;
     g_ChannelTable[0].correctionScale = 0.0f;

@@ -79,7 +79,7 @@ public:
     int AnchorChannel() const { return m_nAnchorChannel; }
     const std::string& UnitsFilePath() const { return m_strUnitsFile; }
 
-    // ---- operations the Part's callers name ---------------------------------------
+    // ---- operations the frame and the views call by name ---------------------------------------
     int ChannelOfRow(int row) const;
     static int CountChannelsOfKind(int kind);
     void CommitCell(int index, const std::string& text);

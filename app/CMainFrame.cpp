@@ -64,6 +64,9 @@ CMainFrame::~CMainFrame() {
     // The threads that computed from it have ended.
     DestroyVirtualTable();
     if (g_mainFrame == this) g_mainFrame = nullptr;
+    // The menus go before the child windows: a window activated while the
+    // children are hidden must not reach them.
+    if (m_pMdiArea) disconnect(m_pMdiArea, nullptr, this, nullptr);
 }
 
 void CMainFrame::InitGlobalState() {

@@ -283,6 +283,12 @@ public:
     // ---- settings dialogs (CMainFrameDialogs.cpp) ---------------------------
     // Sampling parameters, channel triggers, engineering units, the playback
     // interval and the pulse-counter window.
+    // Zero-value import and export (CMainFrameZero.cpp).
+    void RegisterZeroCommands();
+    std::string ChooseZeroFile(bool save);
+    void OnImportZero();
+    void OnUpdateImportZero(CCmdUI* ui);
+    void OnExportZero();
     void RegisterDialogCommands();
     void OnSamplingParameters();
     void OnTriggerSettings();

@@ -54,6 +54,9 @@ void CMainFrame::RegisterCommands() {
     // The settings dialogs and the pulse-counter window (CMainFrameDialogs.cpp).
     RegisterDialogCommands();
 
+    // Zero-value import and export (CMainFrameZero.cpp).
+    RegisterZeroCommands();
+
     // Virtual channels, rosettes and channel arithmetic (CMainFrameDerived.cpp).
     RegisterDerivedCommands();
 

@@ -41,6 +41,8 @@
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
 
+struct DataFileSampling;
+
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -283,6 +285,8 @@ public:
     // ---- settings dialogs (CMainFrameDialogs.cpp) ---------------------------
     // Sampling parameters, channel triggers, engineering units, the playback
     // interval and the pulse-counter window.
+    // The sampling values every data-file header of the open project carries.
+    DataFileSampling GetDataFileSampling() const;
     // Zero-value import and export (CMainFrameZero.cpp).
     void RegisterZeroCommands();
     std::string ChooseZeroFile(bool save);

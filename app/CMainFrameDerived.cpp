@@ -94,15 +94,7 @@ public:
     }
     int TotalDataCount() const override { return m_frame.m_nTotalDataCount; }
     DataFileSampling SamplingValues() const override {
-        DataFileSampling s;
-        s.SampleMode = m_frame.m_nSampleMode;
-        s.SampleFrequency = m_frame.m_fSampleFrequency;
-        s.TotalDataCount = m_frame.m_nTotalDataCount;
-        s.DataBlockCount = m_frame.m_nDataBlockCount;
-        s.TriggerMode = m_frame.m_nTriggerMode;
-        s.TriggerTime = m_frame.m_nTriggerTime;
-        s.DelayDepth = m_frame.m_nDelayDepth;
-        return s;
+        return m_frame.GetDataFileSampling();
     }
     void RefreshGraphViews() override {
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)

@@ -23,16 +23,8 @@ int CMainFrameParamBarHost::SendChannelCommand(int channel) { return m_frame.Sen
 
 int CMainFrameParamBarHost::UpdateChannelDataFileHeader(int channel) {
     if (!m_frame.m_pApp) return 0;
-    DataFileSampling s;
-    s.SampleMode = m_frame.m_nSampleMode;
-    s.SampleFrequency = m_frame.m_fSampleFrequency;
-    s.TotalDataCount = m_frame.m_nTotalDataCount;
-    s.DataBlockCount = m_frame.m_nDataBlockCount;
-    s.TriggerMode = m_frame.m_nTriggerMode;
-    s.TriggerTime = m_frame.m_nTriggerTime;
-    s.DelayDepth = m_frame.m_nDelayDepth;
     return ::UpdateChannelDataFileHeader(m_frame.m_pApp->m_strProjectDir, m_frame.m_pApp->m_strProjectName,
-                                         channel, s);
+                                         channel, m_frame.GetDataFileSampling());
 }
 
 bool CMainFrameParamBarHost::ResetViewBuffers() { return m_frame.ResetViewBuffers(); }

@@ -8,6 +8,7 @@
 #include "app/CMainFrame.h"
 #include "app/CVQ6052App.h"
 #include "model/ChannelParamFile.h"
+#include "model/DataFileHeader.h"
 #include "model/ZeroFile.h"
 #include "platform/CProfile.h"
 #include "platform/Files.h"
@@ -182,4 +183,16 @@ void CMainFrame::ReadTriggerFile() {
 
 void CMainFrame::WriteTriggerFile() {
     CTriggerTable::WriteTriggerFile(GetTriggerFilePath(m_pApp->m_strProgramDir), g_channelCount);
+}
+
+DataFileSampling CMainFrame::GetDataFileSampling() const {
+    DataFileSampling s;
+    s.SampleMode = m_nSampleMode;
+    s.SampleFrequency = m_fSampleFrequency;
+    s.TotalDataCount = m_nTotalDataCount;
+    s.DataBlockCount = m_nDataBlockCount;
+    s.TriggerMode = m_nTriggerMode;
+    s.TriggerTime = m_nTriggerTime;
+    s.DelayDepth = m_nDelayDepth;
+    return s;
 }

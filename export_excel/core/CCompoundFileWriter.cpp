@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Files.h"
+
 namespace {
 
 constexpr uint32_t kFreeSect = 0xFFFFFFFFu;
@@ -39,18 +41,6 @@ mode_t TargetMode(const std::string& path) {
     return 0666 & ~mask;
 }
 
-std::string DirOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace
 
 CCompoundFileWriter::CCompoundFileWriter(uint64_t maxStreamSize)
@@ -75,7 +65,8 @@ bool CCompoundFileWriter::Open(const std::string& path, const std::string& strea
     m_fileBytes = 0;
     m_used = 0;
     if (path.empty()) return Fail("no file name", 0);
-    std::string templ = DirOf(path) + "/." + NameOf(path) + ".XXXXXX";
+    const std::string dir = GetDirName(path);
+    std::string templ = (dir.empty() ? std::string(".") : dir) + "/." + GetFileName(path) + ".XXXXXX";
     std::vector<char> name(templ.begin(), templ.end());
     name.push_back('\0');
     m_fd = ::mkstemp(name.data());

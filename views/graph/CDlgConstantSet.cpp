@@ -1,5 +1,7 @@
 #include "views/graph/CDlgConstantSet.h"
 
+#include "panels/CDialogTemplate.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,23 +60,9 @@ void CDlgConstantSet::Store(std::string* texts, float* inputs, float* constants)
     m_core.Store(texts, inputs, constants);
 }
 
-namespace {
-CDlgConstantSet::RunHook& Hook() {
-    static CDlgConstantSet::RunHook hook;
-    return hook;
-}
-}  // namespace
-
-CDlgConstantSet::RunHook CDlgConstantSet::SetRunHook(RunHook hook) {
-    RunHook old = std::move(Hook());
-    Hook() = std::move(hook);
-    return old;
-}
-
 int CDlgConstantSet::DoModal() {
     OnInitDialog();
-    if (Hook()) return Hook()(*this);
-    exec();
+    RunModalDialog(*this);
     return m_nResult == IDOK ? IDOK : IDCANCEL;
 }
 

@@ -30,11 +30,8 @@ public:
     void Load(const std::string* texts, const float* constants);
     void Store(std::string* texts, float* inputs, float* constants) const;
 
-    // Runs the dialog modally after OnInitDialog (empty hook: exec()). Tests
-    // set one that works the controls and returns the result. Returns the
-    // previous hook.
-    using RunHook = std::function<int(CDlgConstantSet&)>;
-    static RunHook SetRunHook(RunHook hook);
+    // Runs the dialog through RunModalDialog after OnInitDialog, so tests
+    // work it with the shared modal-dialog hook.
     int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     void FillGrid();

@@ -1,5 +1,7 @@
 #include "views/graph/CDlgMaxStat.h"
 
+#include "panels/CDialogTemplate.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -30,23 +32,9 @@ CDlgMaxStat::CDlgMaxStat(QWidget* parent) : QDialog(parent) {
     connect(m_buttonClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
-namespace {
-CDlgMaxStat::RunHook& Hook() {
-    static CDlgMaxStat::RunHook hook;
-    return hook;
-}
-}  // namespace
-
-CDlgMaxStat::RunHook CDlgMaxStat::SetRunHook(RunHook hook) {
-    RunHook old = std::move(Hook());
-    Hook() = std::move(hook);
-    return old;
-}
-
 int CDlgMaxStat::DoModal() {
     OnInitDialog();
-    if (Hook()) return Hook()(*this);
-    exec();
+    RunModalDialog(*this);
     return IDCANCEL;
 }
 

@@ -19,11 +19,8 @@ class CDlgMaxStat : public QDialog {
 public:
     explicit CDlgMaxStat(QWidget* parent = nullptr);
 
-    // Runs the dialog modally after OnInitDialog (empty hook: exec()). Tests
-    // set one that works the controls and returns the result. Returns the
-    // previous hook.
-    using RunHook = std::function<int(CDlgMaxStat&)>;
-    static RunHook SetRunHook(RunHook hook);
+    // Runs the dialog through RunModalDialog after OnInitDialog, so tests
+    // work it with the shared modal-dialog hook.
     int DoModal();  // OnInitDialog, then the modal loop
     void OnInitDialog();
     void FillGrid();

@@ -1,5 +1,7 @@
 #include "views/graph/CDlgPulseJudge.h"
 
+#include "panels/CDialogTemplate.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -43,23 +45,9 @@ void CDlgPulseJudge::SetTexts(const std::string& judge, const std::string& rate)
     m_strSetRate = rate;
 }
 
-namespace {
-CDlgPulseJudge::RunHook& Hook() {
-    static CDlgPulseJudge::RunHook hook;
-    return hook;
-}
-}  // namespace
-
-CDlgPulseJudge::RunHook CDlgPulseJudge::SetRunHook(RunHook hook) {
-    RunHook old = std::move(Hook());
-    Hook() = std::move(hook);
-    return old;
-}
-
 int CDlgPulseJudge::DoModal() {
     OnInitDialog();
-    if (Hook()) return Hook()(*this);
-    exec();
+    RunModalDialog(*this);
     return m_nResult == IDOK ? IDOK : IDCANCEL;
 }
 

@@ -19,11 +19,8 @@ public:
     explicit CDlgPulseJudge(QWidget* parent = nullptr);
 
     void SetTexts(const std::string& judge, const std::string& rate);
-    // Runs the dialog modally after OnInitDialog (empty hook: exec()). Tests
-    // set one that works the controls and returns the result. Returns the
-    // previous hook.
-    using RunHook = std::function<int(CDlgPulseJudge&)>;
-    static RunHook SetRunHook(RunHook hook);
+    // Runs the dialog through RunModalDialog after OnInitDialog, so tests
+    // work it with the shared modal-dialog hook.
     int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     void OnOK();

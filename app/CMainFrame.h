@@ -17,8 +17,9 @@
 // CMainFrameSettings.cpp (system settings, project folders),
 // CMainFrameBars.cpp (menus, toolbars, status bar, dock),
 // CMainFrameCommands.cpp (the frame's command map), CMainFrameDevice.cpp (the
-// device session), CMainFrameWindows.cpp (windows and status panes) and
-// CMainFrameHooks.cpp (operations whose parts are not built yet).
+// device session), CMainFrameWindows.cpp (windows and status panes), and one
+// file per further concern (Project, Sampling, Replay, LiveFeed, Cursors,
+// Dialogs, Derived, ParamBar, Zero).
 //
 // Threads: user-interface thread, except SendMessage/PostMessage (any thread)
 // and the members that the worker threads poll (atomics where they write).

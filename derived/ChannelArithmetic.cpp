@@ -1,6 +1,7 @@
 #include "derived/ChannelArithmetic.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -12,26 +13,31 @@
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 
+int ChannelArithEffectiveOperation(int operation) {
+    return operation == kArithSubtract || operation == kArithMultiply || operation == kArithDivide ? operation
+                                                                                                  : kArithAdd;
+}
+
 int16_t CombineSamples(int16_t a, int16_t b, int operation) {
+    // Every result of two int16 values fits into 32 bits (the largest is
+    // -32768 x -32768 = 2^30).
     const int32_t x = a, y = b;
     int32_t r = 0;
-    switch (operation) {
-        case kArithAdd: r = x + y; break;
+    switch (ChannelArithEffectiveOperation(operation)) {
         case kArithSubtract: r = x - y; break;
         case kArithMultiply: r = x * y; break;
         case kArithDivide: r = y == 0 ? 0 : x / y; break;
-        default: r = 0; break;
+        default: r = x + y; break;
     }
-    return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(r) & 0xFFFFu));
+    return static_cast<int16_t>(std::clamp<int32_t>(r, INT16_MIN, INT16_MAX));
 }
 
 float CombineSamples(float a, float b, int operation) {
-    switch (operation) {
-        case kArithAdd: return a + b;
+    switch (ChannelArithEffectiveOperation(operation)) {
         case kArithSubtract: return a - b;
         case kArithMultiply: return a * b;
         case kArithDivide: return b == 0.0f ? 0.0f : a / b;
-        default: return 0.0f;
+        default: return a + b;
     }
 }
 
@@ -119,10 +125,6 @@ bool Combine(const ChannelArithRequest& r, CFile* a, CFile* b, CFile* out) {
 }  // namespace
 
 ChannelArithResult RunChannelArithmetic(const ChannelArithRequest& r) {
-    if (r.operation < kArithAdd || r.operation > kArithDivide) {
-        VQMessageBox(kArithNoOperationText, MsgButtons::Ok, MsgIcon::Warning);
-        return ChannelArithResult::kNoOperation;
-    }
     if (VQMessageBox(kArithConfirmText, MsgButtons::YesNo, MsgIcon::Question) != IDYES)
         return ChannelArithResult::kCancelled;
 

@@ -18,11 +18,15 @@ enum ChannelArithOperation : int { kArithAdd = 1, kArithSubtract, kArithMultiply
 enum ChannelArithRange : int { kArithWholeRecord = 1, kArithBetweenCursors = 2 };
 
 inline const char* const kArithConfirmText = "该操作执行后无法恢复，确信要执行该操作";
-inline const char* const kArithNoOperationText = "请选择运算方式";
 inline const char* const kRosetteItemPrefix = "应变花";
 
-// int16 samples: + - * keep the low 16 bits (two's-complement wrap); / is
-// the quotient truncated toward zero, 0 for a zero divisor.
+// The operation a request stands for: 2-4 as they are; anything else adds,
+// as the dialog does before a box is ticked.
+int ChannelArithEffectiveOperation(int operation);
+
+// int16 samples: + - * are held to -32768..32767 (a sum past the range is
+// the range's end, never a wrapped value); / is the quotient truncated toward
+// zero, 0 for a zero divisor, and -32768 / -1 is held to 32767 as well.
 int16_t CombineSamples(int16_t a, int16_t b, int operation);
 // float samples: + - * as 32-bit floats; / gives 0 when b is (plus or minus) 0.
 float CombineSamples(float a, float b, int operation);
@@ -44,7 +48,7 @@ struct ChannelArithRequest {
     int first = 0;     // operands and target, as ChannelArithParseItem gives them
     int second = 0;
     int target = 0;
-    int operation = 0;               // 1-4; anything else is refused
+    int operation = kArithAdd;       // 1-4; anything else adds
     int range = kArithWholeRecord;   // 1 or 2
     int totalSamples = 0;            // the view's record length
     int firstShown = 0;              // the view's first shown sample
@@ -55,7 +59,6 @@ struct ChannelArithRequest {
 enum class ChannelArithResult {
     kDone,         // the target's data were replaced; reload the view
     kCancelled,    // No to the question: nothing changed, the dialog stays
-    kNoOperation,  // no operation chosen: nothing changed, the dialog stays
     kMissingFile,  // a data file does not exist: nothing changed, the dialog stays
     kFileError,    // a file could not be opened, read or written
 };

@@ -4,7 +4,7 @@
 // for the whole record or between the view's two cursors. "处理" asks first
 // and does the work (RunChannelArithmetic); it closes with IDOK when the
 // target's data were replaced (the caller reloads and repaints the views);
-// a No, a missing file or no chosen operation leave it open.
+// a No or a missing file leave it open. Before a box is ticked it adds.
 //
 // Owns its controls; reads the view it was made for (under g_csData) when it
 // opens and on "处理". User-interface thread only.
@@ -49,7 +49,7 @@ public:
     int m_nSecond = 0;
     int m_nTarget = 0;
     int m_nRange = kArithWholeRecord;
-    int m_nOperation = 0;
+    int m_nOperation = 0;  // 1-4 once a box is ticked; 0 (none) adds
 
     QComboBox* m_listFirst;    // 1166
     QComboBox* m_listSecond;   // 1182

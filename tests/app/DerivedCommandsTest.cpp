@@ -220,6 +220,44 @@ TEST_F(DerivedCommandsTest, ChannelArithmeticReplacesTheTargetAndReloadsTheWindo
     EXPECT_EQ(m_view->m_pRawData[0][3], static_cast<int16_t>(2 * RecordedValue(1, m_view->NowStartData + 3)));
 }
 
+// A recording whose samples lie near the ends of the range: the shown
+// channel doubled over itself (no box ticked: it adds) keeps the ends where
+// the sum leaves the range, in the file and in the window.
+TEST_F(DerivedCommandsTest, ChannelArithmeticHoldsSumsToTheRange) {
+    auto value = [](int, int j) -> int16_t {
+        if (j % 3 == 0) return static_cast<int16_t>(j % 1000 - 500);
+        return static_cast<int16_t>(j % 2 ? 20000 + j % 1000 : -20000 - j % 1000);
+    };
+    RecordAndOpen(2500, value);
+    CMainFrame* f = Frame();
+    f->m_runDerivedDialog = [](QDialog& d) {
+        auto& dlg = static_cast<CDlgChannelArith&>(d);
+        dlg.m_buttonOk->click();
+        return dlg.result();
+    };
+    ASSERT_TRUE(f->Commands().Execute(ID_CHANNEL_ARITHMETIC));
+    f->m_runDerivedDialog = nullptr;
+
+    auto want = [&](int j) {
+        const int doubled = 2 * value(1, j);
+        return doubled > 32767 ? 32767 : doubled < -32768 ? -32768 : doubled;
+    };
+    const std::string tim = FileBytes(GetChannelDataFilePath(m_dir, "p", g_channelList[1]));
+    ASSERT_EQ(tim.size(), 2048u + 2u * 2500u);
+    for (int j = 0; j < 2500; ++j) {
+        int16_t v = 0;
+        std::memcpy(&v, tim.data() + 2048 + 2 * static_cast<size_t>(j), 2);
+        ASSERT_EQ(v, want(j)) << j;
+    }
+    EXPECT_EQ(want(1), 32767);
+    EXPECT_EQ(want(2), -32768);
+    EXPECT_EQ(want(3), -994);
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    ASSERT_NE(m_view->m_pRawData[0], nullptr);
+    for (int i : {0, 1, 2, 3})
+        EXPECT_EQ(m_view->m_pRawData[0][i], want(m_view->NowStartData + i)) << i;
+}
+
 // A new project writes the table's set into its folder; opening a project
 // takes its set, and a project without one has no virtual channels.
 TEST_F(DerivedCommandsTest, ProjectSetGoesWithTheProject) {

@@ -35,24 +35,50 @@ private:
     CMessageSink* m_previous = nullptr;
 };
 
-TEST(ChannelArithCombine, Int16WrapsAndTruncates) {
+// Each operation at both ends of the int16 range, the values worked by hand.
+TEST(ChannelArithCombine, Int16ResultsAreHeldToTheRange) {
     struct Case {
         int16_t a, b;
         int op;
         int16_t want;
     } cases[] = {
-        {30000, 10000, kArithAdd, static_cast<int16_t>(40000 - 65536)},
-        {-30000, 10000, kArithSubtract, static_cast<int16_t>(-40000 + 65536)},
-        {300, 300, kArithMultiply, static_cast<int16_t>(90000 - 65536)},
-        {-300, 300, kArithMultiply, static_cast<int16_t>(-90000 + 2 * 65536)},
+        {30000, 10000, kArithAdd, 32767},       // 40000
+        {-30000, -10000, kArithAdd, -32768},    // -40000
+        {32767, 1, kArithAdd, 32767},
+        {-32768, -1, kArithAdd, -32768},
+        {32767, -32768, kArithAdd, -1},
+        {100, 23, kArithAdd, 123},
+        {-30000, 10000, kArithSubtract, -32768},  // -40000
+        {30000, -10000, kArithSubtract, 32767},   // 40000
+        {0, -32768, kArithSubtract, 32767},       // 32768
+        {-32768, 1, kArithSubtract, -32768},
+        {-1, 32767, kArithSubtract, -32768},      // exactly the lower end
+        {12, 5, kArithSubtract, 7},
+        {-3898, -3170, kArithMultiply, 32767},  // 12356660
+        {300, 300, kArithMultiply, 32767},      // 90000
+        {-300, 300, kArithMultiply, -32768},    // -90000
+        {-32768, -32768, kArithMultiply, 32767},
+        {-32768, 1, kArithMultiply, -32768},
+        {181, 181, kArithMultiply, 32761},      // just inside
+        {-181, 181, kArithMultiply, -32761},
         {-7, 2, kArithDivide, -3},
         {7, -2, kArithDivide, -3},
         {5, 0, kArithDivide, 0},
-        {-32768, -1, kArithDivide, -32768},  // 32768 wraps like the other results
-        {12, 5, kArithSubtract, 7},
+        {-32768, -1, kArithDivide, 32767},  // 32768
+        {-32768, 1, kArithDivide, -32768},
+        {32767, -1, kArithDivide, -32767},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CombineSamples(c.a, c.b, c.op), c.want) << c.a << " op" << c.op << " " << c.b;
+}
+
+// Before a box is ticked the dialog's operation is 0: it adds.
+TEST(ChannelArithCombine, NoOperationAdds) {
+    EXPECT_EQ(CombineSamples(int16_t(12), int16_t(5), 0), 17);
+    EXPECT_EQ(CombineSamples(int16_t(30000), int16_t(10000), 0), 32767);
+    EXPECT_EQ(CombineSamples(0.25f, 0.5f, 0), 0.75f);
+    EXPECT_EQ(ChannelArithEffectiveOperation(0), kArithAdd);
+    EXPECT_EQ(ChannelArithEffectiveOperation(kArithDivide), kArithDivide);
 }
 
 TEST(ChannelArithCombine, FloatDivisionByZeroGivesZero) {
@@ -128,12 +154,36 @@ TEST_F(ChannelArithFilesTest, WholeRecordOfInt16InBlocksAndARemainder) {
 
     const auto got = ReadSamples<int16_t>(Path(0, 2));
     ASSERT_EQ(got.size(), 2600u);
-    for (int i = 0; i < 2500; ++i) ASSERT_EQ(got[size_t(i)], CombineSamples(a[size_t(i)], b[size_t(i)], 2)) << i;
+    // The ramps stay well inside the range: a plain difference.
+    for (int i = 0; i < 2500; ++i) ASSERT_EQ(int(got[size_t(i)]), int(a[size_t(i)]) - int(b[size_t(i)])) << i;
     for (int i = 2500; i < 2600; ++i) ASSERT_EQ(got[size_t(i)], c[size_t(i)]) << i;
     EXPECT_EQ(ReadSamples<int16_t>(Path(0, 0)), a);
     EXPECT_EQ(ReadSamples<int16_t>(Path(0, 1)), b);
     // The header of the target stays.
     EXPECT_EQ(Int32At(ReadBytes(Path(0, 2)), 16), 2);
+}
+
+// Sums past the range are held at its ends in the target's file, and an
+// unticked operation adds.
+TEST_F(ChannelArithFilesTest, SumsPastTheRangeStayAtItsEnds) {
+    WriteTimFile(Path(0, 0), 0, {30000, -30000, 20000, -3898, 32767, 5});
+    WriteTimFile(Path(0, 1), 1, {10000, -10000, 20000, -3170, 1, -9});
+    WriteTimFile(Path(0, 2), 2, std::vector<int16_t>(6, 77));
+    request.first = 0;
+    request.second = 1;
+    request.target = 2;
+    request.operation = 0;
+    request.totalSamples = 6;
+    AnswerSink yes(IDYES);
+    ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
+    ASSERT_EQ(yes.shown.size(), 1u);
+    EXPECT_EQ(yes.shown[0].text, "该操作执行后无法恢复，确信要执行该操作");
+    EXPECT_EQ(ReadSamples<int16_t>(Path(0, 2)), (std::vector<int16_t>{32767, -32768, 32767, -7068, 32767, -4}));
+
+    request.operation = kArithMultiply;
+    request.target = 0;
+    ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
+    EXPECT_EQ(ReadSamples<int16_t>(Path(0, 0)), (std::vector<int16_t>{32767, 32767, 32767, 32767, 32767, -45}));
 }
 
 TEST_F(ChannelArithFilesTest, TargetMayBeAnOperand) {
@@ -236,14 +286,6 @@ TEST_F(ChannelArithFilesTest, RefusalsChangeNothing) {
     {
         AnswerSink no(IDNO);
         EXPECT_EQ(RunChannelArithmetic(request), ChannelArithResult::kCancelled);
-    }
-    {
-        AnswerSink yes(IDYES);
-        ChannelArithRequest none = request;
-        none.operation = 0;
-        EXPECT_EQ(RunChannelArithmetic(none), ChannelArithResult::kNoOperation);
-        ASSERT_EQ(yes.shown.size(), 1u);  // no question first
-        EXPECT_EQ(yes.shown[0].text, "请选择运算方式");
     }
     {
         AnswerSink yes(IDYES);

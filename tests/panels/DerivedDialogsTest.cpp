@@ -484,11 +484,6 @@ TEST_F(ChannelArithDialogTest, ListsOperationAndTheWholeRecord) {
     EXPECT_TRUE(dlg.m_radioAll->isChecked());
     EXPECT_FALSE(dlg.m_radioCursors->isEnabled());
 
-    // No operation: refused before any question.
-    dlg.m_buttonOk->click();
-    EXPECT_EQ(dlg.LastResult(), ChannelArithResult::kNoOperation);
-    EXPECT_TRUE(dlg.isVisible());
-
     emit dlg.m_listSecond->activated(1);
     emit dlg.m_listTarget->activated(2);
     dlg.m_checkOp[0]->click();
@@ -512,6 +507,25 @@ TEST_F(ChannelArithDialogTest, ListsOperationAndTheWholeRecord) {
     EXPECT_EQ(t[0], 200);
     EXPECT_EQ(t[2499], 200);
     EXPECT_EQ(Samples(0)[0], 10);
+}
+
+// No box ticked: "处理" asks as for any operation and adds.
+TEST_F(ChannelArithDialogTest, NoBoxTickedAdds) {
+    CDlgChannelArith dlg(&view, dir.Path(), "P");
+    dlg.OnInitDialog();
+    dlg.show();
+    for (QCheckBox* box : dlg.m_checkOp) EXPECT_FALSE(box->isChecked());
+    emit dlg.m_listFirst->activated(2);
+    emit dlg.m_listSecond->activated(1);
+    dlg.m_buttonOk->click();
+    ASSERT_EQ(dlg.LastResult(), ChannelArithResult::kDone);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "该操作执行后无法恢复，确信要执行该操作");
+    const std::vector<int16_t> t = Samples(0);  // the target stayed the first line
+    ASSERT_EQ(t.size(), 2500u);
+    EXPECT_EQ(t[0], 50);  // 30 + 20
+    EXPECT_EQ(t[2499], 50);
+    EXPECT_EQ(Samples(2)[0], 30);
 }
 
 TEST_F(ChannelArithDialogTest, BetweenTheCursorsOfATwoCursorView) {

@@ -10,6 +10,7 @@
 #include "platform/CFile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/Numbers.h"
 
 float GaugeStrain(int16_t raw, int channel) {
     if (channel < 0 || channel >= kMaxChannels) return 0.0f;
@@ -30,6 +31,9 @@ void ComputeRosetteSample(RosetteType type, const double e[kRosetteMaxGauges], d
         out[kResultE2] = b;
         out[kResultS1] = k * E * (a + mu * b) / (1.0 - mu * mu);
         out[kResultS2] = k * E * (b + mu * a) / (1.0 - mu * mu);
+        // The gauges lie along the principal directions: the largest shear
+        // is half the difference of the principal stresses.
+        out[kResultTauMax] = k * E * (a - b) / (2.0 * (1.0 + mu));
     } else if (type == kRosetteThreeRect || type == kRosetteDelta || type == kRosetteFan ||
                type == kRosetteUmbrella) {
         const double sqrt3 = std::sqrt(3.0);
@@ -87,9 +91,10 @@ std::string GaugeLabel(const RosetteGroupTable& table, int group, int gauge) {
     }
 }
 
-void ShowWarning(const std::string& text) { VQMessageBox(text, MsgButtons::Ok, MsgIcon::Warning); }
-
-std::string WriteErrorText(const std::string& path) { return "数据文件" + path + "写入失败"; }
+bool InProject(int channel) {
+    const int n = std::clamp(g_channelCount, 0, kMaxChannels);
+    return std::find(g_channelList, g_channelList + n, channel) != g_channelList + n;
+}
 
 // Reads n int16 samples at `offset`; what the file does not hold reads as 0,
 // so a short gauge file never repeats the previous block's samples.
@@ -100,107 +105,162 @@ bool ReadSamples(CFile& f, int64_t offset, int16_t* out, int n) {
     return true;
 }
 
-RosetteRunResult ComputeGroup(const RosetteGroupTable& table, int group,
-                              const std::string& projectDir, const std::string& projectName,
-                              int totalSamples, const DataFileSampling& sampling) {
-    const RosetteType type = RosetteTypeFromText(table.YBHType[group]);
-    const int gaugeCount = RosetteGaugeCount(type);
-
-    // 1. The six result files with the gauge-1 channel's header.
-    DataFileHeader header;
-    CoefficientBlock block;
-    std::memset(&header, 0, sizeof header);
-    std::memset(&block, 0, sizeof block);
-    BuildDataFileHeader(&header, &block, ParseChannelLabel(table.Str1[group]), sampling);
-    CFile results[kRosetteResultCount];
-    for (int i = 0; i < kRosetteResultCount; ++i) {
-        const std::string path = GetLineDataFilePath(3, group, projectDir, projectName, kRosetteResultTexts[i]);
-        if (FileExists(path)) ClearReadOnlyAttribute(path);
-        if (!results[i].Open(path, CFile::modeCreate | CFile::modeReadWrite) ||
-            !results[i].Write(&header, sizeof header) || !results[i].Write(&block, sizeof block)) {
-            ShowWarning(WriteErrorText(path));
-            return RosetteRunResult::kFileError;
-        }
-    }
-
-    // 2. Every gauge the type uses names a channel, each a different one.
-    int channels[kRosetteMaxGauges] = {-1, -1, -1, -1};
-    bool ok = gaugeCount > 0;
-    for (int g = 0; ok && g < gaugeCount; ++g) {
-        channels[g] = ParseChannelLabel(GaugeLabel(table, group, g));
-        if (channels[g] < 0) ok = false;
-        for (int h = 0; ok && h < g; ++h)
-            if (channels[h] == channels[g]) ok = false;
-    }
-    if (!ok) {
-        ShowWarning(kRosetteSettingErrorText);
-        return RosetteRunResult::kSettingError;
-    }
-
-    // 3. The gauges' data files.
-    CFile gauges[kRosetteMaxGauges];
-    for (int g = 0; g < gaugeCount; ++g) {
-        const std::string path = GetLineDataFilePath(1, channels[g], projectDir, projectName, "");
-        if (!FileExists(path)) {
-            ShowWarning(RosetteMissingFileText(path));
-            return RosetteRunResult::kMissingFile;
-        }
-        if (!gauges[g].Open(path, CFile::modeRead)) {
-            ShowWarning(RosetteMissingFileText(path));
-            return RosetteRunResult::kFileError;
-        }
-    }
-
-    // 4. Block by block; the material constants are gauge 1's.
-    const double E = g_ChannelTable[channels[0]].elasticModulus;
-    const double mu = g_ChannelTable[channels[0]].poissonRatio;
-    std::vector<int16_t> raw(static_cast<size_t>(kRosetteMaxGauges) * kBlock);
-    std::vector<float> out(static_cast<size_t>(kRosetteResultCount) * kBlock);
-    const int fullBlocks = totalSamples / kBlock;
-    const int rest = totalSamples % kBlock;
-    for (int b = 0; b <= fullBlocks; ++b) {
-        const int m = b < fullBlocks ? kBlock : rest;
-        if (m == 0) break;
-        for (int g = 0; g < gaugeCount; ++g)
-            if (!ReadSamples(gauges[g], kDataFileHeaderArea + int64_t(2) * kBlock * b,
-                             raw.data() + size_t(g) * kBlock, m)) {
-                ShowWarning(RosetteMissingFileText(gauges[g].GetFilePath()));
-                return RosetteRunResult::kFileError;
-            }
-        for (int s = 0; s < m; ++s) {
-            double strains[kRosetteMaxGauges] = {};
-            for (int g = 0; g < gaugeCount; ++g)
-                strains[g] = GaugeStrain(raw[size_t(g) * kBlock + size_t(s)], channels[g]);
-            float r[kRosetteResultCount];
-            ComputeRosetteSample(type, strains, E, mu, r);
-            for (int i = 0; i < kRosetteResultCount; ++i) out[size_t(i) * kBlock + size_t(s)] = r[i];
-        }
-        for (int i = 0; i < kRosetteResultCount; ++i) {
-            if (!results[i].Seek(kDataFileHeaderArea + int64_t(4) * kBlock * b) ||
-                !results[i].Write(out.data() + size_t(i) * kBlock, size_t(m) * sizeof(float))) {
-                ShowWarning(WriteErrorText(results[i].GetFilePath()));
-                return RosetteRunResult::kFileError;
-            }
-        }
-    }
-    for (CFile& f : results)
-        if (!f.Close()) {
-            ShowWarning(WriteErrorText(f.GetFilePath()));
-            return RosetteRunResult::kFileError;
-        }
-    return RosetteRunResult::kDone;
+// The results of one group are written beside their files under a hidden
+// name and take the files' place only once all six are complete.
+std::string PendingPath(const std::string& path) {
+    return JoinPath(GetDirName(path), "." + GetFileName(path) + ".new");
 }
+
+class GroupRun {
+public:
+    GroupRun(const RosetteGroupTable& table, int group, const std::string& projectDir,
+             const std::string& projectName)
+        : m_table(table), m_group(group), m_dir(projectDir), m_name(projectName) {}
+    ~GroupRun() {
+        // Whatever did not reach its file goes.
+        for (CFile& f : m_pending) f.Close();
+        for (const std::string& p : m_pendingPaths)
+            if (!p.empty()) RemoveFile(p);
+    }
+
+    RosetteRunResult Run(int totalSamples, const DataFileSampling& sampling) {
+        RosetteRunResult r = Check();
+        if (r == RosetteRunResult::kDone) r = Compute(totalSamples, sampling);
+        if (r == RosetteRunResult::kDone) r = Replace();
+        return r;
+    }
+
+private:
+    // The whole group before any file: its settings, its material and its
+    // gauges' data files.
+    RosetteRunResult Check() {
+        m_type = RosetteTypeFromText(m_table.YBHType[m_group]);
+        m_gauges = RosetteGaugeCount(m_type);
+        bool ok = m_gauges > 0;
+        for (int g = 0; ok && g < m_gauges; ++g) {
+            m_channels[g] = ParseChannelLabel(GaugeLabel(m_table, m_group, g));
+            if (m_channels[g] < 0 || !InProject(m_channels[g])) ok = false;
+            for (int h = 0; ok && h < g; ++h)
+                if (m_channels[h] == m_channels[g]) ok = false;
+        }
+        if (!ok) return Fail(kRosetteSettingErrorText, RosetteRunResult::kSettingError);
+
+        const ChannelRecord& first = g_ChannelTable[m_channels[0]];
+        m_E = first.elasticModulus;
+        m_mu = first.poissonRatio;
+        if (!IsValidPoissonRatio(m_mu))
+            return Fail(RosettePoissonRatioText(GetChannelLabel(m_channels[0]), m_mu),
+                        RosetteRunResult::kSettingError);
+
+        for (int g = 0; g < m_gauges; ++g) {
+            const std::string path = GetLineDataFilePath(1, m_channels[g], m_dir, m_name, "");
+            if (!FileExists(path)) return Fail(RosetteMissingFileText(path), RosetteRunResult::kMissingFile);
+            if (!m_files[g].Open(path, CFile::modeRead))
+                return Fail(RosetteUnreadableFileText(path), RosetteRunResult::kFileError);
+        }
+        return RosetteRunResult::kDone;
+    }
+
+    RosetteRunResult Compute(int totalSamples, const DataFileSampling& sampling) {
+        DataFileHeader header;
+        CoefficientBlock block;
+        std::memset(&header, 0, sizeof header);
+        std::memset(&block, 0, sizeof block);
+        BuildDataFileHeader(&header, &block, m_channels[0], sampling);
+        for (int i = 0; i < kRosetteResultCount; ++i) {
+            m_paths[i] = GetLineDataFilePath(3, m_group, m_dir, m_name, kRosetteResultTexts[i]);
+            m_pendingPaths[i] = PendingPath(m_paths[i]);
+            if (!m_pending[i].Open(m_pendingPaths[i], CFile::modeCreate | CFile::modeReadWrite) ||
+                !m_pending[i].Write(&header, sizeof header) || !m_pending[i].Write(&block, sizeof block))
+                return WriteFailed(m_paths[i]);
+        }
+
+        std::vector<int16_t> raw(static_cast<size_t>(kRosetteMaxGauges) * kBlock);
+        std::vector<float> out(static_cast<size_t>(kRosetteResultCount) * kBlock);
+        const int fullBlocks = totalSamples / kBlock;
+        const int rest = totalSamples % kBlock;
+        for (int b = 0; b <= fullBlocks; ++b) {
+            const int m = b < fullBlocks ? kBlock : rest;
+            if (m == 0) break;
+            for (int g = 0; g < m_gauges; ++g)
+                if (!ReadSamples(m_files[g], kDataFileHeaderArea + int64_t(2) * kBlock * b,
+                                 raw.data() + size_t(g) * kBlock, m))
+                    return Fail(RosetteUnreadableFileText(m_files[g].GetFilePath()), RosetteRunResult::kFileError);
+            for (int s = 0; s < m; ++s) {
+                double strains[kRosetteMaxGauges] = {};
+                for (int g = 0; g < m_gauges; ++g)
+                    strains[g] = GaugeStrain(raw[size_t(g) * kBlock + size_t(s)], m_channels[g]);
+                float r[kRosetteResultCount];
+                ComputeRosetteSample(m_type, strains, m_E, m_mu, r);
+                for (int i = 0; i < kRosetteResultCount; ++i) out[size_t(i) * kBlock + size_t(s)] = r[i];
+            }
+            for (int i = 0; i < kRosetteResultCount; ++i)
+                if (!m_pending[i].Seek(kDataFileHeaderArea + int64_t(4) * kBlock * b) ||
+                    !m_pending[i].Write(out.data() + size_t(i) * kBlock, size_t(m) * sizeof(float)))
+                    return WriteFailed(m_paths[i]);
+        }
+        for (int i = 0; i < kRosetteResultCount; ++i)
+            if (!m_pending[i].Close()) return WriteFailed(m_paths[i]);
+        return RosetteRunResult::kDone;
+    }
+
+    // Each complete result replaces its file through the platform's
+    // replace-write: a failed copy leaves the old file as it was.
+    RosetteRunResult Replace() {
+        for (int i = 0; i < kRosetteResultCount; ++i) {
+            if (!CopyFileSafe(m_pendingPaths[i], m_paths[i])) return WriteFailed(m_paths[i]);
+            RemoveFile(m_pendingPaths[i]);
+            m_pendingPaths[i].clear();
+        }
+        return RosetteRunResult::kDone;
+    }
+
+    RosetteRunResult Fail(const std::string& text, RosetteRunResult result) {
+        VQMessageBox(RosetteGroupMessage(m_group, text), MsgButtons::Ok, MsgIcon::Warning);
+        return result;
+    }
+    RosetteRunResult WriteFailed(const std::string& path) {
+        return Fail("数据文件" + path + "写入失败", RosetteRunResult::kFileError);
+    }
+
+    const RosetteGroupTable& m_table;
+    const int m_group;
+    const std::string m_dir;
+    const std::string m_name;
+    RosetteType m_type = kRosetteUnknown;
+    int m_gauges = 0;
+    int m_channels[kRosetteMaxGauges] = {-1, -1, -1, -1};
+    double m_E = 0.0;
+    double m_mu = 0.0;
+    CFile m_files[kRosetteMaxGauges];
+    std::string m_paths[kRosetteResultCount];
+    std::string m_pendingPaths[kRosetteResultCount];
+    CFile m_pending[kRosetteResultCount];
+};
 }  // namespace
+
+std::string RosetteGroupMessage(int group, const std::string& text) {
+    return kRosetteGroupName + StrFormat("%d", group + 1) + "：" + text;
+}
+
+std::string RosettePoissonRatioText(const std::string& label, double mu) {
+    return "通道" + label + "的泊松比" + StrFormat("%.3f", mu) + "不可用，" + kPoissonRatioRangeText;
+}
+
+std::string RosetteUnreadableFileText(const std::string& path) { return "数据文件" + path + "无法读取"; }
 
 RosetteRunResult ComputeRosetteFiles(const RosetteGroupTable& table, const std::string& projectDir,
                                      const std::string& projectName, int totalSamples,
-                                     const DataFileSampling& sampling) {
+                                     const DataFileSampling& sampling, int* groupsWritten) {
+    if (groupsWritten) *groupsWritten = 0;
     totalSamples = std::max(totalSamples, 0);
     const int groups = std::clamp(table.YBHCount, 0, kMaxRosetteGroups);
     for (int i = 0; i < groups; ++i) {
         if (table.YBHType[i] == kRosetteUndefined) continue;
-        const RosetteRunResult r = ComputeGroup(table, i, projectDir, projectName, totalSamples, sampling);
+        GroupRun run(table, i, projectDir, projectName);
+        const RosetteRunResult r = run.Run(totalSamples, sampling);
         if (r != RosetteRunResult::kDone) return r;
+        if (groupsWritten) ++*groupsWritten;
     }
     return RosetteRunResult::kDone;
 }
@@ -208,8 +268,10 @@ RosetteRunResult ComputeRosetteFiles(const RosetteGroupTable& table, const std::
 RosetteRunResult RunRosetteComputation(CRosetteComputeHost& host) {
     if (!host.ActiveViewHasData()) return RosetteRunResult::kNoData;
     host.SetRosetteResultText(host.ActiveViewResultText());
+    int written = 0;
     const RosetteRunResult r = ComputeRosetteFiles(host.RosetteTable(), host.ProjectDir(), host.ProjectName(),
-                                                   host.TotalDataCount(), host.SamplingValues());
-    if (r == RosetteRunResult::kDone) host.RefreshGraphViews();
+                                                   host.TotalDataCount(), host.SamplingValues(), &written);
+    // The groups before a failing one have new results: the views show them.
+    if (written > 0) host.RefreshGraphViews();
     return r;
 }

@@ -5,7 +5,8 @@
 // principal direction) go to the group's six result files (project name +
 // "ybh" + n + ".str1" to ".str6").
 //
-// Free functions; they touch g_ChannelTable only to read the gauges' records.
+// Free functions; they only read g_ChannelTable (the gauges' records) and
+// g_channelList (the project's channels).
 // The computation runs on the user-interface thread inside its command (its
 // failures are shown through VQMessageBox); the per-sample formulas may be
 // used from any thread.
@@ -33,30 +34,41 @@ float GaugeStrain(int16_t raw, int channel);
 
 // The six results of one sample from the gauge strains in gauge order (gauge 1
 // first; only those the type uses are read), the elastic modulus E and the
-// Poisson ratio mu. All zero for an undefined or unknown type.
+// Poisson ratio mu (0 <= mu < 0.5). All zero for an undefined or unknown type.
+// A two-gauge group's gauges lie along the principal directions: its shear is
+// k E (e1 - e2) / (2 (1 + mu)) and its direction 0.
 void ComputeRosetteSample(RosetteType type, const double strains[kRosetteMaxGauges], double E,
                           double mu, float results[kRosetteResultCount]);
 
 enum class RosetteRunResult {
     kDone,          // every defined group computed
-    kSettingError,  // a group with too few, repeated or unknown gauges, or an unknown type
+    kSettingError,  // an unknown type; gauges missing, repeated or not in the project; a bad Poisson ratio
     kMissingFile,   // a gauge channel's data file does not exist
-    kFileError,     // a file could not be created, read or written
+    kFileError,     // a file could not be read, or a result could not be written
     kNoData,        // the active view holds no data: nothing done
 };
 
-// The text shown for a missing gauge data file (with the file's path).
+// The messages of a group that can't be computed: "应变花" + n + "：" + the
+// reason, one of the texts below or kRosetteSettingErrorText.
+std::string RosetteGroupMessage(int group, const std::string& text);
 std::string RosetteMissingFileText(const std::string& path);
+std::string RosetteUnreadableFileText(const std::string& path);
+// Gauge 1 (label) carries a Poisson ratio outside [0, 0.5).
+std::string RosettePoissonRatioText(const std::string& label, double mu);
 
 // Computes every group i < YBHCount whose type is not "未 定 义", in order,
-// over totalSamples samples per channel, block by block. Each group's six
-// files are created first, with the header `sampling` gives for its gauge-1
-// channel; then the group is checked and computed. The first failure is shown
-// and ends the run: the groups before keep their results, the failing group's
-// files hold only their headers. The caller refreshes the views on kDone.
+// over totalSamples samples per channel, block by block. A group is checked
+// whole first: its type, its gauges (named, different, channels of the
+// project: g_channelList), gauge 1's Poisson ratio and its gauges' data files.
+// Its results go to hidden files beside its six result files, which they
+// replace only once all six are complete; the headers are the ones `sampling`
+// gives for gauge 1. The first group that fails is named in a message and
+// ends the run: its old result files stay as they were, byte for byte, the
+// groups before keep their new results. groupsWritten: the groups whose
+// files were replaced.
 RosetteRunResult ComputeRosetteFiles(const RosetteGroupTable& table, const std::string& projectDir,
                                      const std::string& projectName, int totalSamples,
-                                     const DataFileSampling& sampling);
+                                     const DataFileSampling& sampling, int* groupsWritten = nullptr);
 
 // What the main frame's rosette command needs around the computation: the
 // active graph view, the frame's members and the views to refresh. The Qt
@@ -81,5 +93,5 @@ public:
 
 // The main frame's ComputeRosettes: nothing without data in the active view;
 // otherwise the view's result text becomes the frame's, the files are
-// computed, and the views are refreshed when every group was computed.
+// computed, and the views are refreshed when any group got new results.
 RosetteRunResult RunRosetteComputation(CRosetteComputeHost& host);

@@ -16,6 +16,9 @@ enum RosetteType : int {
 };
 
 constexpr int kRosetteTypeCount = 6;
+
+// Group n is shown as "应变花" + n.
+inline const char* const kRosetteGroupName = "应变花";
 constexpr int kRosetteResultCount = 6;
 constexpr int kRosetteMaxGauges = 4;
 

@@ -144,6 +144,8 @@ float CalcStrainFactor(int bridgeType, float gaugeResistance, float leadResistan
     return (1.0f / D) * 0.001f;
 }
 
+bool IsValidPoissonRatio(double mu) { return mu >= 0.0 && mu < 0.5; }
+
 void UpdateDerivedFactors(ChannelRecord& r) {
     r.voltsPerCount = r.adBase != 0 ? r.rangeVoltage / static_cast<float>(r.adBase) : 0.0f;
     r.strainPerCount = r.voltsPerCount * r.strainFactor;

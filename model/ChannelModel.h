@@ -133,6 +133,11 @@ float ApplyDataCorrection(float x, int channel);
 float ConvertRawToValue(float raw, int channel);
 float CalcStrainFactor(int bridgeType, float gaugeResistance, float leadResistance,
                        float gaugeFactor, float poissonRatio, float correctionFactor);
+// A Poisson ratio the program accepts: 0 <= mu < 0.5, as for every real
+// material. The rosette stresses divide by 1 - mu and 1 - mu^2, so values at
+// or past 1 would give infinite or wrong-signed stresses.
+bool IsValidPoissonRatio(double mu);
+inline const char* const kPoissonRatioRangeText = "泊松比必须大于等于0且小于0.5";
 // Recomputes voltsPerCount and strainPerCount from rangeVoltage, adBase and
 // strainFactor.
 void UpdateDerivedFactors(ChannelRecord& r);

@@ -192,6 +192,76 @@ TEST_F(DerivedCommandsTest, RosetteSettingsWriteTheProjectAndComputeTheGroup) {
     EXPECT_FLOAT_EQ(FloatAt(e1, 2048 + 4 * 5), GaugeStrain(RecordedValue(0, 5), g_channelList[0]));
 }
 
+// The rosette command run again over a computed group: a Poisson ratio out of
+// its range (as an old parameter file may hold) or a group set wrongly is
+// named, and the group's results stay byte for byte.
+TEST_F(DerivedCommandsTest, RosetteGroupRefusedKeepsItsResults) {
+    RecordAndOpen(3000);
+    CMainFrame* f = Frame();
+    const int gauge1 = g_channelList[0];
+    g_ChannelTable[gauge1].elasticModulus = 200.0f;
+    g_ChannelTable[gauge1].poissonRatio = 0.25f;
+    auto twoGauges = [](QDialog& d) {
+        auto& dlg = static_cast<CDlgRosetteSet&>(d);
+        emit dlg.m_grid->cellClicked(0, 1);
+        emit dlg.m_list->activated(1);  // "两片直角"
+        emit dlg.m_grid->cellClicked(0, 2);
+        emit dlg.m_list->activated(0);
+        emit dlg.m_grid->cellClicked(0, 3);
+        emit dlg.m_list->activated(1);
+        dlg.m_buttonOk->click();
+        return dlg.result();
+    };
+    f->m_runDerivedDialog = twoGauges;
+    ASSERT_TRUE(f->Commands().Execute(ID_ROSETTE_SETTINGS));
+    EXPECT_TRUE(m_sink.boxes.empty());
+
+    std::vector<std::string> before;
+    for (int r = 1; r <= 6; ++r) before.push_back(FileBytes(JoinPath(m_dir, StrFormat("pybh1.str%d", r))));
+    // The shear of the two gauges: 0.1 E (e1 - e2) / (2 (1 + mu)), half of
+    // the difference of the principal stresses.
+    for (size_t j : {0u, 1500u, 2999u}) {
+        const double e1 = FloatAt(before[0], 2048 + 4 * j), e2 = FloatAt(before[1], 2048 + 4 * j);
+        EXPECT_NE(e1, e2) << j;
+        const double s1 = 0.1 * 200.0 * (e1 + 0.25 * e2) / (1 - 0.0625);
+        const double s2 = 0.1 * 200.0 * (e2 + 0.25 * e1) / (1 - 0.0625);
+        EXPECT_NEAR(FloatAt(before[2], 2048 + 4 * j), s1, 1e-4 * std::max(1.0, std::fabs(s1))) << j;
+        EXPECT_NEAR(FloatAt(before[4], 2048 + 4 * j), 0.1 * 200.0 * (e1 - e2) / 2.5, 1e-4 * std::max(1.0, std::fabs(s1 - s2)))
+            << j;
+        EXPECT_NEAR((s1 - s2) / 2, 0.1 * 200.0 * (e1 - e2) / 2.5, 1e-6 * std::max(1.0, std::fabs(s1)));
+    }
+
+    g_ChannelTable[gauge1].poissonRatio = 0.6f;
+    f->m_runDerivedDialog = [](QDialog& d) {
+        auto& dlg = static_cast<CDlgRosetteSet&>(d);
+        dlg.m_buttonOk->click();  // the group as the project keeps it
+        return dlg.result();
+    };
+    ASSERT_TRUE(f->Commands().Execute(ID_ROSETTE_SETTINGS));
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text,
+              "应变花1：通道" + GetChannelLabel(gauge1) + "的泊松比0.600不可用，泊松比必须大于等于0且小于0.5");
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(FileBytes(JoinPath(m_dir, StrFormat("pybh1.str%d", r))), before[size_t(r - 1)]) << r;
+
+    g_ChannelTable[gauge1].poissonRatio = 0.25f;
+    m_sink.boxes.clear();
+    f->m_runDerivedDialog = [](QDialog& d) {
+        auto& dlg = static_cast<CDlgRosetteSet&>(d);
+        emit dlg.m_grid->cellClicked(0, 3);
+        emit dlg.m_list->activated(0);  // gauge 2 the same channel as gauge 1
+        dlg.m_buttonOk->click();
+        return dlg.result();
+    };
+    ASSERT_TRUE(f->Commands().Execute(ID_ROSETTE_SETTINGS));
+    f->m_runDerivedDialog = nullptr;
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "应变花1：设置错误，请重新设置");
+    for (int r = 1; r <= 6; ++r)
+        EXPECT_EQ(FileBytes(JoinPath(m_dir, StrFormat("pybh1.str%d", r))), before[size_t(r - 1)]) << r;
+    for (const std::string& name : ListFiles(m_dir)) EXPECT_NE(name[0], '.') << name;
+}
+
 TEST_F(DerivedCommandsTest, ChannelArithmeticReplacesTheTargetAndReloadsTheWindow) {
     RecordAndOpen(2500);
     CMainFrame* f = Frame();

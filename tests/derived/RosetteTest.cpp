@@ -71,9 +71,16 @@ INSTANTIATE_TEST_SUITE_P(
         // c = 25, d = -10, t = -10: R = 10 sqrt 2, psi = 0.5 x 45.
         SampleCase{"UmbrellaGeneral", kRosetteUmbrella, {10, 20, 30, 40}, 210, 0.3,
                    {39.142136, 10.857864, 978.44988, 521.55012, 228.44988, 22.5}},
-        // 20 x (100 + 15) / 0.91 and 20 x (50 + 30) / 0.91.
+        // 20 x (100 + 15) / 0.91 and 20 x (50 + 30) / 0.91; the shear is half
+        // their difference, 20 x 50 / 2.6.
         SampleCase{"TwoRect", kRosetteTwoRect, {100, 50, 999, 999}, 200, 0.3,
-                   {100, 50, 2527.4725, 1758.2418, 0, 0}},
+                   {100, 50, 2527.4725, 1758.2418, 384.61538, 0}},
+        // Gauge 2 the larger: a negative shear, 20 x -300 / 2.6.
+        SampleCase{"TwoRectSecondLarger", kRosetteTwoRect, {-100, 200, 0, 0}, 200, 0.3,
+                   {-100, 200, -879.12088, 3736.2637, -2307.6923, 0}},
+        // mu = 0: the stresses are plain k E e.
+        SampleCase{"TwoRectNoContraction", kRosetteTwoRect, {30, 10, 0, 0}, 100, 0.0,
+                   {30, 10, 300, 100, 100, 0}},
         SampleCase{"Undefined", kRosetteNone, {1, 2, 3, 4}, 200, 0.3, {0, 0, 0, 0, 0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -137,10 +144,27 @@ protected:
             r.poissonRatio = 0.3f;
         }
         sampling.SampleFrequency = 50.0f;
+        SetChannelList({0, 1, 2, 3, 4, 5, 6, 7});
     }
     std::string Tim(int channel) const { return GetChannelDataFilePath(dir.Path(), "P", channel); }
     std::string Result(int group, int i) const {
         return GetLineDataFilePath(3, group, dir.Path(), "P", kRosetteResultTexts[i]);
+    }
+    // Earlier results of a group, each file different.
+    void WriteOldResults(int group) {
+        for (int i = 0; i < 6; ++i) WriteFloatFile(Result(group, i), std::vector<float>(7, float(i) + 0.25f));
+    }
+    std::vector<std::string> ResultBytes(int group) const {
+        std::vector<std::string> out;
+        for (int i = 0; i < 6; ++i) out.push_back(FileExists(Result(group, i)) ? ReadBytes(Result(group, i)) : "");
+        return out;
+    }
+    // The hidden files a run leaves beside the results.
+    std::vector<std::string> HiddenFiles() const {
+        std::vector<std::string> hidden;
+        for (const std::string& name : ListFiles(dir.Path()))
+            if (!name.empty() && name[0] == '.') hidden.push_back(name);
+        return hidden;
     }
     void Group(int i, const char* type, const char* s1, const char* s2, const char* s3 = "",
                const char* s4 = "") {
@@ -208,70 +232,211 @@ TEST_P(RosetteLengthTest, ThreeRectGroupOverTheWholeRecord) {
         EXPECT_EQ(std::memcmp(bytes.data() + sizeof h, &b, sizeof b), 0) << i;
         files.push_back(ReadSamples<float>(Result(1, i)));
     }
+    // The rectangular rosette's textbook form: principal strains
+    // (ea + ec) / 2 +- sqrt(((ea - eb)^2 + (eb - ec)^2) / 2), stresses by
+    // Hooke's law, tan 2 psi = (2 eb - ea - ec) / (ea - ec).
+    const double E = 200.0, mu = double(0.3f), k = 0.1;
     for (int s = 0; s < S; ++s) {
-        const double e[4] = {double(g[0][size_t(s)]), double(g[1][size_t(s)]), double(g[2][size_t(s)]), 0};
-        float want[6];
-        ComputeRosetteSample(kRosetteThreeRect, e, 200.0, double(0.3f), want);
-        for (int i = 0; i < 6; ++i) ASSERT_EQ(files[size_t(i)][size_t(s)], want[i]) << "sample " << s << " result " << i;
+        const double ea = g[0][size_t(s)], eb = g[1][size_t(s)], ec = g[2][size_t(s)];
+        const double half = std::sqrt(((ea - eb) * (ea - eb) + (eb - ec) * (eb - ec)) / 2.0);
+        const double e1 = (ea + ec) / 2.0 + half, e2 = (ea + ec) / 2.0 - half;
+        const double s1 = k * E / (1 - mu * mu) * (e1 + mu * e2), s2 = k * E / (1 - mu * mu) * (e2 + mu * e1);
+        const double shear = 2 * eb - ea - ec;
+        // Gauges 1 and 3 equal: the direction guard takes a tiny negative difference.
+        const double psi = ea != ec ? 0.5 * std::atan(shear / (ea - ec)) * 180.0 / M_PI
+                                    : shear > 0 ? -45.0 : shear < 0 ? 45.0 : 0.0;
+        const double want[6] = {e1, e2, s1, s2, (s1 - s2) / 2.0, psi};
+        for (int i = 0; i < 6; ++i)
+            ASSERT_NEAR(files[size_t(i)][size_t(s)], want[i], 1e-5 * std::max(1.0, std::fabs(want[i])))
+                << "sample " << s << " result " << i;
     }
 }
 
 // Two full blocks and a remainder; full blocks only; the remainder only.
 INSTANTIATE_TEST_SUITE_P(Lengths, RosetteLengthTest, ::testing::Values(3000, 2048, 500, 1));
 
-TEST_F(RosetteFilesTest, TwoRectGroupWritesZeroShearAndDirection) {
+TEST_F(RosetteFilesTest, TwoRectGroupWritesItsShear) {
     WriteTimFile(Tim(4), 4, std::vector<int16_t>(1500, 40));
     WriteTimFile(Tim(5), 5, std::vector<int16_t>(1500, -20));
     Group(0, "两片直角", "CH005", "CH006");
     ASSERT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 1500, sampling), RosetteRunResult::kDone);
-    EXPECT_EQ(ReadSamples<float>(Result(0, 4)), std::vector<float>(1500, 0.0f));
+    // 0.1 x 200 x (40 + 20) / (2 x 1.3) = 461.54: half of s1 - s2.
+    const std::vector<float> tau = ReadSamples<float>(Result(0, 4));
+    ASSERT_EQ(tau.size(), 1500u);
+    for (size_t s : {0u, 1023u, 1024u, 1499u}) EXPECT_NEAR(tau[s], 461.53846, 1e-3) << s;
     EXPECT_EQ(ReadSamples<float>(Result(0, 5)), std::vector<float>(1500, 0.0f));
     EXPECT_EQ(ReadSamples<float>(Result(0, 0)), std::vector<float>(1500, 40.0f));
+    EXPECT_EQ(ReadSamples<float>(Result(0, 1)), std::vector<float>(1500, -20.0f));
     // The header is gauge 1's.
     EXPECT_EQ(Int32At(ReadBytes(Result(0, 2)), 16), 4);
+    EXPECT_TRUE(HiddenFiles().empty());
 }
 
-// A group that can't be computed: the message, the groups before keep their
-// results, its own files hold only their headers, the groups after are left.
+// Every type against Mohr's circle of a strain state (ex, ey, gxy): the gauge
+// at angle a reads (ex + ey) / 2 + (ex - ey) / 2 cos 2a + gxy / 2 sin 2a; the
+// principal strains are the circle's centre plus and minus its radius, the
+// stresses follow by Hooke's law, the largest shear is half their difference
+// and tan 2 psi = gxy / (ex - ey). The samples scale the state by 1, 2, -1
+// and 0.5. A two-gauge rosette lies along the principal directions (gxy = 0).
+TEST_F(RosetteFilesTest, EachTypeAgainstMohrsCircle) {
+    struct TypeCase {
+        const char* type;
+        std::vector<double> angles;
+        double ex, ey, gxy;  // chosen so that every reading is a whole count
+    } cases[] = {
+        {"两片直角", {0, 90}, 400, -200, 0},
+        {"三片直角", {0, 45, 90}, 400, -200, 300},
+        {"等    角", {0, 60, 120}, 300, -100, 600.0 / std::sqrt(3.0)},
+        {"扇    形", {0, 60, 90, 120}, 300, -100, 600.0 / std::sqrt(3.0)},
+        {"伞    形", {0, 45, 90, 135}, 400, -200, 300},
+    };
+    const double scales[] = {1, 2, -1, 0.5};
+    const int S = 4;
+    const double E = 200.0, mu = double(0.3f), k = 0.1;
+    for (int c = 0; c < 5; ++c) {
+        const TypeCase& t = cases[c];
+        std::string labels[4];
+        for (size_t g = 0; g < t.angles.size(); ++g) {
+            const double a = t.angles[g] * M_PI / 180.0;
+            const double reading = (t.ex + t.ey) / 2 + (t.ex - t.ey) / 2 * std::cos(2 * a) + t.gxy / 2 * std::sin(2 * a);
+            ASSERT_NEAR(reading, std::round(reading), 1e-9) << t.type << " gauge " << g;
+            std::vector<int16_t> raw;
+            for (double sc : scales) raw.push_back(static_cast<int16_t>(std::lround(reading * sc)));
+            const int channel = 4 * (c % 2) + int(g);
+            WriteTimFile(Tim(channel), channel, raw);
+            labels[g] = GetChannelLabel(channel);
+        }
+        Group(c, t.type, labels[0].c_str(), labels[1].c_str(), labels[2].c_str(), labels[3].c_str());
+        RosetteGroupTable only = table;  // the groups before were computed with their own files
+        for (int before = 0; before < c; ++before) only.YBHType[before] = kRosetteUndefined;
+        ASSERT_EQ(ComputeRosetteFiles(only, dir.Path(), "P", S, sampling), RosetteRunResult::kDone) << t.type;
+
+        for (int s = 0; s < S; ++s) {
+            const double ex = t.ex * scales[s], ey = t.ey * scales[s], gxy = t.gxy * scales[s];
+            const double centre = (ex + ey) / 2, radius = std::hypot((ex - ey) / 2, gxy / 2);
+            // A two-gauge rosette keeps its gauges' order, the others give the
+            // larger principal strain first.
+            const bool twoGauge = t.angles.size() == 2;
+            const double e1 = twoGauge ? ex : centre + radius, e2 = twoGauge ? ey : centre - radius;
+            const double s1 = k * E / (1 - mu * mu) * (e1 + mu * e2);
+            const double s2 = k * E / (1 - mu * mu) * (e2 + mu * e1);
+            const double psi = gxy == 0.0 ? 0.0 : 0.5 * std::atan(gxy / (ex - ey)) * 180.0 / M_PI;
+            const double want[6] = {e1, e2, s1, s2, (s1 - s2) / 2, psi};
+            for (int i = 0; i < 6; ++i)
+                EXPECT_NEAR(ReadSamples<float>(Result(c, i))[size_t(s)], want[i], 1e-3 * std::max(1.0, std::fabs(want[i])))
+                    << t.type << " sample " << s << " result " << i;
+        }
+    }
+}
+
+// A group that can't be computed: the message names it, the groups before
+// get their results, its own earlier results stay byte for byte, the groups
+// after are left, and nothing pending is left behind.
 struct BadGroupCase {
     const char* name;
     const char* type;
     const char* gauges[4];
+    bool missingFile;  // else a setting error
 };
 
 class RosetteBadGroupTest : public RosetteFilesTest, public ::testing::WithParamInterface<BadGroupCase> {};
 
-TEST_P(RosetteBadGroupTest, StopsWithTheSettingMessage) {
-    for (int c = 0; c < 4; ++c) WriteTimFile(Tim(c), c, std::vector<int16_t>(100, int16_t(c + 1)));
+TEST_P(RosetteBadGroupTest, KeepsTheGroupsEarlierResults) {
+    SetChannelList({0, 1, 2, 3, 4, 5});  // CH007 and CH008 are not the project's
+    for (int c = 0; c < 5; ++c) WriteTimFile(Tim(c), c, std::vector<int16_t>(100, int16_t(c + 1)));
+    WriteTimFile(Tim(6), 6, std::vector<int16_t>(100, 9));
     Group(0, "两片直角", "CH001", "CH002");
     const BadGroupCase& p = GetParam();
     Group(1, p.type, p.gauges[0], p.gauges[1], p.gauges[2], p.gauges[3]);
     Group(2, "两片直角", "CH003", "CH004");
-    EXPECT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 100, sampling), RosetteRunResult::kSettingError);
+    WriteOldResults(1);
+    const std::vector<std::string> before = ResultBytes(1);
+
+    EXPECT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 100, sampling),
+              p.missingFile ? RosetteRunResult::kMissingFile : RosetteRunResult::kSettingError);
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "设置错误，请重新设置");
+    EXPECT_EQ(sink.messages[0].text, p.missingFile ? "应变花2：数据文件" + Tim(5) + "不存在,无法打开"
+                                                   : std::string("应变花2：设置错误，请重新设置"));
     EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(GetFileSize(Result(0, 0)), 2048 + 4 * 100);
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(GetFileSize(Result(1, i)), 284) << i;
+    EXPECT_EQ(ResultBytes(1), before);
     EXPECT_FALSE(FileExists(Result(2, 0)));
+    EXPECT_TRUE(HiddenFiles().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RosetteBadGroupTest,
-    ::testing::Values(BadGroupCase{"EmptyGauge3", "三片直角", {"CH001", "CH002", "", ""}},
-                      BadGroupCase{"SameGauges1And2", "三片直角", {"CH001", "CH001", "CH003", ""}},
-                      BadGroupCase{"UmbrellaGauge4Repeats1", "伞    形", {"CH001", "CH002", "CH003", "CH001"}},
-                      BadGroupCase{"LabelOutsideTheChannels", "两片直角", {"CH001", "CH200", "", ""}},
-                      BadGroupCase{"UnknownType", "三角", {"CH001", "CH002", "CH003", "CH004"}}),
+    ::testing::Values(BadGroupCase{"EmptyGauge3", "三片直角", {"CH001", "CH002", "", ""}, false},
+                      BadGroupCase{"SameGauges1And2", "三片直角", {"CH001", "CH001", "CH003", ""}, false},
+                      BadGroupCase{"UmbrellaGauge4Repeats1", "伞    形", {"CH001", "CH002", "CH003", "CH001"}, false},
+                      BadGroupCase{"LabelOutsideTheChannels", "两片直角", {"CH001", "CH200", "", ""}, false},
+                      // Recorded, but not a channel of this project.
+                      BadGroupCase{"GaugeNotInTheProject", "两片直角", {"CH001", "CH007", "", ""}, false},
+                      BadGroupCase{"UnknownType", "三角", {"CH001", "CH002", "CH003", "CH004"}, false},
+                      // Gauges 1 to 3 are there, gauge 4's file is not.
+                      BadGroupCase{"MissingGauge4File", "扇    形", {"CH001", "CH002", "CH003", "CH006"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Gauge 1's Poisson ratio (an old parameter file may hold any) must lie in
+// [0, 0.5): outside it the group is refused, never filled with infinities.
+TEST_F(RosetteFilesTest, PoissonRatioOfGauge1OutsideItsRangeIsRefused) {
+    for (int c = 0; c < 3; ++c) WriteTimFile(Tim(c), c, std::vector<int16_t>(50, int16_t(10 * (c + 1))));
+    Group(0, "三片直角", "CH001", "CH002", "CH003");
+    struct Case {
+        float mu;
+        const char* shown;  // empty: accepted
+    } cases[] = {{0.5f, "0.500"}, {1.0f, "1.000"}, {0.6f, "0.600"}, {-0.1f, "-0.100"},
+                 {std::nanf(""), "nan"}, {0.0f, ""}, {0.499f, ""}};
+    for (const Case& c : cases) {
+        WriteOldResults(0);
+        const std::vector<std::string> before = ResultBytes(0);
+        sink.messages.clear();
+        g_ChannelTable[0].poissonRatio = c.mu;
+        g_ChannelTable[1].poissonRatio = 0.3f;  // only gauge 1's counts
+        const RosetteRunResult r = ComputeRosetteFiles(table, dir.Path(), "P", 50, sampling);
+        if (*c.shown == '\0') {
+            EXPECT_EQ(r, RosetteRunResult::kDone) << c.mu;
+            EXPECT_TRUE(sink.messages.empty()) << c.mu;
+            for (int i = 0; i < 6; ++i) {
+                const std::vector<float> v = ReadSamples<float>(Result(0, i));
+                ASSERT_EQ(v.size(), 50u);
+                for (float x : v) ASSERT_TRUE(std::isfinite(x)) << c.mu << " " << i;
+            }
+        } else {
+            EXPECT_EQ(r, RosetteRunResult::kSettingError) << c.mu;
+            ASSERT_EQ(sink.messages.size(), 1u) << c.mu;
+            EXPECT_EQ(sink.messages[0].text,
+                      std::string("应变花1：通道CH001的泊松比") + c.shown + "不可用，泊松比必须大于等于0且小于0.5");
+            EXPECT_EQ(ResultBytes(0), before) << c.mu;
+        }
+    }
+}
+
+// A result that can't be written after others were: every old file stays.
+TEST_F(RosetteFilesTest, AFailedWriteKeepsEveryOldResult) {
+    WriteTimFile(Tim(0), 0, std::vector<int16_t>(30, 4));
+    WriteTimFile(Tim(1), 1, std::vector<int16_t>(30, 2));
+    Group(0, "两片直角", "CH001", "CH002");
+    WriteOldResults(0);
+    const std::vector<std::string> before = ResultBytes(0);
+    // A folder where the third result's pending file would go.
+    ASSERT_TRUE(MakeDirs(JoinPath(dir.Path(), ".Pybh1.str3.new")));
+    EXPECT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 30, sampling), RosetteRunResult::kFileError);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "应变花1：数据文件" + Result(0, 2) + "写入失败");
+    EXPECT_EQ(ResultBytes(0), before);
+    EXPECT_TRUE(HiddenFiles().empty());
+}
 
 TEST_F(RosetteFilesTest, MissingGaugeFileIsNamed) {
     WriteTimFile(Tim(0), 0, std::vector<int16_t>(10, 1));
     Group(0, "两片直角", "CH001", "CH002");
     EXPECT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 10, sampling), RosetteRunResult::kMissingFile);
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "数据文件" + Tim(1) + "不存在,无法打开");
-    EXPECT_EQ(GetFileSize(Result(0, 0)), 284);
+    EXPECT_EQ(sink.messages[0].text, "应变花1：数据文件" + Tim(1) + "不存在,无法打开");
+    // No earlier results: none are made.
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(FileExists(Result(0, i))) << i;
+    EXPECT_TRUE(HiddenFiles().empty());
 }
 
 TEST_F(RosetteFilesTest, ShortGaugeFileReadsZerosNotTheBlockBefore) {
@@ -306,7 +471,7 @@ public:
     int refreshes = 0;
 };
 
-TEST_F(RosetteFilesTest, CommandNeedsDataAndRefreshesOnlyAfterSuccess) {
+TEST_F(RosetteFilesTest, CommandNeedsDataAndRefreshesAfterNewResults) {
     WriteTimFile(Tim(0), 0, std::vector<int16_t>(20, 5));
     WriteTimFile(Tim(1), 1, std::vector<int16_t>(20, 5));
     Group(0, "两片直角", "CH001", "CH002");
@@ -328,6 +493,12 @@ TEST_F(RosetteFilesTest, CommandNeedsDataAndRefreshesOnlyAfterSuccess) {
     table.Str2[0] = "CH001";
     EXPECT_EQ(RunRosetteComputation(host), RosetteRunResult::kSettingError);
     EXPECT_EQ(host.refreshes, 1);
+
+    // A later group fails after the first got new results: they are shown.
+    table.Str2[0] = "CH002";
+    Group(1, "两片直角", "CH001", "CH001");
+    EXPECT_EQ(RunRosetteComputation(host), RosetteRunResult::kSettingError);
+    EXPECT_EQ(host.refreshes, 2);
 }
 
 // ---- Settings dialog model -------------------------------------------------

@@ -478,11 +478,22 @@ void CChannelParamBarCore::CommitStrainCell(int index, const std::string& text) 
                 (kind == 3 ? r.gaugeResistance : kind == 5 ? r.gaugeFactor : r.correctionFactor) =
                     static_cast<float>(value);
                 break;
+            case 6: {
+                // The rosette stresses need a real material's ratio; it is
+                // checked as stored (0.49999999 is 0.5 as a float).
+                const float mu = static_cast<float>(value);
+                if (!IsValidPoissonRatio(mu)) {
+                    AbortCommit();
+                    VQMessageBox(kPoissonRatioRangeText, MsgButtons::Ok, MsgIcon::Warning);
+                    return;
+                }
+                r.poissonRatio = mu;
+                break;
+            }
             case 4:
-            case 6:
             case 7:
                 if (!inRange(0.0)) return AbortCommit();
-                (kind == 4 ? r.leadResistance : kind == 6 ? r.poissonRatio : r.elasticModulus) =
+                (kind == 4 ? r.leadResistance : r.elasticModulus) =
                     static_cast<float>(value);
                 break;
             case 9: SetChannelUnit(r, text); break;

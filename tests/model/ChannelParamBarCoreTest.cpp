@@ -455,6 +455,38 @@ TEST_F(ParamBarCoreTest, StrainTabChecksItsRangesAndRecomputesTheFullScale) {
     EXPECT_EQ(m_bar.TextMatrix(1, 2), "方式4");
 }
 
+// A Poisson ratio lies in [0, 0.5): anything else is refused with a message
+// and the channel keeps its ratio.
+TEST_F(ParamBarCoreTest, PoissonRatioOutsideItsRangeIsRefusedWithAMessage) {
+    MakeStrain(8);
+    m_bar.OnTabSelChange(kStrainTab);
+    g_ChannelTable[8].poissonRatio = 0.25f;
+    struct Case {
+        const char* text;
+        float stored;  // what the channel holds afterwards
+        bool refused;
+    } cases[] = {
+        {"0.5", 0.25f, true},  {"0.6", 0.25f, true},   {"1", 0.25f, true},
+        {"-0.1", 0.25f, true}, {"0.49999999", 0.25f, true},  // 0.5 as a float
+        {"0", 0.0f, false},    {"0.499", 0.499f, false}, {"0.3", 0.3f, false},
+    };
+    for (const Case& c : cases) {
+        m_sink.texts.clear();
+        const int savesBefore = m_host.saves;
+        Type(1, 6, c.text);
+        EXPECT_FLOAT_EQ(g_ChannelTable[8].poissonRatio, c.stored) << c.text;
+        EXPECT_EQ(m_host.saves - savesBefore, c.refused ? 0 : 1) << c.text;
+        if (c.refused) {
+            ASSERT_EQ(m_sink.texts.size(), 1u) << c.text;
+            EXPECT_EQ(m_sink.texts[0], "泊松比必须大于等于0且小于0.5");
+            EXPECT_EQ(m_sink.icons[0], MsgIcon::Warning);
+        } else {
+            EXPECT_TRUE(m_sink.texts.empty()) << c.text;
+        }
+        EXPECT_EQ(m_host.waitDepth, 0) << c.text;
+    }
+}
+
 TEST_F(ParamBarCoreTest, StrainRangeChangeConvertsWithTheNewRange) {
     MakeStrain(8);
     m_bar.OnTabSelChange(kStrainTab);

@@ -60,11 +60,11 @@ TEST_F(EditCommandsTest, DeleteBetweenTheCursorsShortensTheProjectsRecord) {
     ASSERT_TRUE(m_sink.Saw("该操作执行后无法恢复，确信要执行该操作"));
     EXPECT_EQ(Frame()->m_nDataBlockCount, 4);
     EXPECT_EQ(Frame()->m_nCurrentBlock, 4);
-    EXPECT_EQ(Frame()->m_nTotalDataCount, 4096);
-    EXPECT_EQ(m_view->m_nTotalPoints, 4096);
+    EXPECT_EQ(Frame()->m_nTotalDataCount, 5020);
+    EXPECT_EQ(m_view->m_nTotalPoints, 5020);
     CIniFile ini;
     ASSERT_TRUE(ini.Load(JoinPath(m_dir, "p.v2p")));
-    EXPECT_EQ(ini.GetInt("SystemParam", "TotalDataCount", 0), 4096);
+    EXPECT_EQ(ini.GetInt("SystemParam", "TotalDataCount", 0), 5020);
     EXPECT_EQ(ini.GetInt("SystemParam", "DataBlockCount", 0), 4);
     for (int k = 0; k < g_channelCount; ++k) {
         std::string bytes;

@@ -310,14 +310,54 @@ TEST_F(GraphEditCommands, DeleteBetweenTheCursorsShortensEveryChannelAndTheRecor
     EXPECT_TRUE(allChecked);
     for (int c : {0, 4}) {
         const std::vector<int16_t> now = FileSamples(c);
-        ASSERT_GE(now.size(), 5020u);
+        ASSERT_EQ(now.size(), 5020u);  // every sample left is kept
         EXPECT_EQ(now[99], m_samples[c][99]);
         EXPECT_EQ(now[100], m_samples[c][200]);
         EXPECT_EQ(now[5019], m_samples[c][5119]);
     }
-    EXPECT_EQ(view->m_nTotalPoints, 4096);
+    EXPECT_EQ(view->m_nTotalPoints, 5020);
     EXPECT_EQ(view->m_nBlockCount, 4);
     EXPECT_EQ(view->m_pRawData[0][100], m_samples[0][200]);
+}
+
+// The first deleted sample is the window's start plus the lower cursor
+// index, whichever cursor that is; every other open window ends up inside
+// the shorter record, showing the samples the files now hold.
+TEST_F(GraphEditCommands, DeleteFromAMovedWindowKeepsEveryWindowInsideTheRecord) {
+    CVQ6052View* view = AddView({0}, 2000, 2);
+    CVQ6052View* late = AddView({4}, 4000, 1);  // shows 4000..5023 of 5120
+    ASSERT_NE(late, nullptr);
+    late->CursorDataPosX1 = 400;  // sample 4400
+    view->CursorDataPosX1 = 349;
+    view->CursorDataPosX2 = 50;  // samples 2050 .. 2349
+    ui.cursorEdit = [&](CDlgCursorEdit& dlg) {
+        dlg.m_radioDelete->setChecked(true);
+        dlg.OnDeleteRadio();
+        dlg.OnOK();
+        return dlg.Result();
+    };
+    view->OnEditData();
+    for (int c : {0, 4}) {
+        std::vector<int16_t> expected = m_samples[c];
+        expected.erase(expected.begin() + 2050, expected.begin() + 2350);
+        EXPECT_EQ(FileSamples(c), expected) << c;
+    }
+    const std::vector<int16_t> now4 = FileSamples(4);
+    for (CVQ6052View* v : {view, late}) {
+        EXPECT_EQ(v->m_nTotalPoints, 4820);
+        EXPECT_EQ(v->m_nBlockCount, 4);
+        EXPECT_GE(v->NowStartData, 0);
+        EXPECT_LE(v->NowStartData + v->ScreenDataRight, 4819);
+        EXPECT_TRUE(v->m_bDataValid);
+    }
+    EXPECT_EQ(view->NowStartData, 2000);  // still inside: it stays
+    EXPECT_EQ(late->NowStartData, 4820 - 1024);  // moved back to the last full window
+    EXPECT_EQ(late->ScreenDataRight, 1023);
+    for (int i = 0; i < 1024; ++i)
+        ASSERT_EQ(late->m_pRawData[0][i], now4[static_cast<size_t>(3796 + i)]) << i;
+    // Its cursor stays on sample 4400 of the record.
+    EXPECT_EQ(late->NowStartData + late->CursorDataPosX1, 4400);
+    EXPECT_EQ(late->CurrentBlock, 3796 / 1024);
 }
 
 TEST_F(GraphEditCommands, DeleteWithAMissingChannelFileSaysSoAndChangesNothing) {

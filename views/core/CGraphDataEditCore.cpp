@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -168,60 +169,120 @@ int CGraphDataEditCore::ZeroSamples(const std::string& path, int64_t first, int6
     return CGraphDataEditCore::kNoMemory;
 }
 
-void CGraphDataEditCore::CountsAfterDelete(int blocks, int samples, int count, int* newBlocks,
-                                           int* newSamples) {
-    int b = std::max(0, blocks - count / kDataFileBlockSamples);
-    int s = std::max(0, samples - count);
-    if (static_cast<int64_t>(s) < static_cast<int64_t>(b) * kDataFileBlockSamples) {
-        b = s / kDataFileBlockSamples;
-        s = b * kDataFileBlockSamples;
-    }
-    *newBlocks = b;
+void CGraphDataEditCore::CountsAfterDelete(int samples, int count, int* newBlocks, int* newSamples) {
+    const int s = std::max(0, samples - std::max(0, count));
     *newSamples = s;
+    *newBlocks = s / kDataFileBlockSamples;
 }
 
-int CGraphDataEditCore::DeleteSamples(const std::vector<std::string>& paths, int64_t first,
-                                      int64_t count, int newSamples, int newBlocks,
+namespace {
+bool AllDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Bytes [at, at + length) of the open source to the output, in pieces.
+bool CopyBytes(CFile& src, CReplacingOutputFile& out, int64_t at, int64_t length) {
+    if (length <= 0) return true;
+    if (!src.Seek(at)) return false;
+    std::vector<char> piece(static_cast<size_t>(std::min<int64_t>(length, 65536)));
+    for (int64_t done = 0; done < length;) {
+        const size_t n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(piece.size()), length - done));
+        if (src.Read(piece.data(), n) != n || !out.Write(piece.data(), n)) return false;
+        done += static_cast<int64_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+std::vector<CGraphDataEditCore::ShiftedFile> CGraphDataEditCore::ProjectDataFiles(
+    const std::string& projectDir, const std::string& projectName, const int* channels,
+    int channelCount) {
+    std::vector<ShiftedFile> files;
+    for (int k = 0; channels && k < channelCount && k < kMaxChannels; ++k)
+        if (channels[k] >= 0 && channels[k] < kMaxChannels)
+            files.push_back(ShiftedFile{GetChannelDataFilePath(projectDir, projectName, channels[k]), 2,
+                                        false, true});
+    std::vector<std::string> names = ListFiles(projectDir);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (name.compare(0, projectName.size(), projectName) != 0) continue;
+        const std::string rest = name.substr(projectName.size());
+        // "_V001.vir": a virtual channel's samples.
+        if (rest.size() == 9 && rest.compare(0, 2, "_V") == 0 && EndsWith(rest, ".vir") &&
+            AllDigits(rest.substr(2, 3))) {
+            files.push_back(ShiftedFile{JoinPath(projectDir, name), 4, true, false});
+            continue;
+        }
+        // "ybh2.str5": a rosette group's result.
+        if (rest.compare(0, 3, "ybh") == 0 && rest.size() > 8) {
+            const std::string ext = rest.substr(rest.size() - 5);
+            const std::string group = rest.substr(3, rest.size() - 8);
+            if (ext.compare(0, 4, ".str") == 0 && ext[4] >= '1' && ext[4] <= '6' && AllDigits(group))
+                files.push_back(ShiftedFile{JoinPath(projectDir, name), 4, false, false});
+        }
+    }
+    return files;
+}
+
+int CGraphDataEditCore::DeleteSamples(const std::vector<ShiftedFile>& files, int64_t first,
+                                      int64_t count, int64_t recordSamples,
                                       std::string* failedPath) try {
-    if (count < 1 || first < 0) return kNothing;
+    if (count < 1 || first < 0 || files.empty()) return kNothing;
     std::vector<std::unique_ptr<CReplacingOutputFile>> outs;
     auto fail = [&](const std::string& path, int result) {
         if (failedPath) *failedPath = path;
         return result;  // the prepared files are removed with outs
     };
-    for (const std::string& path : paths) {
-        const int64_t samples = FileSampleCount(path);
-        if (samples < 0) return fail(path, kMissingFile);
-        if (first + count > samples) return fail(path, kOutOfRange);
+    for (const ShiftedFile& file : files) {
+        const int size = file.sampleBytes == 4 ? 4 : 2;
+        const std::string& path = file.path;
+        if (!FileExists(path)) return fail(path, kMissingFile);
+        const int64_t length = GetFileSize(path);
+        if (length < kDataFileHeaderArea) return fail(path, kMissingFile);
+        // What lies past the record's end is not the record's.
+        int64_t held = (length - kDataFileHeaderArea) / size;
+        if (recordSamples >= 0) held = std::min(held, recordSamples);
+        if (file.required && first + count > held) return fail(path, kOutOfRange);
+        const int64_t begin = std::min(first, held), end = std::min(first + count, held);
+        const int64_t kept = held - (end - begin);
+
         CFile src;
         if (!src.Open(path, CFile::modeRead)) return fail(path, kMissingFile);
         auto out = std::make_unique<CReplacingOutputFile>();
         if (!out->Open(path)) return fail(path, kWriteFailed);
         std::vector<char> area;
         if (!CopyHeaderArea(src, &area)) return fail(path, kMissingFile);
-        if (area.size() >= sizeof(DataFileHeader)) {
-            DataFileHeader header;
-            std::memcpy(&header, area.data(), sizeof header);
-            header.TotalDataCount = newSamples;
-            header.DataBlockCount = newBlocks;
-            std::memcpy(area.data(), &header, sizeof header);
-        }
-        const int64_t tail = samples - (first + count);
-        const auto keep = [](int64_t, int16_t*, int64_t) {};
-        if (!out->Write(area.data(), area.size()) || !CopySamples(src, *out, 0, first, keep) ||
-            !CopySamples(src, *out, first + count, tail, keep))
+        DataFileHeader header;
+        std::memcpy(&header, area.data(), sizeof header);
+        const int32_t samples = static_cast<int32_t>(std::min<int64_t>(kept, INT32_MAX));
+        // A recording's virtual file keeps its count twice and nothing after
+        // it; one the editor computed carries a channel file's header.
+        const bool countTwice =
+            file.virtualHeader && header.blockSamples == header.TotalDataCount &&
+            std::all_of(area.begin() + offsetof(DataFileHeader, DataBlockCount),
+                        area.begin() + sizeof(DataFileHeader), [](char c) { return c == 0; });
+        header.TotalDataCount = samples;
+        if (countTwice)
+            header.blockSamples = samples;
+        else
+            header.DataBlockCount = samples / kDataFileBlockSamples;
+        std::memcpy(area.data(), &header, sizeof header);
+        if (!out->Write(area.data(), area.size()) ||
+            !CopyBytes(src, *out, kDataFileHeaderArea, begin * size) ||
+            !CopyBytes(src, *out, kDataFileHeaderArea + end * size, (held - end) * size))
             return fail(path, kWriteFailed);
-        // The last moved piece is a whole block: its missing samples are zeros.
-        const int64_t fill = tail % kPieceSamples ? kPieceSamples - tail % kPieceSamples : 0;
-        if (fill) {
-            std::vector<int16_t> zeros(static_cast<size_t>(fill), 0);
-            if (!out->Write(zeros.data(), zeros.size() * 2)) return fail(path, kWriteFailed);
-        }
         outs.push_back(std::move(out));
     }
-    for (size_t i = 0; i < outs.size(); ++i)
-        if (!outs[i]->Commit()) return fail(paths[i], kWriteFailed);
-    return paths.empty() ? kNothing : kDone;
+    std::vector<CReplacingOutputFile*> all;
+    for (auto& out : outs) all.push_back(out.get());
+    size_t failed = 0;
+    if (!CReplacingOutputFile::CommitAll(all, &failed))
+        return fail(files[std::min(failed, files.size() - 1)].path, kWriteFailed);
+    return kDone;
 } catch (const std::bad_alloc&) {
     return CGraphDataEditCore::kNoMemory;
 }

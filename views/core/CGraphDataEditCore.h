@@ -1,6 +1,7 @@
 #pragma once
 // The display-free work of the graph view's editing commands on a project's
-// channel data files (int16 samples from byte 2048): replacing one sample,
+// data files (samples from byte 2048: int16 raw counts in the channel files,
+// floats in the virtual-channel and rosette files): replacing one sample,
 // zeroing or deleting the samples between the cursors, the five-point
 // smoothing of a window, the inverse conversion of a typed value to a raw
 // count, and the linear and quadratic data corrections with their checks and
@@ -8,8 +9,9 @@
 //
 // Every change to a file is written to a temporary file beside it and renamed
 // over it only when the whole file was written, so a full disk or a lost
-// folder leaves the recording as it was. A deletion prepares every channel's
-// new file before the first one replaces its original: either all channels
+// folder leaves the recording as it was. A deletion prepares the new version
+// of every data file of the project (channels, virtual channels, rosette
+// results) before the first one replaces its original: either all files
 // lose the same samples or none does.
 //
 // Owns nothing between calls. Shows no message: results say what happened and
@@ -65,18 +67,33 @@ public:
     // file's samples (a file is never lengthened).
     static int ZeroSamples(const std::string& path, int64_t first, int64_t count);
 
-    // The record's size after count samples were deleted: blocks - count /
-    // 1024 (not below 0), samples - count; when the samples are then fewer
-    // than the blocks hold, the whole blocks of the samples.
-    static void CountsAfterDelete(int blocks, int samples, int count, int* newBlocks, int* newSamples);
-    // Removes samples first .. first + count - 1 of every file: the later
-    // samples move down to first, the last moved piece is filled up to 1024
-    // samples with zeros, and the file ends there. The headers' sample and
-    // block counts take newSamples and newBlocks. All files are written
-    // before any replaces its original; *failedPath names the file that
-    // stopped it.
-    static int DeleteSamples(const std::vector<std::string>& paths, int64_t first, int64_t count,
-                             int newSamples, int newBlocks, std::string* failedPath = nullptr);
+    // One data file of a project as a deletion shifts it.
+    struct ShiftedFile {
+        std::string path;
+        int sampleBytes = 2;         // 2: a channel's raw counts; 4: the floats of a derived file
+        bool virtualHeader = false;  // the header of a virtual channel's data file
+        bool required = true;        // a channel's file must hold every deleted sample
+    };
+    // Every data file of the project: each channel's (required, whether it
+    // exists or not), then each virtual channel's (name + "_V%03d.vir") and
+    // each rosette result (name + "ybh<n>.str1" .. ".str6") found in the
+    // folder.
+    static std::vector<ShiftedFile> ProjectDataFiles(const std::string& projectDir,
+                                                     const std::string& projectName,
+                                                     const int* channels, int channelCount);
+    // The record's size after count samples were deleted: samples - count
+    // (not below 0), and the whole blocks of what is left.
+    static void CountsAfterDelete(int samples, int count, int* newBlocks, int* newSamples);
+    // Removes samples first .. first + count - 1 of a record of
+    // recordSamples samples from every file: the later samples move down to
+    // first and the file ends at the record's new end. Each header's sample
+    // and block counts say what its file then holds. A required file that
+    // does not hold the range stops the deletion; a derived file shorter
+    // than the record loses what it has of the range. All new files are
+    // written before any replaces its original, and either every file is
+    // replaced or none is; *failedPath names the file that stopped it.
+    static int DeleteSamples(const std::vector<ShiftedFile>& files, int64_t first, int64_t count,
+                             int64_t recordSamples, std::string* failedPath = nullptr);
 
     // Reads count samples from first, runs Smooth5Point times passes (each
     // pass on the result of the one before), writes them back and returns

@@ -201,6 +201,10 @@ public:
     // known (toRecord), inside the record of m_nTotalPoints samples. Width,
     // point count, block and Y-t zoom follow.
     void NormalizeWindow(bool toRecord);
+    // After the record changed its size: the window normalised into it (its
+    // start moved back when needed) and the cursors kept on their samples
+    // where the window still holds them, else at its nearer end.
+    void FitWindowToRecord();
     float ZoomXForWindow() const;  // m_nCompressPoints / (right - left), never a division by 0
 
     // ---- zoom, steps, history and window moves (CGraphViewZoom.cpp) ----

@@ -206,6 +206,18 @@ int CGraphViewState::ReloadFromStart() {
     return 1;
 }
 
+void CGraphViewState::FitWindowToRecord() {
+    const int64_t before = NowStartData;
+    NormalizeWindow(true);
+    const int64_t shift = before - NowStartData;
+    auto keep = [&](int* index) { *index = ClampToInt(*index + shift); };
+    keep(&CursorDataPosX1);
+    keep(&CursorDataPosX2);
+    keep(&CursorData_XY);
+    CheckCursorIndexes();
+    CursorDataToScreen();
+}
+
 int CGraphViewState::MoveAllViews(CGraphViewState* const* views, int count) {
     if (!m_bDataValid) return 0;
     ReloadFromStart();

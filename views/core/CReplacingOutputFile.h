@@ -8,6 +8,7 @@
 // Threads: one thread uses an object at a time.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/CFile.h"
 
@@ -28,6 +29,12 @@ public:
     bool Commit();
     // Closes and removes the temporary file.
     void Abandon();
+    // Commits every file or none: each target is moved aside before its new
+    // version takes its name, and when any step fails the targets already
+    // replaced get their old versions back. *failed (when given) is the
+    // index of the file that stopped it. Every temporary file is gone
+    // afterwards, whatever the outcome.
+    static bool CommitAll(const std::vector<CReplacingOutputFile*>& files, size_t* failed = nullptr);
     bool IsOpen() const { return m_file.IsOpen(); }
     const std::string& Target() const { return m_target; }
 

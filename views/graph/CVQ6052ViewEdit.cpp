@@ -102,7 +102,30 @@ void ReloadAllViews(CVQ6052View* self) {
     if (std::find(views.begin(), views.end(), self) == views.end()) views.push_back(self);
     for (CVQ6052View* view : views) {
         view->ReloadScreenData();
+        // A peak or valley cursor goes to the extreme of what is shown now.
+        if (view->m_bDataValid && (view->CursorNumber == 3 || view->CursorNumber == 4)) {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            view->CursorDataPosX1 = view->CursorNumber == 3
+                                        ? view->FindPeakIndex(view->ScreenDataLeft, view->m_nPoints)
+                                        : view->FindValleyIndex(view->ScreenDataLeft, view->m_nPoints);
+            view->CursorDataToScreen();
+        }
         if (view->DrawMode != 1) view->RenderScreen();
+    }
+}
+
+// After the record shrank: every view's window (its start moved back when
+// needed) and its cursors lie inside the new record.
+void FitViewsToRecord(CVQ6052View* self) {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    std::vector<CVQ6052View*> views;
+    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+        if (g_pViews[i]) views.push_back(g_pViews[i]);
+    if (std::find(views.begin(), views.end(), self) == views.end()) views.push_back(self);
+    for (CVQ6052View* view : views) {
+        view->m_nTotalPoints = self->m_nTotalPoints;
+        view->m_nBlockCount = self->m_nBlockCount;
+        view->FitWindowToRecord();
     }
 }
 
@@ -184,10 +207,13 @@ void CVQ6052View::OnEditData() {
     if (dlg.m_nOperation == 1) {
         if (!Confirm(kIrreversible, MsgIcon::Question)) return;
         int blocks = 0, samples = 0;
-        CGraphDataEditCore::CountsAfterDelete(m_nBlockCount, m_nTotalPoints, n, &blocks, &samples);
+        CGraphDataEditCore::CountsAfterDelete(m_nTotalPoints, n, &blocks, &samples);
+        CGraphViewHost& host = GetGraphViewHost();
+        const auto files = CGraphDataEditCore::ProjectDataFiles(
+            host.GetProjectDir(), host.GetProjectName(), g_channelList,
+            std::clamp<int>(g_channelCount, 0, kMaxChannels));
         std::string failed;
-        const int result =
-            CGraphDataEditCore::DeleteSamples(ProjectChannelFiles(), first, n, samples, blocks, &failed);
+        const int result = CGraphDataEditCore::DeleteSamples(files, first, n, m_nTotalPoints, &failed);
         if (!ReportResult(result, failed) || result != CGraphDataEditCore::kDone) {
             ReloadAllViews(this);
             return;
@@ -199,11 +225,12 @@ void CVQ6052View::OnEditData() {
             frame->m_nCurrentBlock = blocks;
             frame->m_nTotalDataCount = samples;
             frame->ResetAllViewsRange();
-            UpdateStatusPanes();
             CVQ6052App* app = GetApp();
             if (app && !app->m_strProjectFile.empty()) frame->WriteProjectFile(app->m_strProjectFile);
         }
+        FitViewsToRecord(this);
         ReloadAllViews(this);
+        UpdateStatusPanes();
         return;
     }
 

@@ -99,7 +99,10 @@ BOOL CVQ6052View::UpdateStatusPanes() {
     CMainFrame* frame = GetMainFrame();
     if (!frame) return FALSE;
     const bool sampling = g_bSampling;
-    const int blocks = sampling ? frame->m_nCurrentBlock : m_nBlockCount;
+    // A record's last block may be partial: it is counted, so that a window
+    // inside it never reads as a block past the record's last.
+    const int spanned = static_cast<int>((std::max<int64_t>(0, m_nTotalPoints) + 1023) / 1024);
+    const int blocks = sampling ? frame->m_nCurrentBlock : std::max(m_nBlockCount, spanned);
     const int width = sampling ? m_nXYNewest : ScreenDataRight - ScreenDataLeft + 1;
     const int current = (sampling ? frame->m_nCurrentBlock : CurrentBlock) + 1;
     bool ok = frame->SetPaneText(ID_INDICATOR_BLOCKS, StrFormat("%d", blocks));

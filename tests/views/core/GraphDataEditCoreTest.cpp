@@ -3,6 +3,7 @@
 // the linear and quadratic corrections with their checks and texts.
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "views/core/CGraphDataEditCore.h"
 #include "views/core/GraphViewTestSupport.h"
@@ -188,79 +189,244 @@ TEST_F(GraphDataEditCore, ZeroingCoversExactlyTheRangeAndNeverLengthensTheFile) 
     }
 }
 
-TEST_F(GraphDataEditCore, CountsAfterDeleteKeepWholeBlocks) {
+TEST_F(GraphDataEditCore, CountsAfterDeleteKeepEverySampleLeft) {
     struct Case {
-        int blocks, samples, count, newBlocks, newSamples;
+        int samples, count, newBlocks, newSamples;
     } cases[] = {
-        {5, 5120, 100, 4, 4096},   // 5020 < 5 blocks: cut back to 4 whole blocks
-        {5, 5500, 100, 5, 5400},   // still 5 blocks
-        {5, 5120, 1024, 4, 4096},
-        {5, 5120, 2100, 2, 2048},  // 3 blocks left, but 3020 fill only 2
-        {5, 6000, 2100, 3, 3900},  // blocks - 2; 3900 fill 3
-        {1, 1024, 2048, 0, 0},     // never below 0
-        {0, 500, 100, 0, 400},
+        {6193, 100, 5, 6093},  // no cut to whole blocks: 973 kept samples stay
+        {5120, 100, 4, 5020},
+        {5120, 1024, 4, 4096},
+        {5120, 2100, 2, 3020},
+        {1024, 2048, 0, 0},    // never below 0
+        {500, 100, 0, 400},
+        {2048, 0, 2, 2048},
     };
     for (const Case& t : cases) {
         int b = -1, s = -1;
-        Core::CountsAfterDelete(t.blocks, t.samples, t.count, &b, &s);
+        Core::CountsAfterDelete(t.samples, t.count, &b, &s);
         EXPECT_EQ(b, t.newBlocks) << t.samples << " - " << t.count;
         EXPECT_EQ(s, t.newSamples) << t.samples << " - " << t.count;
     }
 }
 
-TEST_F(GraphDataEditCore, DeleteMovesTheLaterSamplesDownInEveryFile) {
-    const std::vector<int16_t> a = Ramp(5120, 1), b = Ramp(5120, 3001);
-    const std::vector<std::string> paths = {WriteChannelFile(0, a), WriteChannelFile(6, b)};
-    int blocks = 0, samples = 0;
-    Core::CountsAfterDelete(5, 5120, 100, &blocks, &samples);
-    ASSERT_EQ(Core::DeleteSamples(paths, 100, 100, samples, blocks), Core::kDone);
-    for (size_t f = 0; f < paths.size(); ++f) {
-        const std::vector<int16_t>& old = f == 0 ? a : b;
-        const std::vector<int16_t> now = ReadSamples(paths[f]);
-        // 100 kept, 4920 moved, the last moved piece filled with 200 zeros.
-        ASSERT_EQ(now.size(), 5220u);
-        for (int i = 0; i < 100; ++i) EXPECT_EQ(now[i], old[i]);
-        EXPECT_EQ(now[100], old[200]);
-        for (int i = 100; i < 5020; ++i) ASSERT_EQ(now[i], old[i + 100]) << i;
-        for (int i = 5020; i < 5220; ++i) ASSERT_EQ(now[i], 0) << i;
-        DataFileHeader h;
-        CoefficientBlock block;
-        ASSERT_EQ(ReadDataFileHeader(paths[f], &h, &block), 1);
-        EXPECT_EQ(h.channel, f == 0 ? 0 : 6);
-        EXPECT_EQ(h.TotalDataCount, 4096);
-        EXPECT_EQ(h.DataBlockCount, 4);
+// A project "test" of 6193 samples with two channels, two virtual channels
+// (the header of a recording and the one the editor's computation writes)
+// and two rosette results, as the program leaves them.
+class GraphDataDelete : public GraphDataEditCore {
+protected:
+    static constexpr int kTotal = 6193;
+    void SetUp() override {
+        GraphDataEditCore::SetUp();
+        SetActiveChannels({0, 6});
+        WriteProject();
+    }
+    void WriteProject() {
+        m_a = Ramp(kTotal, 1);
+        m_b = Ramp(kTotal, 3001);
+        m_tim = {WriteChannelFile(0, m_a), WriteChannelFile(6, m_b)};
+        m_v1 = Floats(kTotal, 0.25f);
+        m_v2 = Floats(kTotal, -7.5f);
+        m_s3 = Floats(kTotal, 100.0f);
+        m_s6 = Floats(kTotal, 3.0f);
+        // The recording's virtual header: tag, channel number, the count twice.
+        m_vir1 = WriteFloatFile("_V001.vir", m_v1);
+        std::string h(268, '\0');
+        PutInt(&h, 0, 21590);
+        PutInt(&h, 16, 128);
+        PutInt(&h, 28, kTotal);
+        PutInt(&h, 32, kTotal);
+        Patch(m_vir1, h);
+        // The editor's: the first channel's header with tag and number.
+        m_vir2 = WriteFloatFile("_V002.vir", m_v2);
+        std::string ch = Bytes(m_tim[0]).substr(0, 268);
+        PutInt(&ch, 0, 21590);
+        PutInt(&ch, 16, 129);
+        Patch(m_vir2, ch);
+        // Rosette results carry their gauge channel's header.
+        m_str3 = WriteFloatFile("ybh1.str3", m_s3);
+        m_str6 = WriteFloatFile("ybh12.str6", m_s6);
+        Patch(m_str3, Bytes(m_tim[0]).substr(0, kDataFileHeaderBytes));
+        Patch(m_str6, Bytes(m_tim[1]).substr(0, kDataFileHeaderBytes));
+    }
+    static std::vector<float> Floats(int n, float step) {
+        std::vector<float> v(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) v[static_cast<size_t>(i)] = step * static_cast<float>(i) + 0.5f;
+        return v;
+    }
+    static void PutInt(std::string* bytes, size_t at, int32_t v) { std::memcpy(&(*bytes)[at], &v, 4); }
+    static int32_t IntAt(const std::string& bytes, size_t at) {
+        int32_t v = 0;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    }
+    static void Patch(const std::string& path, const std::string& head) {
+        std::string bytes = Bytes(path);
+        bytes.replace(0, head.size(), head);
+        ASSERT_TRUE(WriteFileReplacing(path, bytes));
+    }
+    std::vector<float> FloatSamples(const std::string& path) {
+        const std::string bytes = Bytes(path);
+        std::vector<float> v((bytes.size() - kDataFileHeaderArea) / 4);
+        std::memcpy(v.data(), bytes.data() + kDataFileHeaderArea, v.size() * 4);
+        return v;
+    }
+    template <typename T>
+    static std::vector<T> Without(std::vector<T> v, size_t first, size_t count) {
+        v.erase(v.begin() + static_cast<std::ptrdiff_t>(first),
+                v.begin() + static_cast<std::ptrdiff_t>(std::min(v.size(), first + count)));
+        return v;
+    }
+    std::vector<Core::ShiftedFile> Files() const {
+        const int channels[] = {0, 6};
+        return Core::ProjectDataFiles(m_dir.Path(), "test", channels, 2);
+    }
+    std::vector<int16_t> m_a, m_b;
+    std::vector<float> m_v1, m_v2, m_s3, m_s6;
+    std::vector<std::string> m_tim;
+    std::string m_vir1, m_vir2, m_str3, m_str6;
+};
+
+TEST_F(GraphDataDelete, TheProjectsDataFilesAreItsChannelsVirtualChannelsAndRosettes) {
+    // Files of other names stay out.
+    for (const char* other : {"otherCH001.tim", "test_V01.vir", "test_V0001.vir", "testybh1.str7",
+                              "testybh.str1", "testybhx.str2", "test_V001.vir.bak", "testCH001.tim~"})
+        WriteFloatFile(std::string(other).substr(4), {1.0f});
+    WriteFloatFile("x", {1.0f});
+    const int channels[] = {0, 6, 9};  // channel 9's file is missing: still listed
+    const auto files = Core::ProjectDataFiles(m_dir.Path(), "test", channels, 3);
+    struct Want {
+        std::string path;
+        int size;
+        bool virtualHeader, required;
+    } want[] = {{m_tim[0], 2, false, true},
+                {m_tim[1], 2, false, true},
+                {m_dir.File("testCH010.tim"), 2, false, true},
+                {m_vir1, 4, true, false},
+                {m_vir2, 4, true, false},
+                {m_str3, 4, false, false},
+                {m_str6, 4, false, false}};
+    ASSERT_EQ(files.size(), std::size(want));
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(files[i].path, want[i].path) << i;
+        EXPECT_EQ(files[i].sampleBytes, want[i].size) << want[i].path;
+        EXPECT_EQ(files[i].virtualHeader, want[i].virtualHeader) << want[i].path;
+        EXPECT_EQ(files[i].required, want[i].required) << want[i].path;
     }
 }
 
-TEST_F(GraphDataEditCore, DeleteOfAWholeTailLeavesNoFill) {
-    const std::vector<int16_t> a = Ramp(3072, 1);
-    const std::string path = WriteChannelFile(0, a);
-    ASSERT_EQ(Core::DeleteSamples({path}, 1024, 1024, 2048, 2), Core::kDone);
-    const std::vector<int16_t> now = ReadSamples(path);
-    ASSERT_EQ(now.size(), 2048u);  // 1024 moved: a whole piece
-    EXPECT_EQ(now[1024], a[2048]);
-    EXPECT_EQ(now[2047], a[3071]);
+TEST_F(GraphDataDelete, EveryFileLosesTheSameSamplesAndItsHeaderSaysSo) {
+    const std::string header0 = Bytes(m_tim[0]).substr(0, kDataFileHeaderArea);
+    const std::string vir2Head = Bytes(m_vir2).substr(0, kDataFileHeaderArea);
+    const auto files = Files();
+    ASSERT_EQ(files.size(), 6u);
+    ASSERT_EQ(Core::DeleteSamples(files, 1000, 100, kTotal), Core::kDone);
+    const int32_t left = kTotal - 100;  // 6093, 5 whole blocks and 973 samples
+
+    EXPECT_EQ(ReadSamples(m_tim[0]), Without(m_a, 1000, 100));
+    EXPECT_EQ(ReadSamples(m_tim[1]), Without(m_b, 1000, 100));
+    EXPECT_EQ(FloatSamples(m_vir1), Without(m_v1, 1000, 100));
+    EXPECT_EQ(FloatSamples(m_vir2), Without(m_v2, 1000, 100));
+    EXPECT_EQ(FloatSamples(m_str3), Without(m_s3, 1000, 100));
+    EXPECT_EQ(FloatSamples(m_str6), Without(m_s6, 1000, 100));
+    EXPECT_EQ(ReadSamples(m_tim[0])[1000], m_a[1100]);
+
+    for (const std::string& path : {m_tim[0], m_tim[1], m_str3, m_str6}) {
+        DataFileHeader h;
+        CoefficientBlock block;
+        ASSERT_EQ(ReadDataFileHeader(path, &h, &block), 1) << path;
+        EXPECT_EQ(h.TotalDataCount, left) << path;
+        EXPECT_EQ(h.DataBlockCount, 5) << path;
+        EXPECT_EQ(h.blockSamples, 1024) << path;
+        EXPECT_EQ(h.channel, path == m_tim[0] || path == m_str3 ? 0 : 6) << path;
+    }
+    // Nothing else of a header changes.
+    std::string expected = header0;
+    PutInt(&expected, 28, left);
+    PutInt(&expected, 36, 5);
+    EXPECT_EQ(Bytes(m_tim[0]).substr(0, kDataFileHeaderArea), expected);
+
+    const std::string vir1 = Bytes(m_vir1);
+    EXPECT_EQ(IntAt(vir1, 0), 21590);
+    EXPECT_EQ(IntAt(vir1, 16), 128);
+    EXPECT_EQ(IntAt(vir1, 28), left);
+    EXPECT_EQ(IntAt(vir1, 32), left);
+    std::string vir2 = vir2Head;
+    PutInt(&vir2, 28, left);
+    PutInt(&vir2, 36, 5);
+    EXPECT_EQ(Bytes(m_vir2).substr(0, kDataFileHeaderArea), vir2);
+    EXPECT_EQ(ListFiles(m_dir.Path()).size(), 6u) << "no temporary file is left";
 }
 
-TEST_F(GraphDataEditCore, DeleteChangesNoFileWhenOneCannotBeDone) {
-    const std::vector<int16_t> a = Ramp(2048, 1), b = Ramp(1500, 9);
-    const std::string first = WriteChannelFile(0, a);
-    const std::string shortFile = WriteChannelFile(1, b);
-    const std::string before = Bytes(first), beforeShort = Bytes(shortFile);
+TEST_F(GraphDataDelete, RangesAtTheEdgesAndAcrossBlocks) {
+    struct Case {
+        int64_t first, count;
+    } cases[] = {{0, 100}, {kTotal - 100, 100}, {1024, 1024}, {1000, 2100}, {kTotal - 1, 1}, {0, 1}};
+    for (const Case& t : cases) {
+        WriteProject();
+        ASSERT_EQ(Core::DeleteSamples(Files(), t.first, t.count, kTotal), Core::kDone) << t.first;
+        const size_t f = static_cast<size_t>(t.first), n = static_cast<size_t>(t.count);
+        EXPECT_EQ(ReadSamples(m_tim[0]), Without(m_a, f, n)) << t.first << " " << t.count;
+        EXPECT_EQ(ReadSamples(m_tim[1]), Without(m_b, f, n)) << t.first << " " << t.count;
+        EXPECT_EQ(FloatSamples(m_vir1), Without(m_v1, f, n)) << t.first << " " << t.count;
+        EXPECT_EQ(FloatSamples(m_str6), Without(m_s6, f, n)) << t.first << " " << t.count;
+        DataFileHeader h;
+        CoefficientBlock block;
+        ASSERT_EQ(ReadDataFileHeader(m_tim[1], &h, &block), 1);
+        EXPECT_EQ(h.TotalDataCount, kTotal - t.count);
+        EXPECT_EQ(h.DataBlockCount, (kTotal - t.count) / 1024);
+    }
+}
+
+TEST_F(GraphDataDelete, FilesShorterOrLongerThanTheRecordKeepTheirPlaces) {
+    // A virtual file of whole blocks only, a rosette result with samples
+    // past the record, a channel file padded with zeros by an older edit.
+    const std::vector<float> shortVir(m_v1.begin(), m_v1.begin() + 6144);
+    WriteFloatFile("_V001.vir", shortVir);
+    std::vector<float> longStr = m_s3;
+    longStr.resize(kTotal + 300, 9.0f);
+    WriteFloatFile("ybh1.str3", longStr);
+    std::vector<int16_t> padded = m_b;
+    padded.resize(7168, 0);
+    WriteChannelFile(6, padded);
+
+    ASSERT_EQ(Core::DeleteSamples(Files(), 6100, 93, kTotal), Core::kDone);
+    EXPECT_EQ(FloatSamples(m_vir1), Without(shortVir, 6100, 93));  // 44 of its samples went
+    EXPECT_EQ(FloatSamples(m_str3), Without(m_s3, 6100, 93));     // the record's samples only
+    EXPECT_EQ(ReadSamples(m_tim[1]), Without(m_b, 6100, 93));
+    EXPECT_EQ(IntAt(Bytes(m_vir1), 28), 6100);
+    DataFileHeader h;
+    CoefficientBlock block;
+    ASSERT_EQ(ReadDataFileHeader(m_tim[1], &h, &block), 1);
+    EXPECT_EQ(h.TotalDataCount, kTotal - 93);
+}
+
+TEST_F(GraphDataDelete, NoFileChangesWhenOneCannotBeDone) {
+    std::map<std::string, std::string> before;
+    for (const auto& f : Files()) before[f.path] = Bytes(f.path);
+    auto unchanged = [&](const char* what) {
+        for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << what << ": " << path;
+        EXPECT_EQ(ListFiles(m_dir.Path()).size(), before.size()) << what << ": no temporary file is left";
+    };
     std::string failed;
-    // The second channel's file is missing: the first keeps its samples.
-    EXPECT_EQ(Core::DeleteSamples({first, m_dir.File("testCH003.tim")}, 10, 20, 1024, 1, &failed),
-              Core::kMissingFile);
+    // A channel's file is missing.
+    std::vector<Core::ShiftedFile> files = Files();
+    files.insert(files.begin() + 1, Core::ShiftedFile{m_dir.File("testCH003.tim"), 2, false, true});
+    EXPECT_EQ(Core::DeleteSamples(files, 10, 20, kTotal, &failed), Core::kMissingFile);
     EXPECT_EQ(failed, m_dir.File("testCH003.tim"));
-    EXPECT_EQ(Bytes(first), before);
-    // A range beyond a shorter file.
-    EXPECT_EQ(Core::DeleteSamples({first, shortFile}, 1400, 200, 1024, 1, &failed), Core::kOutOfRange);
-    EXPECT_EQ(failed, shortFile);
-    EXPECT_EQ(Bytes(first), before);
-    EXPECT_EQ(Bytes(shortFile), beforeShort);
-    EXPECT_EQ(Core::DeleteSamples({first}, 10, 0, 1024, 1), Core::kNothing);
-    EXPECT_EQ(Bytes(first), before);
-    EXPECT_TRUE(ListFiles(m_dir.Path()).size() == 2u) << "no temporary file is left";
+    unchanged("missing file");
+    // The range reaches past the record.
+    EXPECT_EQ(Core::DeleteSamples(Files(), kTotal - 50, 51, kTotal, &failed), Core::kOutOfRange);
+    EXPECT_EQ(failed, m_tim[0]);
+    unchanged("past the end");
+    // A channel file shorter than the record does not hold the range.
+    const std::vector<int16_t> shortB(m_b.begin(), m_b.begin() + 3000);
+    WriteChannelFile(6, shortB);
+    before[m_tim[1]] = Bytes(m_tim[1]);
+    EXPECT_EQ(Core::DeleteSamples(Files(), 2990, 20, kTotal, &failed), Core::kOutOfRange);
+    EXPECT_EQ(failed, m_tim[1]);
+    unchanged("short channel file");
+    EXPECT_EQ(Core::DeleteSamples(Files(), 10, 0, kTotal), Core::kNothing);
+    unchanged("nothing to delete");
 }
 
 TEST_F(GraphDataEditCore, SmoothingRunsTheChosenPassesOverTheWindowOnly) {

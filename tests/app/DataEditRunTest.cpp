@@ -1,0 +1,178 @@
+// Deleting between the cursors in a project that a real recording left
+// behind: 16 channels, a virtual channel recorded with them and a rosette
+// group computed afterwards, every data file compared sample by sample with
+// the record before the deletion; the record the main frame, the project file,
+// the headers and every open window know afterwards; and a deletion that
+// cannot be done in one file changes none.
+#include "tests/app/RecordedRunFixture.h"
+
+#include <QRadioButton>
+#include <map>
+
+#include "derived/CVirtualTable.h"
+#include "model/CProjectFile.h"
+#include "platform/IniFile.h"
+#include "views/graph/CDlgCursorEdit.h"
+#include "views/graph/CDlgDataCorrect.h"
+#include "views/graph/CDlgSmoothTimes.h"
+#include "views/graph/CEditUi.h"
+
+namespace {
+
+class ScriptedEditUi : public CEditUi {
+public:
+    ScriptedEditUi() { m_previous = SetGraphEditUi(this); }
+    ~ScriptedEditUi() override { SetGraphEditUi(m_previous); }
+    int RunCursorEditDialog(CDlgCursorEdit* dlg) override {
+        dlg->OnInitDialog();
+        // The deletion, as the user chooses it.
+        dlg->m_radioDelete->setChecked(true);
+        dlg->OnDeleteRadio();
+        dlg->OnOK();
+        return dlg->Result();
+    }
+    int RunDataCorrectDialog(CDlgDataCorrect*) override { return IDCANCEL; }
+    int RunSmoothTimesDialog(CDlgSmoothTimes*) override { return IDCANCEL; }
+
+private:
+    CEditUi* m_previous = nullptr;
+};
+
+int32_t IntAt(const std::string& bytes, size_t at) {
+    int32_t v = 0;
+    if (at + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
+    return v;
+}
+
+class DataEditRunTest : public RecordedRunTest {
+protected:
+    static constexpr int kTotal = 6193;  // six blocks and 49 samples
+
+    // A recording of kTotal samples with one virtual channel, then a
+    // three-gauge rosette group over CH001..CH003.
+    void RecordProject() {
+        StartOn(RampBus({0, 1}));
+        CVirtualTable& table = *Frame()->m_pVirtualTable;
+        table.SetCount(1);
+        VirtualChannelRecord r;
+        r.channel = 128;
+        r.SetFormula("Ch01 * 2.000000 + Ch02 ");
+        r.enabled = 1;
+        table.SetRecord(0, r);
+        Record("run", kTotal, 200.0f);
+        CMainFrame* f = Frame();
+        f->YBHCount = 1;
+        f->RealYBHCount = 1;
+        f->YBHType[0] = "三片直角";
+        f->Str1[0] = "CH001";
+        f->Str2[0] = "CH002";
+        f->Str3[0] = "CH003";
+        f->Str4[0] = "";
+        ASSERT_EQ(f->ComputeRosettes(), 0);
+        for (int k = 0; k < g_channelCount; ++k)
+            m_files.push_back({GetChannelDataFilePath(m_dir, "run", g_channelList[k]), 2});
+        m_files.push_back({JoinPath(m_dir, "run_V001.vir"), 4});
+        for (int e = 1; e <= 6; ++e) m_files.push_back({JoinPath(m_dir, StrFormat("runybh1.str%d", e)), 4});
+        for (const auto& [path, size] : m_files) {
+            m_before[path] = Bytes(path);
+            ASSERT_EQ(m_before[path].size(), 2048u + static_cast<size_t>(size) * kTotal) << path;
+        }
+        m_sink.boxes.clear();
+    }
+    std::vector<std::pair<std::string, int>> m_files;  // path, bytes per sample
+    std::map<std::string, std::string> m_before;
+    ScriptedEditUi m_ui;
+};
+
+TEST_F(DataEditRunTest, DeleteShiftsEveryDataFileAndEveryWindowAlike) {
+    RecordProject();
+    CVQ6052View* view = FirstView();
+    ASSERT_NE(view, nullptr);
+    // A second window, stepped on to the record's last full window.
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 2);
+    CVQ6052View* late = g_pViews[1];
+    late->NowStartData = 6000;
+    ASSERT_EQ(late->ReloadFromStart(), 1);
+    ASSERT_EQ(late->NowStartData, kTotal - 1024);
+
+    // The first window moved on one step, the cursors at 700 and 100 of it.
+    Frame()->MdiArea()->setActiveSubWindow(Frame()->MdiArea()->subWindowList().front());
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_BIG_STEP_LATER));
+    ASSERT_EQ(view->NowStartData, 1024);
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_CURSOR_DUAL));
+    view->CursorDataPosX1 = 700;
+    view->CursorDataPosX2 = 100;
+    view->CursorDataToScreen();
+    ASSERT_TRUE(Enabled(ID_EDIT_DATA));
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_EDIT_DATA));
+    ASSERT_TRUE(m_sink.Saw("该操作执行后无法恢复，确信要执行该操作"));
+    ASSERT_EQ(m_sink.boxes.size(), 1u) << m_sink.boxes.back().text;
+
+    // Samples 1124 .. 1724 are gone from every file, the rest kept.
+    const size_t first = 1024 + 100, n = 601;
+    const int left = kTotal - static_cast<int>(n);  // 5592
+    for (const auto& [path, size] : m_files) {
+        const std::string& old = m_before[path];
+        std::string expected = old.substr(0, 2048 + first * size) + old.substr(2048 + (first + n) * size);
+        const std::string now = Bytes(path);
+        ASSERT_EQ(now.size(), expected.size()) << path;
+        EXPECT_EQ(now.substr(2048), expected.substr(2048)) << path;
+        EXPECT_EQ(IntAt(now, 28), left) << path;
+        if (size == 2 || path.find(".str") != std::string::npos) {
+            EXPECT_EQ(IntAt(now, 36), left / 1024) << path;
+            EXPECT_EQ(IntAt(now, 32), 1024) << path;
+        } else {
+            EXPECT_EQ(IntAt(now, 32), left) << path;  // the recording's virtual header
+        }
+    }
+    CMainFrame* f = Frame();
+    EXPECT_EQ(f->m_nTotalDataCount, left);
+    EXPECT_EQ(f->m_nDataBlockCount, 5);
+    ProjectReadContext context;
+    ProjectFileData data;
+    ASSERT_EQ(CProjectFile::Read(m_app->m_strProjectFile, context, &data), CProjectFile::kOk);
+    EXPECT_EQ(data.m_nTotalDataCount, left);
+    EXPECT_EQ(data.m_nDataBlockCount, 5);
+
+    // Both windows lie inside the record and show what the files hold.
+    for (CVQ6052View* v : {view, late}) {
+        EXPECT_EQ(v->m_nTotalPoints, left);
+        EXPECT_TRUE(v->m_bDataValid);
+        EXPECT_LE(v->NowStartData + v->ScreenDataRight, left - 1);
+        const std::string file = Bytes(GetChannelDataFilePath(m_dir, "run", v->LineData[0]));
+        for (int i = 0; i <= v->ScreenDataRight; ++i) {
+            int16_t s = 0;
+            std::memcpy(&s, file.data() + 2048 + 2 * (static_cast<size_t>(v->NowStartData) + i), 2);
+            ASSERT_EQ(v->m_pRawData[0][i], s) << i;
+        }
+    }
+    EXPECT_EQ(view->NowStartData, 1024);
+    EXPECT_EQ(late->NowStartData, left - 1024);
+    // The block panes never name a block past the record's last.
+    late->UpdateStatusPanes();
+    EXPECT_LE(std::stoi(f->GetPaneText(ID_INDICATOR_CURRENT_BLOCK)), std::stoi(f->GetPaneText(ID_INDICATOR_BLOCKS)));
+}
+
+TEST_F(DataEditRunTest, ADeletionOneFileCannotTakeChangesNoFile) {
+    RecordProject();
+    // A channel file of the record is gone: the deletion names it and no
+    // other file of the project changes.
+    const std::string gone = m_files[3].first;
+    ASSERT_TRUE(RemoveFile(gone));
+    m_before.erase(gone);
+    CVQ6052View* view = FirstView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_CURSOR_DUAL));
+    view->CursorDataPosX1 = 10;
+    view->CursorDataPosX2 = 20;
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_EDIT_DATA));
+    EXPECT_TRUE(m_sink.Saw(gone + "文件不存在，无法打开。"));
+    for (const auto& [path, bytes] : m_before) EXPECT_EQ(Bytes(path), bytes) << path;
+    EXPECT_EQ(Frame()->m_nTotalDataCount, kTotal);
+    EXPECT_EQ(view->m_nTotalPoints, kTotal);
+    // Nothing was left behind in the folder.
+    for (const std::string& name : ListFiles(m_dir)) EXPECT_NE(name[0], '.') << name;
+}
+
+}  // namespace

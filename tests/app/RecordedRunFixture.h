@@ -1,0 +1,153 @@
+#pragma once
+// Fixture of the tests that need what a real recording leaves behind: the
+// shell fixture's program on the simulated bus and the manual clock, file
+// dialogs answered from a queue, and a recording of a chosen number of
+// samples into a new project, made through the main frame's start command
+// and reopened for review as the program does at the end of a run.
+#include "tests/app/ShellTestSupport.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/CCommandTable.h"
+#include "app/CShellServices.h"
+#include "app/CommandIds.h"
+#include "model/DataFileHeader.h"
+#include "platform/Numbers.h"
+#include "views/graph/CChildFrame.h"
+#include "views/graph/CVQ6052View.h"
+#include "views/graph/ViewRegistry.h"
+
+#undef slots
+
+class RecordedRunTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
+            CShellServices::FileChoice c;
+            if (m_choices.empty()) return c;
+            c.ok = true;
+            c.path = m_choices.front();
+            m_choices.pop_front();
+            c.fileTitle = GetFileTitle(c.path);
+            return c;
+        });
+        m_projects = JoinPath(m_root, "projects");
+        MakeDirs(m_projects);
+        // The zero tables of an earlier zero clearing would be subtracted.
+        std::memset(g_zeroMean, 0, sizeof g_zeroMean);
+        std::memset(g_zeroMin, 0, sizeof g_zeroMin);
+        std::memset(g_zeroMax, 0, sizeof g_zeroMax);
+    }
+    void TearDown() override {
+        if (Frame()) {
+            g_bSampling = false;
+            ServeUntilWorkerEnds();
+        }
+        CloseAndExit();
+        CShellServices::SetFileDialogFunction(nullptr);
+        ShellTest::TearDown();
+    }
+
+    // Every channel a ramp of its own, so that a sample from the wrong place
+    // or the wrong channel shows.
+    static CSimBusConfig RampBus(const std::vector<int>& slotList) {
+        CSimBusConfig config;
+        config.slots = slotList;
+        for (int c = 0; c < kMaxChannels; ++c) {
+            SimSignal s;
+            s.kind = SimSignalKind::Ramp;
+            s.amplitude = 4000.0 + 13.0 * c;
+            s.frequency = 0.37 + 0.011 * c;
+            s.offset = 7.0 * c - 300.0;
+            config.channels[c] = s;
+        }
+        return config;
+    }
+
+    // The program started on the bus, without alarm signals or stop delay.
+    void StartOn(const CSimBusConfig& config) {
+        UseBus(config);
+        ASSERT_TRUE(Start());
+        ASSERT_NE(Frame(), nullptr);
+        ASSERT_GT(g_channelCount, 0);
+        m_app->SetDocTemplate(CVQ6052App::kGraphTemplate,
+                              CDocTemplate{"graph", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
+                                  return CChildFrame::OpenGraphWindow(frame.MdiArea(), path);
+                              }});
+        Frame()->m_bAlarmSet = 0;
+        Frame()->m_fStopDelay = 0.0f;
+        Frame()->ApplySamplingParameters();
+        m_sink.boxes.clear();
+    }
+
+    // Records exactly `samples` samples at `frequency` into the new project
+    // `name` through the start command and serves the run to its end; the
+    // program reopens the project for review.
+    void Record(const std::string& name, int samples, float frequency = 50.0f) {
+        CMainFrame* f = Frame();
+        f->m_fSampleFrequency = frequency;
+        f->m_bMeasureTime = 1;
+        f->m_fMeasureTime = (static_cast<float>(samples) + 0.5f) / frequency;
+        f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
+        m_name = name;
+        m_dir = JoinPath(m_projects, name);
+        m_choices.push_back(JoinPath(m_projects, name + ".v2p"));
+        ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+        ASSERT_TRUE(ServeUntilWorkerEnds());
+        ASSERT_FALSE(g_bSampling);
+        ASSERT_TRUE(f->m_bProjectOpen);
+        ASSERT_EQ(f->m_nTotalDataCount, samples);
+    }
+
+    bool Enabled(int id) {
+        Frame()->UpdateCommands();
+        QAction* a = Frame()->Commands().FindAction(id);
+        return a && a->isEnabled();
+    }
+
+    // Serves the thread's reports until done (a limit in real time keeps a
+    // broken run from hanging the test program; nothing waits on it
+    // otherwise).
+    bool ServeUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            CGuiDispatcher::Instance()->RunPending();
+            std::this_thread::yield();
+        }
+        CGuiDispatcher::Instance()->RunPending();
+        return done();
+    }
+    bool ServeUntilWorkerEnds() {
+        CMainFrame* f = Frame();
+        ServeUntil([f] { return !f->IsWorkerAlive(); });
+        if (f->IsWorkerAlive()) return false;
+        f->JoinSampleThread(false);
+        return true;
+    }
+
+    // The graph window the program shows first, made active.
+    CVQ6052View* FirstView() {
+        if (g_nViewCount < 1 || Frame()->MdiArea()->subWindowList().empty()) return nullptr;
+        Frame()->MdiArea()->setActiveSubWindow(Frame()->MdiArea()->subWindowList().front());
+        return g_pViews[0];
+    }
+
+    static std::string Bytes(const std::string& path) {
+        std::string b;
+        ReadWholeFile(path, &b);
+        return b;
+    }
+
+    std::string m_projects, m_name, m_dir;
+    std::deque<std::string> m_choices;
+};

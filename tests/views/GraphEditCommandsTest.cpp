@@ -240,6 +240,27 @@ TEST_F(GraphEditCommands, SingleCursorEditStoresTheRawCountOfTheTypedValue) {
     EXPECT_EQ(FileSamples(0), expected);
 }
 
+// Channel 0 shows raw r as r + 1 and its instrument sends -8191..8191: a
+// value beyond that stores the range's end.
+TEST_F(GraphEditCommands, SingleCursorEditSaturatesToTheInstrumentsRange) {
+    CVQ6052View* view = AddView({0}, 0, 1);
+    view->CursorDataPosX1 = 7;
+    struct Case {
+        const char* typed;
+        int16_t stored;
+    } cases[] = {{"10000", 8191}, {"8192", 8191}, {"-20000", -8191}, {"-8190", -8191}, {"-8189", -8190}};
+    for (const Case& t : cases) {
+        ui.cursorEdit = [&](CDlgCursorEdit& dlg) {
+            dlg.m_editNewY->setText(t.typed);
+            dlg.OnOK();
+            return dlg.Result();
+        };
+        view->OnEditData();
+        EXPECT_EQ(FileSamples(0)[7], t.stored) << t.typed;
+        EXPECT_EQ(view->m_pRawData[0][7], t.stored) << t.typed;
+    }
+}
+
 TEST_F(GraphEditCommands, SingleCursorEditRefusesAValueNoCountGives) {
     CVQ6052View* view = AddView({0}, 0, 1);
     g_ChannelTable[0].quadB = 0.0f;  // every count gives c
@@ -461,8 +482,9 @@ TEST_F(GraphEditCommands, LinearCorrectionsAccumulateOnTheChosenChannel) {
         };
         view->OnDataCorrect();
     }
+    // 3 (2 x + 1) + 0.
     EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionScale, 6.0f);
-    EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionOffset, 1.0f);
+    EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionOffset, 3.0f);
     EXPECT_EQ(g_CorrectionDirty[4], 1);
     EXPECT_EQ(g_CorrectionDirty[0], 0);
     EXPECT_EQ(view->CalibrationType, 1);
@@ -475,7 +497,7 @@ TEST_F(GraphEditCommands, LinearCorrectionsAccumulateOnTheChosenChannel) {
         return IDCANCEL;
     };
     view->OnDataCorrect();
-    EXPECT_EQ(shownText, "Y = 6.000000X + 1.000000");
+    EXPECT_EQ(shownText, "Y = 6.000000X + 3.000000");
 }
 
 TEST_F(GraphEditCommands, CorrectionDialogRefusesCoefficientsOutOfRange) {

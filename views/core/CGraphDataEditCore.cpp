@@ -19,9 +19,14 @@ namespace {
 
 constexpr int64_t kPieceSamples = kDataFileBlockSamples;  // copies go in 2048-byte pieces
 
+// The instruments deliver 14-bit counts (sign and 13 bits): a value typed
+// beyond the channel's range stores the range's end, never a count the
+// instrument could not have sent.
+constexpr int kMaxRawCount = 8191;
+
 int16_t ClampToRaw(double v) {
-    if (v > 32767.0) return 32767;
-    if (v < -32768.0) return -32768;
+    if (v > kMaxRawCount) return kMaxRawCount;
+    if (v < -kMaxRawCount) return -kMaxRawCount;
     return static_cast<int16_t>(v);
 }
 
@@ -115,7 +120,7 @@ bool CGraphDataEditCore::EditedValueToRaw(float newValue, short neighbour, int c
         double best = HUGE_VAL;
         int found = 0;
         bool any = false;
-        for (int candidate = -32768; candidate <= 32767; ++candidate) {
+        for (int candidate = -kMaxRawCount; candidate <= kMaxRawCount; ++candidate) {
             const double d = std::fabs(static_cast<double>(ConvertRawToValue(static_cast<float>(candidate), channel)) -
                                        newValue);
             if (!std::isfinite(d)) continue;
@@ -331,7 +336,8 @@ int CGraphDataEditCore::CheckLinearCoefficients(float a, float b) {
 bool CGraphDataEditCore::ApplyLinearCorrection(int channel, float a, float b) {
     if (channel < 0 || channel >= kMaxChannels) return false;
     ChannelRecord& r = g_ChannelTable[channel];
-    r.correctionOffset = r.correctionOffset + b;
+    // Y = a (k x + d) + b: the new correction is a k, a d + b.
+    r.correctionOffset = a * r.correctionOffset + b;
     r.correctionScale = r.correctionScale != 0.0f ? r.correctionScale * a : a;
     g_CorrectionCopy[channel] = {r.correctionOffset, r.correctionScale};
     g_CorrectionDirty[channel] = 1;

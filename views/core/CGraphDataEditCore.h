@@ -26,7 +26,8 @@
 
 struct ChannelRecord;
 
-// The raw count (int16 range) whose conversion by RawToEU gives value, with
+// The raw count (-8191..8191, the instruments' range) whose conversion by
+// RawToEU gives value, with
 // the quadratic a, b, c and the counts factor of the channel's measurement
 // kind; of the two roots of a quadratic, the one nearer to neighbour (the
 // first on a tie). When no count gives the value (b 0 with a 0, a negative
@@ -47,8 +48,8 @@ public:
     // The factor from raw counts to the quadratic's input: strain per count
     // for strain, 1 for pulse counting, volts per count for the others.
     static float CountsFactor(const ChannelRecord& r);
-    // EUToRaw that says whether a count gives the value; out of the int16
-    // range the nearest end is taken.
+    // EUToRaw that says whether a count gives the value; beyond -8191..8191
+    // the nearer end is taken.
     static bool ValueToRaw(float value, short neighbour, int channel, int16_t* raw);
     // The single-cursor edit: the typed engineering value through the inverse
     // data correction (x - d) / k, then EUToRaw; for a channel converted by
@@ -109,9 +110,10 @@ public:
     // range (|a| < 0.0001, |a| >= 10000 or not a number), 2 b out of range
     // (|b| >= 10000000 or not a number).
     static int CheckLinearCoefficients(float a, float b);
-    // Y = aX + b on top of the channel's correction: d + b, k x a (a when k
-    // is 0); the copy for the headers and its dirty flag; the pending
-    // quadratic correction is dropped. False for a channel outside 0..127.
+    // Y = aX + b on top of the channel's correction Y = kX + d: a d + b and
+    // a k (a when k is 0); the copy for the headers and its dirty flag; the
+    // pending quadratic correction is dropped. False for a channel outside
+    // 0..127.
     static bool ApplyLinearCorrection(int channel, float a, float b);
     // Y = aX^2 + bX + c waits as the channel's pending correction.
     static bool SetQuadraticCorrection(int channel, float a, float b, float c);

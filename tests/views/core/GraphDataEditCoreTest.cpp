@@ -68,8 +68,6 @@ TEST_F(GraphDataEditCore, ValueToRawInvertsTheQuadraticOfTheKind) {
         {kKindVoltage, 1, 0, 0, 1.0f, 9.0f, -2, -3},
         {kKindVoltage, 1, 0, 0, 1.0f, 9.0f, 0, 3},        // tie: the first root
         {kKindVoltage, 1, 2, 1, 1.0f, 16.0f, -10, -5},    // (x + 1)^2 = 16: 3 or -5
-        {kKindVoltage, 0, 1, 0, 0.001f, 1000.0f, 0, 32767},   // beyond int16: the end
-        {kKindVoltage, 0, 1, 0, 0.001f, -1000.0f, 0, -32768},
     };
     for (const Case& t : cases) {
         SetQuadratic(3, t.kind, t.a, t.b, t.c, t.factor);
@@ -78,6 +76,44 @@ TEST_F(GraphDataEditCore, ValueToRawInvertsTheQuadraticOfTheKind) {
         EXPECT_EQ(raw, t.expected) << "value " << t.value << " kind " << t.kind;
         EXPECT_EQ(EUToRaw(t.value, t.neighbour, 3), t.expected);
     }
+}
+
+// The instruments send counts of -8191..8191: a value beyond the channel's
+// range stores the nearer end of it.
+TEST_F(GraphDataEditCore, ValueToRawSaturatesToTheInstrumentsRange) {
+    struct Case {
+        int kind;
+        float a, b, factor, value;
+        int expected;
+    } cases[] = {
+        {kKindVoltage, 0, 1, 1.0f, 10000.0f, 8191},   // 10000 mV on a channel of 1 mV per count
+        {kKindVoltage, 0, 1, 1.0f, -10000.0f, -8191},
+        {kKindVoltage, 0, 1, 1.0f, 8191.0f, 8191},    // the ends themselves
+        {kKindVoltage, 0, 1, 1.0f, -8191.0f, -8191},
+        {kKindVoltage, 0, 1, 1.0f, 8191.9f, 8191},
+        {kKindVoltage, 0, 1, 1.0f, 8192.0f, 8191},
+        {kKindVoltage, 0, 1, 1.0f, -8192.5f, -8191},
+        {kKindVoltage, 0, 1, 0.001f, 1000.0f, 8191},  // 1000000 counts asked for
+        {kKindStrain, 0, 1, 0.5f, -5000.0f, -8191},   // -10000 counts of strain
+        {kKindVoltage, 1, 0, 1.0f, 1.0e9f, 8191},     // sqrt(1e9) = 31623 counts
+    };
+    for (const Case& t : cases) {
+        SetQuadratic(3, t.kind, t.a, t.b, 0.0f, t.factor);
+        int16_t raw = 0;
+        EXPECT_TRUE(Core::ValueToRaw(t.value, 0, 3, &raw)) << t.value;
+        EXPECT_EQ(raw, t.expected) << t.value;
+        EXPECT_EQ(EUToRaw(t.value, 0, 3), t.expected) << t.value;
+    }
+    // The single-cursor edit, through the channel's correction (k 2, d 0).
+    SetQuadratic(3, kKindVoltage, 0, 1, 0, 1.0f);
+    g_ChannelTable[3].correctionScale = 2.0f;
+    int16_t raw = 0;
+    ASSERT_TRUE(Core::EditedValueToRaw(20000.0f, 0, 3, &raw));
+    EXPECT_EQ(raw, 8191);
+    ASSERT_TRUE(Core::EditedValueToRaw(-16382.0f, 0, 3, &raw));
+    EXPECT_EQ(raw, -8191);
+    ASSERT_TRUE(Core::EditedValueToRaw(-16380.0f, 0, 3, &raw));
+    EXPECT_EQ(raw, -8190);
 }
 
 TEST_F(GraphDataEditCore, ValueToRawRefusesWhatNoCountGives) {
@@ -128,7 +164,8 @@ TEST_F(GraphDataEditCore, EditedValueOfAPolynomialChannelIsTheNearestCount) {
         {1, {0, 2, 0}, 123.4f, 0, 123},    // the nearest count
         {2, {0, 0, 1}, 25.0f, 8, 10},      // y = (0.5 r)^2: r = 10 or -10
         {2, {0, 0, 1}, 25.0f, -8, -10},
-        {1, {1, 1, 0}, 40000.0f, 0, 32767},  // beyond the counts: the end
+        {1, {1, 1, 0}, 40000.0f, 0, 8191},   // beyond the counts: the end
+        {1, {1, 1, 0}, -40000.0f, 0, -8191},
     };
     for (const Case& t : cases) {
         r.polyOrder = t.order;
@@ -489,17 +526,32 @@ TEST_F(GraphDataEditCore, LinearCoefficientLimits) {
     for (const Case& t : cases) EXPECT_EQ(Core::CheckLinearCoefficients(t.a, t.b), t.expected) << t.a << " " << t.b;
 }
 
-TEST_F(GraphDataEditCore, LinearCorrectionsAccumulateAndWaitForTheHeaders) {
+TEST_F(GraphDataEditCore, LinearCorrectionsComposeAndWaitForTheHeaders) {
     g_PendingCorrection[4] = {2.0f, 3.0f, 4.0f, 1};
     ASSERT_TRUE(Core::ApplyLinearCorrection(4, 2.0f, 1.0f));
     ASSERT_TRUE(Core::ApplyLinearCorrection(4, 3.0f, 0.0f));
+    // 3 (2 x + 1) + 0 = 6 x + 3.
     EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionScale, 6.0f);
-    EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionOffset, 1.0f);
+    EXPECT_FLOAT_EQ(g_ChannelTable[4].correctionOffset, 3.0f);
     EXPECT_FLOAT_EQ(g_CorrectionCopy[4].scale, 6.0f);
-    EXPECT_FLOAT_EQ(g_CorrectionCopy[4].offset, 1.0f);
+    EXPECT_FLOAT_EQ(g_CorrectionCopy[4].offset, 3.0f);
     EXPECT_EQ(g_CorrectionDirty[4], 1);
     EXPECT_EQ(g_PendingCorrection[4].pending, 0);
-    EXPECT_EQ(Core::LinearCorrectionText(4), "Y = 6.000000X + 1.000000");
+    EXPECT_EQ(Core::LinearCorrectionText(4), "Y = 6.000000X + 3.000000");
+
+    // Each composition shows the same value as the two corrections one after
+    // the other on the raw value.
+    struct Step {
+        float a, b;
+    } steps[] = {{0.5f, -4.0f}, {-2.0f, 10.0f}, {1.0f, 2.5f}, {4.0f, 0.0f}};
+    for (const float x : {-100.0f, 0.0f, 37.0f}) {
+        double y = 1.5 * x + 2.0;  // the channel's correction before
+        for (const Step& st : steps) y = st.a * y + st.b;
+        g_ChannelTable[8].correctionScale = 1.5f;
+        g_ChannelTable[8].correctionOffset = 2.0f;
+        for (const Step& st : steps) ASSERT_TRUE(Core::ApplyLinearCorrection(8, st.a, st.b));
+        EXPECT_NEAR(ApplyDataCorrection(x, 8), y, 1e-3) << x;
+    }
 
     g_ChannelTable[5].correctionScale = 0.0f;  // a scale of 0 takes a as it is
     ASSERT_TRUE(Core::ApplyLinearCorrection(5, 2.5f, -1.0f));

@@ -119,7 +119,10 @@ int CMainFrame::OnCreate() {
     if (LoadSystemSettings(std::string()) == 0) return -1;
     // 6.
     m_levelGate.SetLimits(m_fAlarmUpperLimit, m_fAlarmLowerLimit, m_fAlarmDelayTime);
-    // 7. A missing file leaves the defaults.
+    // 7. A missing file leaves the defaults, on the ranges of the hardware's
+    // own channel types.
+    if (!FileExists(m_pApp->m_strDefaultChannelFile))
+        ApplyHardwareDefaults(m_nChannelFirst, m_nChannelLast);
     ReadChannelParamFile(m_pApp->m_strDefaultChannelFile);
     // 8.
     ReadZeroFile(m_pApp->m_strZeroFile);

@@ -10,6 +10,7 @@
 #include "model/RunState.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 static_assert(sizeof(ChannelRecord) + sizeof(ChannelStats) == kChannelParamEntryBytes);
@@ -33,17 +34,21 @@ void ReapplyHardwareChannel(ChannelRecord& r, int32_t* setPulseChannel) {
     if (r.rangeIndex > rangeCount - 1) r.rangeIndex = rangeCount - 1;
     if (r.rangeIndex < 0) r.rangeIndex = 0;
     if (r.kind == kKindPulse && setPulseChannel) *setPulseChannel = 1;
-    if (r.kind == kKindStrain)
-        r.strainFactor = 1.0f / CalcStrainFactor(r.bridgeType, r.gaugeResistance, r.leadResistance,
-                                                 r.gaugeFactor, r.poissonRatio,
-                                                 r.correctionFactor);
-    else
-        r.strainFactor = 1.0f;
+    r.strainFactor = r.kind == kKindStrain ? StrainFactorOf(r) : 1.0f;
     if (type) {
         r.voltageBase = type->voltageBase;
         r.adBase = type->adBase;
     }
-    if (!ApplyFullScaleRange(r)) UpdateDerivedFactors(r);
+    bool applied = false;
+    if (r.kind == kKindStrain) {
+        // The bar's rule, so that a value reads the same before and after a
+        // reload.
+        applied = ApplyStrainRange(r);
+        if (applied) r.lineScale = 1.0f;
+    } else {
+        applied = ApplyFullScaleRange(r);
+    }
+    if (!applied) UpdateDerivedFactors(r);
     r.polyEnabled = 0;
     r.spare7 = 0;
     r.correctionOffset = 0.0f;
@@ -97,6 +102,32 @@ bool ApplyFullScaleRange(ChannelRecord& r) {
     r.lineScale = 1.0f;
     const float v = r.strainFactor * r.rangeVoltage;
     r.fullScale = r.quadA * v * v + r.quadB * v + r.quadC;
+    return true;
+}
+
+void ApplyHardwareDefaults(int channelFirst, int channelLast) {
+    const int from = channelFirst < 0 ? 0 : channelFirst;
+    const int to = channelLast >= kMaxChannels ? kMaxChannels - 1 : channelLast;
+    for (int n = from; n <= to; ++n) ReapplyHardwareChannel(g_ChannelTable[n], nullptr);
+}
+
+float StrainFactorOf(const ChannelRecord& r) {
+    return 1.0f / CalcStrainFactor(r.bridgeType, r.gaugeResistance, r.leadResistance, r.gaugeFactor,
+                                   r.poissonRatio, r.correctionFactor);
+}
+
+bool ApplyStrainRange(ChannelRecord& r) {
+    if (r.type < 0 || r.type >= static_cast<int>(g_pChannelTypes.size())) return false;
+    const ChannelTypeRecord& type = g_pChannelTypes[r.type];
+    if (r.rangeIndex < 0 || r.rangeIndex >= static_cast<int>(type.fullVoltage.size())) return false;
+    r.rangeVoltage = static_cast<float>(ParseFullVoltageValue(type.fullVoltage[r.rangeIndex]));
+    r.strainFactor = StrainFactorOf(r);
+    // Volts per count follow the range voltage just taken, so that a range
+    // change on the strain tab converts with the new range.
+    UpdateDerivedFactors(r);
+    const double exact = static_cast<double>(r.strainFactor) * r.rangeVoltage;
+    const double v = CAtof(StrFormat(exact > 100.0 ? "%.0f" : "%.3f", exact));
+    r.fullScale = static_cast<float>(r.quadA * v * v + r.quadB * v + r.quadC);
     return true;
 }
 

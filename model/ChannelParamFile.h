@@ -44,17 +44,36 @@ int SaveDefaultChannelFile(const std::string& defaultChannelFile);
 // record and statistics row comes from the file, except `type` (the hardware's)
 // and `channel` (the record's own number); for the hardware channels
 // channelFirst..channelLast the range, the type's bases, the strain factor and
-// the full scale are applied again and the polynomial and data correction are
-// reset. A pulse channel among them sets *setPulseChannel to 1
+// the full scale are applied again (a strain channel's by ApplyStrainRange,
+// as the bar computes it) and the polynomial and data correction are reset. A pulse channel among them sets *setPulseChannel to 1
 // (CMainFrame::m_bSetPulseChannel); nothing clears it. Returns 1.
 int ReadChannelParamFile(const std::string& path, int channelFirst, int channelLast,
                          int32_t* setPulseChannel);
+
+// What a start without a default channel file gives the hardware's channels
+// channelFirst..channelLast: their built-in defaults with the bases and the
+// first range of their own type (a strain module's first range is 20 mV, not
+// the defaults' 5000 mV), so that the full scale shown and the conversion of
+// the first recording agree with the instrument.
+void ApplyHardwareDefaults(int channelFirst, int channelLast);
 
 // The range application of a record (CChannelParamBar::ApplyFullScaleRange
 // performs it too): range voltage from the type's range list at rangeIndex,
 // volts and strain per count, line scale 1 and the full scale. False, with the
 // record unchanged, when its type or range is not in g_pChannelTypes.
 bool ApplyFullScaleRange(ChannelRecord& r);
+
+// 1 / CalcStrainFactor of the record's bridge data.
+float StrainFactorOf(const ChannelRecord& r);
+// The range application of a strain channel, the one rule of the
+// channel-parameter bar and of this file's reader: range voltage from the
+// type's range list, strain factor from the bridge data, volts and strain per
+// count, and the full scale a·v²+b·v+c of v = strain factor x range voltage
+// rounded through its display text ("%.0f" above 100, else "%.3f"), so that
+// a bridge factor of 999.99994 gives the full scale the list shows. The line
+// scale is left as it is. False, with the record unchanged, when the type or
+// range is not in g_pChannelTypes.
+bool ApplyStrainRange(ChannelRecord& r);
 
 // CMainFrame::CopyDefaultChannelFile: the default file becomes the project's
 // channel file at `target`. With overwriteProject set (recording over the open

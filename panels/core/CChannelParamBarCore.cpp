@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -17,9 +18,6 @@ const std::string kEmpty;
 int ActiveCount() { return std::clamp<int>(g_channelCount, 0, kMaxChannels); }
 
 bool ValidChannel(int c) { return c >= 0 && c < kMaxChannels; }
-
-// Row r of the parameter and alarm tabs shows active position r - 1.
-int PositionOfRow(int row) { return row - 1; }
 
 void ClampAlarmLimit(ChannelRecord& r) {
     if (r.alarmUpperLimit > r.fullScale) r.alarmUpperLimit = 0.5f * r.fullScale;
@@ -293,9 +291,8 @@ void CChannelParamBarCore::OnEditKillFocus(const std::string& text) {
     // An edit left open when a recording or playback started changes nothing.
     if (WorkerRuns()) return;
     if (text.empty() || text == m_strOpeningText) return;
-    double value = 0.0;
-    if (!ParseParamNumber(text, &value)) return;
-    CommitCell(0, FormatParam3(value));
+    // The number as typed goes into the record; the grid shows it rounded.
+    CommitCell(0, TrimBlanks(text));
     m_host.RefreshAllViews();
 }
 
@@ -332,6 +329,13 @@ bool CChannelParamBarCore::OnKeyDown(const std::string& editText) {
 }
 
 // ---- commits ------------------------------------------------------------------------------
+//
+// Every commit works in two passes. The first works out each selected row's
+// record as it would become, on a copy, and checks it; one refused row
+// refuses the whole edit with a message, before anything has changed. The
+// second puts the records into the table and does what follows from them
+// (instrument, trigger values, data-file headers), then the grid, the default
+// channel file and the views are refreshed.
 
 void CChannelParamBarCore::CommitCell(int index, const std::string& text) {
     switch (m_nCurTab) {
@@ -345,6 +349,54 @@ int CChannelParamBarCore::LastCommitRow() const {
     return m_bRepeatRemaining ? Rows() - 1 : std::min(m_nLastRow, Rows() - 1);
 }
 
+std::vector<CChannelParamBarCore::StagedRow> CChannelParamBarCore::StageRows() const {
+    std::vector<StagedRow> rows;
+    for (int row = std::max(m_nFirstRow, 1); row <= LastCommitRow(); ++row) {
+        const int ch = ChannelOfRow(row);
+        if (ch >= 0) rows.push_back(StagedRow{row, ch, g_ChannelTable[ch]});
+    }
+    return rows;
+}
+
+bool CChannelParamBarCore::TakeNumber(const std::string& text, double* value) const {
+    const ParamNumberRule* rule = GetParamNumberRule(m_nCurTab, ColData(m_nCurCol));
+    if (!rule) return false;
+    if (CheckParamNumber(text, *rule, value)) return true;
+    VQMessageBox(ParamNumberRefusalText(*rule), MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+}
+
+bool CChannelParamBarCore::ChosenRangeValue(int index, double* value) const {
+    if (!ValidChannel(m_nAnchorChannel)) return false;
+    return GetRangeValue(g_ChannelTable[m_nAnchorChannel].type, index, value);
+}
+
+bool CChannelParamBarCore::CheckFullScales(const std::vector<StagedRow>& rows) const {
+    for (const StagedRow& s : rows) {
+        if (s.skipped || !s.rangeApplied) continue;
+        const std::string refusal = FullScaleRefusalText(s.channel, s.rec);
+        if (refusal.empty()) continue;
+        VQMessageBox(refusal, MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
+    return true;
+}
+
+void CChannelParamBarCore::StoreRows(const std::vector<StagedRow>& rows, bool sendRange) {
+    const bool reviewing = Reviewing();
+    for (const StagedRow& s : rows) {
+        if (s.skipped) continue;
+        g_ChannelTable[s.channel] = s.rec;
+        if (sendRange) {
+            m_host.SendChannelCommand(s.channel);
+            GetClock().SleepMs(5);
+        }
+        // The trigger value is a level of the full scale: it follows it.
+        if (s.rangeApplied) UpdateTriggerValue(PositionOfChannel(s.channel), s.channel);
+        if (reviewing) m_host.UpdateChannelDataFileHeader(s.channel);
+    }
+}
+
 void CChannelParamBarCore::FinishCommit() {
     Refresh();
     m_host.SetWaitCursor(false);
@@ -354,6 +406,12 @@ void CChannelParamBarCore::FinishCommit() {
 
 void CChannelParamBarCore::AbortCommit() { m_host.SetWaitCursor(false); }
 
+int CChannelParamBarCore::PositionOfChannel(int channel) {
+    for (int k = 0; k < ActiveCount(); ++k)
+        if (g_channelList[k] == channel) return k;
+    return -1;
+}
+
 void CChannelParamBarCore::UpdateTriggerValue(int position, int channel) {
     if (position < 0 || position >= kMaxChannels || !ValidChannel(channel)) return;
     CTriggerTable& t = m_host.Triggers();
@@ -362,179 +420,167 @@ void CChannelParamBarCore::UpdateTriggerValue(int position, int channel) {
 }
 
 void CChannelParamBarCore::CommitParameterCell(int index, const std::string& text) {
+    const int kind = ColData(m_nCurCol);
+    double value = 0.0;
+    if ((kind == 4 || kind == 6 || kind == 7) && !TakeNumber(text, &value)) return;
+    double rangeValue = 0.0;
+    if (kind == 5 && !ChosenRangeValue(index, &rangeValue)) return;
+    if (kind == 2 && (index < kKindVoltage || index > kKindPulse)) return;
     m_host.SetWaitCursor(true);
-    const int col = m_nCurCol;
-    const int kind = ColData(col);
-    const bool reviewing = Reviewing();
-    bool pulseChosen = false;
-    for (int row = std::max(m_nFirstRow, 1); row <= LastCommitRow(); ++row) {
-        const int ch = ChannelOfRow(row);
-        if (ch < 0) continue;
-        ChannelRecord& r = g_ChannelTable[ch];
-        std::string cellText = text;
-        bool skipped = false;
-        bool pulseHere = false;
+
+    std::vector<StagedRow> rows = StageRows();
+    std::vector<int> withoutRange;
+    int pulseChannel = -1;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        StagedRow& s = rows[i];
+        ChannelRecord& r = s.rec;
         auto rangeAgain = [&] {
-            if (r.kind == kKindStrain)
-                ApplyStrainRange(r);
-            else
-                ApplyFullScaleRange(r);
-            SetTextMatrix(row, 5, FormatScaleValue(r.fullScale));
+            s.rangeApplied = r.kind == kKindStrain ? ApplyStrainRange(r) : ApplyFullScaleRange(r);
         };
-        double value = 0.0;
         switch (kind) {
             case 2:
+                r.kind = index;
                 if (index == kKindStrain) {
-                    r.kind = kKindStrain;
                     r.strainFactor = StrainFactorOf(r);
                     SetChannelUnit(r, "με");
-                    SetTextMatrix(row, col + 1, "με");
-                    ApplyStrainRange(r);
-                    SetTextMatrix(row, 5, FormatParam3(r.fullScale));
+                    rangeAgain();
                     ClampAlarmLimit(r);
                 } else {
-                    if (index == kKindPulse) {
-                        pulseChosen = pulseHere = true;
-                        m_host.PulseChannel() = ch;
-                    }
-                    r.kind = index == kKindPulse ? kKindPulse : kKindVoltage;
                     r.strainFactor = 1.0f;
                     SetChannelUnit(r, "mV");
-                    SetTextMatrix(row, col + 1, "mV");
-                    ApplyFullScaleRange(r);
-                    SetTextMatrix(row, 5, FormatParam3(r.fullScale));
+                    rangeAgain();
                 }
                 break;
             case 3: SetChannelUnit(r, text); break;
             case 4:
-                value = CAtof(text);
-                if (value < -1e12 || value > 1e12) return AbortCommit();
-                r.quadB = static_cast<float>(value);
-                rangeAgain();
-                // The trigger value follows the full scale that b has just given.
-                UpdateTriggerValue(PositionOfRow(row), ch);
-                break;
-            case 5:
-                if (r.kind == kKindStrain) {
-                    skipped = true;
-                    break;
-                }
-                r.rangeIndex = index;
-                ApplyFullScaleRange(r);
-                cellText = FormatParam3(r.fullScale);
-                ClampAlarmLimit(r);
-                m_host.SendChannelCommand(ch);
-                GetClock().SleepMs(5);
-                UpdateTriggerValue(PositionOfRow(row), ch);
-                break;
             case 6:
             case 7:
-                value = CAtof(text);
-                (kind == 6 ? r.quadC : r.quadA) = static_cast<float>(value);
+                (kind == 4 ? r.quadB : kind == 6 ? r.quadC : r.quadA) = static_cast<float>(value);
                 rangeAgain();
                 break;
+            case 5: {
+                // A strain channel's range is chosen on the strain tab.
+                if (r.kind == kKindStrain) {
+                    s.skipped = true;
+                    break;
+                }
+                const int range = FindRangeByValue(r.type, rangeValue);
+                if (range < 0) {
+                    withoutRange.push_back(s.channel);
+                    s.skipped = true;
+                    break;
+                }
+                r.rangeIndex = range;
+                rangeAgain();
+                ClampAlarmLimit(r);
+                break;
+            }
         }
-        if (reviewing) m_host.UpdateChannelDataFileHeader(ch);
-        if (!skipped) SetTextMatrix(row, col, cellText);
-        if (pulseHere) break;
+        // A pulse channel ends the edit: there is one of them.
+        if (kind == 2 && index == kKindPulse) {
+            pulseChannel = s.channel;
+            rows.resize(i + 1);
+            break;
+        }
     }
+    if (!CheckFullScales(rows)) return AbortCommit();
+
+    StoreRows(rows, kind == 5);
     if (kind == 2) {
+        if (pulseChannel >= 0) m_host.PulseChannel() = pulseChannel;
         bool pulseLeft = false;
         for (int k = 0; k < ActiveCount(); ++k) {
             const int c = g_channelList[k];
             if (!ValidChannel(c) || g_ChannelTable[c].kind != kKindPulse) continue;
-            if (pulseChosen && c != m_host.PulseChannel()) {
+            if (pulseChannel >= 0 && c != pulseChannel)
                 g_ChannelTable[c].kind = kKindVoltage;
-                SetTextMatrix(k + 1, 2, GetMeasureKindName(kKindVoltage));
-            } else {
+            else
                 pulseLeft = true;
-            }
         }
         // The flag says whether a pulse channel is set, also when this commit
         // changed another channel than the pulse channel.
-        m_host.SetPulseChannel() = pulseChosen || pulseLeft ? 1 : 0;
+        m_host.SetPulseChannel() = pulseLeft ? 1 : 0;
     }
     FinishCommit();
+    if (!withoutRange.empty())
+        VQMessageBox(MissingRangeText(withoutRange, rangeValue), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CChannelParamBarCore::CommitStrainCell(int index, const std::string& text) {
+    const int kind = ColData(m_nCurCol);
+    double value = 0.0;
+    if (kind >= 3 && kind <= 8 && !TakeNumber(text, &value)) return;
+    // The rosette stresses need a real material's ratio; it is checked as
+    // stored (0.49999999 is 0.5 as a float).
+    if (kind == 6 && !IsValidPoissonRatio(static_cast<float>(value))) {
+        VQMessageBox(kPoissonRatioRangeText, MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    double rangeValue = 0.0;
+    if (kind == 10 && !ChosenRangeValue(index, &rangeValue)) return;
+    if (kind == 2 && (index < 0 || index >= 6)) return;
     m_host.SetWaitCursor(true);
-    const int col = m_nCurCol;
-    const int kind = ColData(col);
-    const int fullScaleCol = FindColumnByKind(10);
-    const bool reviewing = Reviewing();
-    for (int row = std::max(m_nFirstRow, 1); row <= LastCommitRow(); ++row) {
-        const int ch = ChannelOfRow(row);
-        if (ch < 0) continue;
-        ChannelRecord& r = g_ChannelTable[ch];
-        const double value = CAtof(text);
-        auto inRange = [value](double low) { return value >= low && value <= 1e12; };
+
+    std::vector<StagedRow> rows = StageRows();
+    std::vector<int> withoutRange;
+    for (StagedRow& s : rows) {
+        ChannelRecord& r = s.rec;
         switch (kind) {
             case 2: r.bridgeType = index; break;
-            case 3:
-            case 5:
-            case 8:
-                if (!inRange(1e-12)) return AbortCommit();
-                (kind == 3 ? r.gaugeResistance : kind == 5 ? r.gaugeFactor : r.correctionFactor) =
-                    static_cast<float>(value);
-                break;
-            case 6: {
-                // The rosette stresses need a real material's ratio; it is
-                // checked as stored (0.49999999 is 0.5 as a float).
-                const float mu = static_cast<float>(value);
-                if (!IsValidPoissonRatio(mu)) {
-                    AbortCommit();
-                    VQMessageBox(kPoissonRatioRangeText, MsgButtons::Ok, MsgIcon::Warning);
-                    return;
+            case 3: r.gaugeResistance = static_cast<float>(value); break;
+            case 4: r.leadResistance = static_cast<float>(value); break;
+            case 5: r.gaugeFactor = static_cast<float>(value); break;
+            case 6: r.poissonRatio = static_cast<float>(value); break;
+            case 7: r.elasticModulus = static_cast<float>(value); break;
+            case 8: r.correctionFactor = static_cast<float>(value); break;
+            case 9: SetChannelUnit(r, text); break;
+            case 10: {
+                if (r.kind != kKindStrain) {
+                    s.skipped = true;
+                    break;
                 }
-                r.poissonRatio = mu;
+                const int range = FindRangeByValue(r.type, rangeValue);
+                if (range < 0) {
+                    withoutRange.push_back(s.channel);
+                    s.skipped = true;
+                    break;
+                }
+                r.rangeIndex = range;
                 break;
             }
-            case 4:
-            case 7:
-                if (!inRange(0.0)) return AbortCommit();
-                (kind == 4 ? r.leadResistance : r.elasticModulus) =
-                    static_cast<float>(value);
-                break;
-            case 9: SetChannelUnit(r, text); break;
-            case 10:
-                if (m_host.RecordedThisRun() && row == m_nFirstRow) {
-                    if (VQMessageBox("更改满度值会使本次采样数据丢失，是否更改？", MsgButtons::YesNo,
-                                     MsgIcon::Warning) != IDYES)
-                        return AbortCommit();
-                    m_host.ResetViewBuffers();
-                }
-                if (r.kind == kKindStrain) {
-                    r.rangeIndex = index;
-                    ApplyStrainRange(r);
-                    ClampAlarmLimit(r);
-                    m_host.SendChannelCommand(ch);
-                    GetClock().SleepMs(5);
-                }
-                break;
         }
-        if (col != fullScaleCol) SetTextMatrix(row, col, text);
-        ApplyStrainRange(r);
-        if (reviewing) m_host.UpdateChannelDataFileHeader(ch);
-        SetTextMatrix(row, fullScaleCol, FormatScaleValue(r.fullScale));
+        if (s.skipped) continue;
+        // Every value of this tab enters the strain factor or the full scale.
+        s.rangeApplied = ApplyStrainRange(r);
+        if (kind == 10) ClampAlarmLimit(r);
     }
+    if (!CheckFullScales(rows)) return AbortCommit();
+    if (kind == 10 && m_host.RecordedThisRun()) {
+        if (VQMessageBox("更改满度值会使本次采样数据丢失，是否更改？", MsgButtons::YesNo, MsgIcon::Warning) !=
+            IDYES)
+            return AbortCommit();
+        m_host.ResetViewBuffers();
+    }
+
+    StoreRows(rows, kind == 10);
     FinishCommit();
+    if (!withoutRange.empty())
+        VQMessageBox(MissingRangeText(withoutRange, rangeValue), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CChannelParamBarCore::CommitAlarmCell(int index, const std::string& text) {
+    const int kind = ColData(m_nCurCol);
+    double value = 0.0;
+    if ((kind == 3 || kind == 4) && !TakeNumber(text, &value)) return;
     m_host.SetWaitCursor(true);
-    const int col = m_nCurCol;
-    const int kind = ColData(col);
-    for (int row = std::max(m_nFirstRow, 1); row <= LastCommitRow(); ++row) {
-        const int ch = ChannelOfRow(row);
-        if (ch < 0) continue;
-        ChannelRecord& r = g_ChannelTable[ch];
-        const double value = CAtof(text);
+
+    std::vector<StagedRow> rows = StageRows();
+    for (StagedRow& s : rows) {
+        ChannelRecord& r = s.rec;
         switch (kind) {
             case 2: r.alarmEnabled = index; break;
             case 3:
             case 4:
-                if (value < 0.0 || value > 1e12) return AbortCommit();
                 if (value > r.fullScale) {
                     AbortCommit();
                     VQMessageBox(kind == 3 ? "突变增量超出通道的满度值，请重新设置"
@@ -545,7 +591,8 @@ void CChannelParamBarCore::CommitAlarmCell(int index, const std::string& text) {
                 (kind == 3 ? r.jumpIncrement : r.alarmUpperLimit) = static_cast<float>(value);
                 break;
         }
-        SetTextMatrix(row, col, text);
     }
+    // The alarm tab sends nothing to the instrument.
+    StoreRows(rows, false);
     FinishCommit();
 }

@@ -5,7 +5,8 @@
 // editor is open with what text or items, and every edit rule: which cells
 // take which editor, how a committed value changes g_ChannelTable, what is
 // refused, and what the main frame is asked to do afterwards (through
-// CChannelParamHost).
+// CChannelParamHost). An edit of several rows changes all of them or, when
+// one row refuses it (with a message saying why), none.
 //
 // Owns the grid texts and the editor state; the records belong to the channel
 // model. The Qt bar (CChannelParamBar) shows the grid and the editors and
@@ -95,6 +96,25 @@ private:
     void FillBridgeList();
     void SetEditValue(double value);
     void ShowList(std::vector<std::string> items, int selected);
+    // One selected row of a commit: its record as the commit would leave it.
+    struct StagedRow {
+        int row;
+        int channel;
+        ChannelRecord rec;
+        bool skipped = false;       // the commit leaves this row as it is
+        bool rangeApplied = false;  // the full scale was worked out again
+    };
+    std::vector<StagedRow> StageRows() const;
+    // The edit's text as the column's number; a refused text gets the
+    // message that says what the column accepts.
+    bool TakeNumber(const std::string& text, double* value) const;
+    // The range value of item `index` of the anchor channel's range list.
+    bool ChosenRangeValue(int index, double* value) const;
+    // False, after the message, when a row would get a full scale of zero or
+    // beyond the numbers.
+    bool CheckFullScales(const std::vector<StagedRow>& rows) const;
+    void StoreRows(const std::vector<StagedRow>& rows, bool sendRange);
+    static int PositionOfChannel(int channel);
     void CommitParameterCell(int index, const std::string& text);
     void CommitStrainCell(int index, const std::string& text);
     void CommitAlarmCell(int index, const std::string& text);

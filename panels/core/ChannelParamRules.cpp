@@ -1,5 +1,6 @@
 #include "panels/core/ChannelParamRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/ChannelTypes.h"
@@ -107,21 +108,109 @@ std::vector<std::string> ReadUnitList(const std::string& unitsFile) {
     return list.m_units;
 }
 
-float StrainFactorOf(const ChannelRecord& r) {
-    return 1.0f / CalcStrainFactor(r.bridgeType, r.gaugeResistance, r.leadResistance, r.gaugeFactor,
-                                   r.poissonRatio, r.correctionFactor);
+namespace {
+
+constexpr double kHuge = 1e300;
+
+const ParamNumberRule kRuleB = {"b(x)", -1e12, 1e12, "-1e12", "1e12"};
+const ParamNumberRule kRuleC = {"c", -kHuge, kHuge, nullptr, nullptr};
+const ParamNumberRule kRuleA = {"a(x^2)", -kHuge, kHuge, nullptr, nullptr};
+const ParamNumberRule kRuleGauge = {"应变计电阻", 1e-12, 1e12, "1e-12", "1e12"};
+const ParamNumberRule kRuleLead = {"导线电阻", 0.0, 1e12, "0", "1e12"};
+const ParamNumberRule kRuleFactor = {"灵敏度系数", 1e-12, 1e12, "1e-12", "1e12"};
+// Below 0.5 as well: IsValidPoissonRatio decides on the value as stored.
+const ParamNumberRule kRulePoisson = {"泊松比", 0.0, 0.5, "0", "0.5", kPoissonRatioRangeText};
+const ParamNumberRule kRuleModulus = {"弹性模量", 0.0, 1e12, "0", "1e12"};
+const ParamNumberRule kRuleCorrection = {"修正系数", 1e-12, 1e12, "1e-12", "1e12"};
+const ParamNumberRule kRuleJump = {"突变增量", 0.0, 1e12, "0", "1e12"};
+const ParamNumberRule kRuleUpper = {"警戒上限", 0.0, 1e12, "0", "1e12"};
+
+// The range texts a type lists: up to the first empty one.
+int ListedRangeCount(const ChannelTypeRecord& type) {
+    int n = 0;
+    for (const std::string& text : type.fullVoltage) {
+        if (TrimBlanks(text).empty()) break;
+        ++n;
+    }
+    return n;
 }
 
-bool ApplyStrainRange(ChannelRecord& r) {
-    if (r.type < 0 || r.type >= static_cast<int>(g_pChannelTypes.size())) return false;
-    const ChannelTypeRecord& type = g_pChannelTypes[r.type];
-    if (r.rangeIndex < 0 || r.rangeIndex >= static_cast<int>(type.fullVoltage.size())) return false;
-    r.rangeVoltage = static_cast<float>(ParseFullVoltageValue(type.fullVoltage[r.rangeIndex]));
-    r.strainFactor = StrainFactorOf(r);
-    // Volts per count follow the range voltage just taken, so that a range
-    // change on the strain tab converts with the new range.
-    UpdateDerivedFactors(r);
-    const double v = CAtof(FormatScaleValue(static_cast<double>(r.strainFactor) * r.rangeVoltage));
-    r.fullScale = static_cast<float>(r.quadA * v * v + r.quadB * v + r.quadC);
+}  // namespace
+
+const ParamNumberRule* GetParamNumberRule(int tab, int kind) {
+    switch (tab) {
+        case kParamTab:
+            switch (kind) {
+                case 4: return &kRuleB;
+                case 6: return &kRuleC;
+                case 7: return &kRuleA;
+            }
+            break;
+        case kStrainTab:
+            switch (kind) {
+                case 3: return &kRuleGauge;
+                case 4: return &kRuleLead;
+                case 5: return &kRuleFactor;
+                case 6: return &kRulePoisson;
+                case 7: return &kRuleModulus;
+                case 8: return &kRuleCorrection;
+            }
+            break;
+        case kAlarmTab:
+            switch (kind) {
+                case 3: return &kRuleJump;
+                case 4: return &kRuleUpper;
+            }
+            break;
+    }
+    return nullptr;
+}
+
+bool CheckParamNumber(const std::string& text, const ParamNumberRule& rule, double* value) {
+    double v = 0.0;
+    if (!ParseParamNumber(text, &v) || v < rule.low || v > rule.high) return false;
+    *value = v;
     return true;
+}
+
+std::string ParamNumberRefusalText(const ParamNumberRule& rule) {
+    if (rule.refusal) return rule.refusal;
+    if (!rule.lowText) return StrFormat("%s须为数值，请重新输入", rule.name);
+    return StrFormat("%s须为%s到%s之间的数值，请重新输入", rule.name, rule.lowText, rule.highText);
+}
+
+std::string FullScaleRefusalText(int channel, const ChannelRecord& r) {
+    const bool factorOk = r.kind != kKindStrain || std::isfinite(r.strainFactor);
+    if (std::isfinite(r.fullScale) && r.fullScale != 0.0f && factorOk) return std::string();
+    const char* what = std::isfinite(r.fullScale) && factorOk ? "零" : "超出数值范围";
+    return StrFormat("%s的满度值将为%s，满度值须为不等于零的有限数值，请重新设置",
+                     GetChannelLabel(channel).c_str(), what);
+}
+
+bool GetRangeValue(int type, int index, double* value) {
+    if (type < 0 || type >= static_cast<int>(g_pChannelTypes.size())) return false;
+    const ChannelTypeRecord& t = g_pChannelTypes[type];
+    if (index < 0 || index >= ListedRangeCount(t)) return false;
+    *value = ParseFullVoltageValue(t.fullVoltage[index]);
+    return true;
+}
+
+int FindRangeByValue(int type, double value) {
+    if (type < 0 || type >= static_cast<int>(g_pChannelTypes.size())) return -1;
+    const ChannelTypeRecord& t = g_pChannelTypes[type];
+    const int n = ListedRangeCount(t);
+    for (int i = 0; i < n; ++i) {
+        const double v = ParseFullVoltageValue(t.fullVoltage[i]);
+        if (std::fabs(v - value) <= 1e-9 * std::max(1.0, std::fabs(value))) return i;
+    }
+    return -1;
+}
+
+std::string MissingRangeText(const std::vector<int>& channels, double value) {
+    std::string labels;
+    for (int c : channels) {
+        if (!labels.empty()) labels += "、";
+        labels += GetChannelLabel(c);
+    }
+    return StrFormat("以下通道的类型没有%gmV的量程，满度值未更改：%s", value, labels.c_str());
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The display-free rules of the channel-parameter bar: its tabs and column
-// titles, the texts its cells show, the numbers its edit box accepts, the
-// items of its three lists, and the strain-range application.
+// titles, the texts its cells show, the numbers its edit box accepts and the
+// messages that refuse the others, the full scales a change may give, the
+// items of its three lists, and how a range chosen in one channel's list is
+// found in another channel type's list.
 //
 // Free functions over g_ChannelTable and g_pChannelTypes; no state of their
 // own. User-interface thread, while no recording or playback runs (they
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "model/ChannelModel.h"
+#include "model/ChannelParamFile.h"
 
 // Tabs of the bar, in the order of their items.
 enum ParamBarTab : int { kParamTab = 0, kStrainTab = 1, kAlarmTab = 2 };
@@ -60,11 +63,36 @@ std::vector<std::string> BuildRangeList(const ChannelRecord& r);
 constexpr int kMaxUnitCount = 1024;
 std::vector<std::string> ReadUnitList(const std::string& unitsFile);
 
-// The strain range of a channel: range voltage from its type's range list,
-// strain factor from its bridge data, volts and strain per count, and the full
-// scale a·v²+b·v+c of v = strain factor x range voltage rounded through its
-// display text. False, with the record unchanged, when the type or range is
-// not in g_pChannelTypes.
-bool ApplyStrainRange(ChannelRecord& r);
-// 1 / CalcStrainFactor of the record's bridge data.
-float StrainFactorOf(const ChannelRecord& r);
+// What the edit box of a column accepts: a number from `low` to `high`; a and
+// c have no bounds (any number, the full scale decides). `name` names the
+// value in the refusal.
+struct ParamNumberRule {
+    const char* name;
+    double low, high;
+    const char* lowText;
+    const char* highText;
+    const char* refusal = nullptr;  // a refusal text of its own
+};
+// The rule of an edit column (column kind) of a tab, or nullptr for a column
+// without an edit box.
+const ParamNumberRule* GetParamNumberRule(int tab, int kind);
+// A number (ParseParamNumber) within the rule's bounds.
+bool CheckParamNumber(const std::string& text, const ParamNumberRule& rule, double* value);
+// The refusal of a text the rule does not accept: what is accepted.
+std::string ParamNumberRefusalText(const ParamNumberRule& rule);
+
+// The refusal of the full scale a change would give channel `channel`
+// (record r as it would become): empty when the full scale is a finite number
+// other than zero and, for a strain channel, its strain factor is finite.
+// A zero full scale would make every alarm limit and jump increment zero.
+std::string FullScaleRefusalText(int channel, const ChannelRecord& r);
+
+// The range value (the number before "=", in mV) of range `index` of channel
+// type `type`: false when the type has no such range. The ranges end at the
+// first empty text, as the range list does.
+bool GetRangeValue(int type, int index, double* value);
+// The index of the range of `type` whose value is `value`, or -1.
+int FindRangeByValue(int type, double value);
+// The notice of a range choice that some channels' types do not offer: the
+// range's value and the labels of those channels, which keep their range.
+std::string MissingRangeText(const std::vector<int>& channels, double value);

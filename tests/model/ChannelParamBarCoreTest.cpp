@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "panels/core/ChannelParamRules.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
 
 namespace {
@@ -307,26 +309,244 @@ TEST_F(ParamBarCoreTest, RangeListShowsEveryRangesFullScale) {
     EXPECT_EQ(m_bar.ListItems(), (std::vector<std::string>{"5000", "2500", "1000", "50.000"}));
 }
 
-TEST_F(ParamBarCoreTest, BIsRefusedOutsidePlusMinus1e12ButAIsNot) {
-    Type(1, 4, "2e12");
-    EXPECT_FLOAT_EQ(g_ChannelTable[0].quadB, 1.0f);
+TEST_F(ParamBarCoreTest, RefusedTextsSayWhatIsAcceptedAndChangeNothing) {
+    MakeStrain(8);
+    struct Case {
+        int tab, row, col;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {kParamTab, 1, 4, "2e12", "b(x)须为-1e12到1e12之间的数值，请重新输入"},
+        {kParamTab, 1, 4, "-1.5e12", "b(x)须为-1e12到1e12之间的数值，请重新输入"},
+        {kParamTab, 1, 4, "abc", "b(x)须为-1e12到1e12之间的数值，请重新输入"},
+        {kParamTab, 1, 4, "nan", "b(x)须为-1e12到1e12之间的数值，请重新输入"},
+        {kParamTab, 1, 6, "12x", "c须为数值，请重新输入"},
+        {kParamTab, 1, 7, "inf", "a(x^2)须为数值，请重新输入"},
+        {kStrainTab, 1, 3, "0", "应变计电阻须为1e-12到1e12之间的数值，请重新输入"},
+        {kStrainTab, 1, 4, "-1", "导线电阻须为0到1e12之间的数值，请重新输入"},
+        {kStrainTab, 1, 5, "二", "灵敏度系数须为1e-12到1e12之间的数值，请重新输入"},
+        {kStrainTab, 1, 7, "2e12", "弹性模量须为0到1e12之间的数值，请重新输入"},
+        {kStrainTab, 1, 8, "0", "修正系数须为1e-12到1e12之间的数值，请重新输入"},
+        {kAlarmTab, 1, 3, "-1", "突变增量须为0到1e12之间的数值，请重新输入"},
+        {kAlarmTab, 1, 4, "x", "警戒上限须为0到1e12之间的数值，请重新输入"},
+    };
+    const ChannelRecord before0 = g_ChannelTable[0], before8 = g_ChannelTable[8];
+    for (const Case& c : cases) {
+        m_sink.texts.clear();
+        m_bar.OnTabSelChange(c.tab);
+        Type(c.row, c.col, c.text);
+        ASSERT_EQ(m_sink.texts.size(), 1u) << c.tab << "/" << c.col << " " << c.text;
+        EXPECT_EQ(m_sink.texts[0], c.message);
+        EXPECT_EQ(m_sink.icons[0], MsgIcon::Warning);
+    }
+    EXPECT_EQ(std::memcmp(&g_ChannelTable[0], &before0, sizeof before0), 0);
+    EXPECT_EQ(std::memcmp(&g_ChannelTable[8], &before8, sizeof before8), 0);
     EXPECT_EQ(m_host.saves, 0);
-    EXPECT_TRUE(m_sink.texts.empty()) << "refused without a message";
     EXPECT_EQ(m_host.waitDepth, 0);
 
+    // a and c have no bounds of their own: a of 2e12 is taken.
+    m_bar.OnTabSelChange(kParamTab);
     Type(1, 7, "2e12");
     EXPECT_FLOAT_EQ(g_ChannelTable[0].quadA, 2e12f);
     EXPECT_EQ(m_host.saves, 1);
 }
 
-TEST_F(ParamBarCoreTest, TextsThatAreNoNumbersAndUnchangedTextsCommitNothing) {
-    for (const char* text : {"abc", "12x", "nan", "inf", "", "1.000"}) {
+TEST_F(ParamBarCoreTest, UnchangedOrEmptyTextsCommitNothing) {
+    for (const char* text : {"", "1.000"}) {
         Type(1, 4, text);
         EXPECT_FLOAT_EQ(g_ChannelTable[0].quadB, 1.0f) << text;
     }
     EXPECT_EQ(m_host.saves, 0);
+    EXPECT_TRUE(m_sink.texts.empty());
     Type(1, 4, " 2.5 ");
     EXPECT_FLOAT_EQ(g_ChannelTable[0].quadB, 2.5f);
+}
+
+TEST_F(ParamBarCoreTest, TheTypedNumberIsStoredAsTyped) {
+    struct Case {
+        int tab, row, col;
+        const char* text;
+        float ChannelRecord::*field;
+        float stored;
+        const char* shown;
+    } cases[] = {
+        {kParamTab, 1, 4, "0.0125", &ChannelRecord::quadB, 0.0125f, "0.013"},
+        {kParamTab, 1, 4, "0.0004", &ChannelRecord::quadB, 0.0004f, "0.000"},
+        {kParamTab, 2, 6, "-1.23456", &ChannelRecord::quadC, -1.23456f, "-1.235"},
+        {kParamTab, 3, 7, "1e-7", &ChannelRecord::quadA, 1e-7f, "0.000"},
+        {kStrainTab, 1, 5, "2.0626", &ChannelRecord::gaugeFactor, 2.0626f, "2.063"},
+        {kAlarmTab, 4, 3, "12.3456", &ChannelRecord::jumpIncrement, 12.3456f, "12.346"},
+    };
+    MakeStrain(8);
+    for (const Case& c : cases) {
+        m_bar.OnTabSelChange(c.tab);
+        Type(c.row, c.col, c.text);
+        const int ch = m_bar.ChannelOfRow(c.row);
+        EXPECT_EQ(g_ChannelTable[ch].*c.field, c.stored) << c.text;
+        EXPECT_EQ(m_bar.TextMatrix(c.row, c.col), c.shown) << c.text;
+    }
+    EXPECT_TRUE(m_sink.texts.empty());
+    // 0.0004 of the 5000 mV range: a full scale of 2, not 0.
+    EXPECT_FLOAT_EQ(g_ChannelTable[0].fullScale, 2.0f);
+}
+
+TEST_F(ParamBarCoreTest, AFullScaleOfZeroOrBeyondTheNumbersIsRefusedBeforeAnythingChanges) {
+    g_ChannelTable[1].rangeIndex = 1;  // 2500 mV
+    ApplyFullScaleRange(g_ChannelTable[1]);
+    struct Case {
+        int row, col;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {1, 4, "0", "CH001的满度值将为零，满度值须为不等于零的有限数值，请重新设置"},
+        {1, 7, "1e39", "CH001的满度值将为超出数值范围，满度值须为不等于零的有限数值，请重新设置"},
+        {1, 7, "1e32", "CH001的满度值将为超出数值范围，满度值须为不等于零的有限数值，请重新设置"},
+        {1, 6, "-5000", "CH001的满度值将为零，满度值须为不等于零的有限数值，请重新设置"},
+        {2, 6, "-2500", "CH002的满度值将为零，满度值须为不等于零的有限数值，请重新设置"},
+    };
+    for (const Case& c : cases) {
+        m_sink.texts.clear();
+        Type(c.row, c.col, c.text);
+        ASSERT_EQ(m_sink.texts.size(), 1u) << c.text;
+        EXPECT_EQ(m_sink.texts[0], c.message);
+    }
+    for (int ch : {0, 1}) {
+        const ChannelRecord& r = g_ChannelTable[ch];
+        EXPECT_FLOAT_EQ(r.quadA, 0.0f);
+        EXPECT_FLOAT_EQ(r.quadB, 1.0f);
+        EXPECT_FLOAT_EQ(r.quadC, 0.0f);
+        EXPECT_FLOAT_EQ(r.fullScale, ch == 0 ? 5000.0f : 2500.0f);
+    }
+    EXPECT_EQ(m_host.saves, 0);
+    EXPECT_EQ(m_host.waitDepth, 0);
+    // The alarm values survive: nothing clamps them to a zero full scale.
+    m_bar.OnTabSelChange(kAlarmTab);
+    EXPECT_FLOAT_EQ(g_ChannelTable[0].jumpIncrement, 100.0f);
+    EXPECT_FLOAT_EQ(g_ChannelTable[0].alarmUpperLimit, 1000.0f);
+    EXPECT_EQ(m_bar.TextMatrix(1, 4), "1000.000");
+}
+
+TEST_F(ParamBarCoreTest, AnEditOverSeveralRowsIsRefusedForAllWhenOneRowIsRefused) {
+    // c = -5000 leaves CH001 and CH002 at 2500 mV with -2500, CH003 at 5000
+    // mV with 0: the third row refuses the edit.
+    for (int ch : {0, 1}) {
+        g_ChannelTable[ch].rangeIndex = 1;
+        ApplyFullScaleRange(g_ChannelTable[ch]);
+    }
+    m_host.triggers.m_fTriggerLevel[0] = 0.5f;
+    m_host.triggers.m_fTriggerValue[0] = 1250.0f;
+    ClickRows(1, 3, 6);
+    m_bar.OnEditKillFocus("-5000");
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "CH003的满度值将为零，满度值须为不等于零的有限数值，请重新设置");
+    for (int ch : {0, 1, 2}) EXPECT_FLOAT_EQ(g_ChannelTable[ch].quadC, 0.0f) << ch;
+    EXPECT_FLOAT_EQ(g_ChannelTable[0].fullScale, 2500.0f);
+    EXPECT_FLOAT_EQ(m_host.triggers.m_fTriggerValue[0], 1250.0f);
+    EXPECT_EQ(m_bar.TextMatrix(1, 6), "0.000");
+    EXPECT_EQ(m_host.saves, 0);
+
+    // The next commit writes what the table holds: rows 1 and 2 unchanged.
+    m_host.unitsFile = WriteUnits("[EngineerUnits]\r\nTotalUnits=1\r\n[UNIT1]\r\nEU=kN\r\n");
+    Choose(5, 3, 0);
+    EXPECT_EQ(m_host.saves, 1);
+    for (int ch : {0, 1, 2}) EXPECT_FLOAT_EQ(g_ChannelTable[ch].quadC, 0.0f) << ch;
+
+    // On the alarm tab a limit above one row's full scale refuses every row.
+    g_ChannelTable[2].rangeIndex = 2;  // 1000 mV
+    ApplyFullScaleRange(g_ChannelTable[2]);
+    m_bar.OnTabSelChange(kAlarmTab);
+    m_sink.texts.clear();
+    ClickRows(1, 3, 3);
+    m_bar.OnEditKillFocus("1500");
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "突变增量超出通道的满度值，请重新设置");
+    for (int ch : {0, 1, 2}) EXPECT_FLOAT_EQ(g_ChannelTable[ch].jumpIncrement, 100.0f) << ch;
+    EXPECT_EQ(m_host.saves, 1);
+    EXPECT_EQ(m_host.waitDepth, 0);
+}
+
+TEST_F(ParamBarCoreTest, ARangeForSeveralRowsMapsByValueIntoEachRowsTypeList) {
+    // The strain type shares 1000 mV (its index 1) and 50 mV (its index 0)
+    // with the voltage type (indices 2 and 3), and has no 2500 mV.
+    g_pChannelTypes[1].fullVoltage = {"50=0", "1000=1", "5=2"};
+    MakeStrain(15);  // CH016 takes its range on the strain tab
+    m_bar.Refresh();
+    // The whole column, from its title.
+    m_bar.OnGridClick(1, 5, 16, 5);
+    ASSERT_EQ(m_bar.OpenEditor(), Editor::List);
+    m_bar.OnListSelChange(2);  // 1000 mV
+    for (int c = 0; c < 15; ++c) {
+        EXPECT_EQ(g_ChannelTable[c].rangeIndex, c < 8 ? 2 : 1) << c;
+        EXPECT_FLOAT_EQ(g_ChannelTable[c].rangeVoltage, 1000.0f) << c;
+        EXPECT_FLOAT_EQ(g_ChannelTable[c].fullScale, 1000.0f) << c;
+    }
+    EXPECT_EQ(g_ChannelTable[15].rangeIndex, 0) << "the strain channel is skipped";
+    EXPECT_EQ(m_host.sent.size(), 15u);
+    EXPECT_TRUE(m_sink.texts.empty());
+
+    // 2500 mV: the strain-type rows keep their range and are named once.
+    m_host.sent.clear();
+    m_bar.OnGridClick(1, 5, 16, 5);
+    m_bar.OnListSelChange(1);
+    for (int c = 0; c < 15; ++c) EXPECT_EQ(g_ChannelTable[c].rangeIndex, c < 8 ? 1 : 1) << c;
+    for (int c = 8; c < 15; ++c) EXPECT_FLOAT_EQ(g_ChannelTable[c].fullScale, 1000.0f) << c;
+    for (int c = 0; c < 8; ++c) EXPECT_FLOAT_EQ(g_ChannelTable[c].fullScale, 2500.0f) << c;
+    EXPECT_EQ(m_host.sent, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "以下通道的类型没有2500mV的量程，满度值未更改："
+                               "CH009、CH010、CH011、CH012、CH013、CH014、CH015");
+    EXPECT_EQ(m_host.saves, 2);
+
+    // The strain tab maps the same way: CH001 made strain, with CH016.
+    MakeStrain(0);
+    m_bar.OnTabSelChange(kStrainTab);
+    ASSERT_EQ(m_bar.Rows(), 3);
+    m_sink.texts.clear();
+    g_ChannelTable[15].rangeIndex = 1;
+    m_bar.OnGridClick(1, 10, 2, 10);  // anchored on CH001, the voltage type
+    ASSERT_EQ(m_bar.OpenEditor(), Editor::List);
+    m_bar.OnListSelChange(3);  // 50 mV
+    EXPECT_EQ(g_ChannelTable[15].rangeIndex, 0) << "50 mV is the strain type's index 0";
+    EXPECT_FLOAT_EQ(g_ChannelTable[15].rangeVoltage, 50.0f);
+    EXPECT_EQ(g_ChannelTable[0].rangeIndex, 3);
+    EXPECT_FLOAT_EQ(g_ChannelTable[0].rangeVoltage, 50.0f);
+    EXPECT_TRUE(m_sink.texts.empty());
+}
+
+TEST_F(ParamBarCoreTest, TheTriggerValueFollowsEveryFullScaleChange) {
+    // Level 0.5 everywhere; CH009 (position 8) is a strain channel of the
+    // strain type with bridge 2 (方式2): 1000 με per mV at K = 2, 500 at K = 4.
+    for (int k = 0; k < 16; ++k) m_host.triggers.m_fTriggerLevel[k] = 0.5f;
+    g_ChannelTable[8].bridgeType = 1;
+    MakeStrain(8);
+    struct Case {
+        int tab, row, col;
+        const char* text;  // typed; nullptr: list item `item`
+        int item;
+        int position;
+        float fullScale;
+    } cases[] = {
+        {kParamTab, 2, 4, "2", 0, 1, 10000.0f},        // b: 2 x 5000
+        {kParamTab, 2, 6, "100", 0, 1, 10100.0f},      // c
+        {kParamTab, 2, 7, "0.0001", 0, 1, 12600.0f},   // a: 1e-4 x 5000² = 2500
+        {kParamTab, 3, 5, nullptr, 3, 2, 50.0f},       // range 50 mV
+        {kParamTab, 10, 2, nullptr, kKindStrain, 9, 20000.0f},  // kind: 20 mV x 1000
+        {kStrainTab, 1, 10, nullptr, 2, 8, 5000.0f},   // strain range 5 mV x 1000
+        {kStrainTab, 1, 5, "4", 0, 8, 2500.0f},        // gauge factor: 5 mV x 500
+    };
+    for (const Case& c : cases) {
+        m_bar.OnTabSelChange(c.tab);
+        if (c.text)
+            Type(c.row, c.col, c.text);
+        else
+            Choose(c.row, c.col, c.item);
+        const int ch = g_channelList[c.position];
+        EXPECT_NEAR(g_ChannelTable[ch].fullScale, c.fullScale, c.fullScale * 1e-6) << c.tab << "/" << c.col;
+        EXPECT_NEAR(m_host.triggers.m_fTriggerValue[c.position], 0.5f * c.fullScale, c.fullScale * 1e-6)
+            << c.tab << "/" << c.col;
+        EXPECT_EQ(m_host.triggers.m_strTriggerValue[c.position], StrFormat("%.0f", 0.5 * c.fullScale));
+    }
+    EXPECT_TRUE(m_sink.texts.empty());
 }
 
 TEST_F(ParamBarCoreTest, BChangesTheFullScaleAndTheTriggerValueFollowsIt) {
@@ -547,7 +767,9 @@ TEST_F(ParamBarCoreTest, AlarmValuesAboveTheFullScaleAreRefusedWithTheirMessage)
 
     m_sink.texts.clear();
     Type(1, 4, "-1");
-    EXPECT_TRUE(m_sink.texts.empty()) << "a negative limit is refused silently";
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], "警戒上限须为0到1e12之间的数值，请重新输入");
+    EXPECT_FLOAT_EQ(g_ChannelTable[0].alarmUpperLimit, 1000.0f);
     Type(1, 4, "4000");
     EXPECT_FLOAT_EQ(g_ChannelTable[0].alarmUpperLimit, 4000.0f);
     EXPECT_EQ(m_bar.TextMatrix(1, 4), "4000.000");

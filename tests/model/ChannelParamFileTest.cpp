@@ -173,6 +173,25 @@ TEST_F(ChannelParamFileTest, StrainChannelTakesItsFactorFromTheBridge) {
     EXPECT_FLOAT_EQ(r.fullScale, 5000.0f * 1000.0f);
 }
 
+TEST_F(ChannelParamFileTest, StrainFullScaleReadsAsTheBarShowedIt) {
+    // Bridge 方式1 at 120 ohm and K = 2: a factor of 999.99994 in single
+    // precision, so 1000 mV give 999999.94 unrounded; the bar shows 1000000.
+    ChannelRecord& s = g_ChannelTable[4];
+    s.kind = kKindStrain;
+    s.bridgeType = 0;
+    s.gaugeResistance = 120.0f;
+    s.gaugeFactor = 2.0f;
+    s.leadResistance = 0.0f;
+    s.rangeIndex = 0;  // 1000 mV
+    ASSERT_TRUE(ApplyStrainRange(s));
+    EXPECT_EQ(s.fullScale, 1000000.0f);
+    const std::string path = WriteAndSpoil("VQ6052.chn");
+    ASSERT_EQ(ReadChannelParamFile(path, kFirst, kLast, &pulse), 1);
+    EXPECT_EQ(g_ChannelTable[4].fullScale, 1000000.0f);
+    EXPECT_EQ(g_ChannelTable[4].lineScale, 1.0f);
+    EXPECT_FLOAT_EQ(g_ChannelTable[4].strainPerCount, 1000.0f / 8192.0f * 1000.0f);
+}
+
 TEST_F(ChannelParamFileTest, TypeComesFromTheHardwareNotTheFile) {
     const std::string path = WriteAndSpoil("VQ6052.chn");
     std::string bytes = ReadBytes(path);

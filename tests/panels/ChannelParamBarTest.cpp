@@ -55,6 +55,29 @@ protected:
         auto* item = Grid()->item(row, col);
         return item ? item->text() : QString();
     }
+    std::string DefaultFile() const { return JoinPath(m_programDir, kDefaultChannelFileName); }
+    // Channel `channel`'s record as the default channel file holds it.
+    ChannelRecord StoredRecord(int channel) const {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(DefaultFile(), &bytes));
+        ChannelRecord r;
+        const size_t at = kChannelParamRecordOffset + size_t(kChannelParamEntryBytes) * channel;
+        if (bytes.size() >= at + sizeof r) std::memcpy(&r, bytes.data() + at, sizeof r);
+        return r;
+    }
+    // Rows first..last of a column selected as the user drags over them,
+    // the edit or list then open on the first.
+    void SelectRows(int first, int last, int col) {
+        ClickCell(first, col);
+        QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCenter(last, col));
+        QApplication::processEvents();
+    }
+    void ChooseItem(int index) {
+        ASSERT_TRUE(m_bar->List()->isVisible());
+        m_bar->List()->setCurrentIndex(index);
+        emit m_bar->List()->activated(index);
+        QApplication::processEvents();
+    }
     float StoredQuadB(int channel) const {
         std::string bytes;
         EXPECT_TRUE(ReadWholeFile(JoinPath(m_programDir, kDefaultChannelFileName), &bytes));
@@ -207,6 +230,125 @@ TEST_F(ChannelParamBarTest, RepeatModeCarriesAValueToTheRemainingRows) {
     ASSERT_TRUE(m_bar->Core().RepeatForRemaining());
     TypeIntoCell(13, 6, QStringLiteral("0.5"));
     for (int k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(g_ChannelTable[k].quadA, k >= 13 ? 0.5f : 0.0f) << k;
+}
+
+TEST_F(ChannelParamBarTest, EditsReachTheDefaultChannelFileAndARefusedOneLeavesFileAndTableAlone) {
+    // Grid rows and columns as shown (row 0 is CH001); values as typed or as
+    // the range of the list item.
+    struct Case {
+        int tab, row, col;
+        const char* text;  // nullptr: list item `item`
+        int item;
+        int channel;
+        float ChannelRecord::*field;
+        float stored;
+        float fullScale;
+    } cases[] = {
+        {0, 0, 3, "0.0125", 0, 0, &ChannelRecord::quadB, 0.0125f, 62.5f},
+        {0, 1, 4, nullptr, 1, 1, &ChannelRecord::rangeVoltage, 2500.0f, 2500.0f},
+        {0, 1, 5, "-12.5", 0, 1, &ChannelRecord::quadC, -12.5f, 2487.5f},
+        {0, 2, 6, "0.0002", 0, 2, &ChannelRecord::quadA, 0.0002f, 10000.0f},  // 2e-4 x 5000² + 5000
+        {2, 3, 2, "33.3", 0, 3, &ChannelRecord::jumpIncrement, 33.3f, 5000.0f},
+        {2, 4, 3, "4321.5", 0, 4, &ChannelRecord::alarmUpperLimit, 4321.5f, 5000.0f},
+    };
+    for (const Case& c : cases) {
+        m_bar->Tabs()->setCurrentIndex(c.tab);
+        if (c.text) {
+            TypeIntoCell(c.row, c.col, QString::fromUtf8(c.text));
+        } else {
+            ClickCell(c.row, c.col);
+            ChooseItem(c.item);
+        }
+        const ChannelRecord stored = StoredRecord(c.channel);
+        EXPECT_EQ(stored.*c.field, c.stored) << c.tab << "/" << c.col;
+        EXPECT_EQ(g_ChannelTable[c.channel].*c.field, c.stored) << c.tab << "/" << c.col;
+        EXPECT_FLOAT_EQ(stored.fullScale, c.fullScale) << c.tab << "/" << c.col;
+    }
+    EXPECT_TRUE(m_sink.boxes.empty());
+
+    // c = -2500 over CH002 to CH004: CH002 (2500 mV, c -12.5) and CH004
+    // would do, CH003 (5000 mV with a = 2e-4) too, but CH002 ... CH004 at
+    // -2500 + 2500 = 0 for CH002 refuses the whole edit.
+    m_bar->Tabs()->setCurrentIndex(0);
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(DefaultFile(), &before));
+    ChannelRecord table[3];
+    for (int i = 0; i < 3; ++i) table[i] = g_ChannelTable[1 + i];
+    SelectRows(1, 3, 5);
+    ASSERT_TRUE(m_bar->Edit()->isVisible());
+    EXPECT_EQ(m_bar->Core().FirstSelectedRow(), 2);
+    EXPECT_EQ(m_bar->Core().LastSelectedRow(), 4);
+    QTest::keyClicks(m_bar->Edit(), QStringLiteral("-2500"));
+    QTest::keyClick(m_bar->Edit(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_sink.Saw("CH002的满度值将为零，满度值须为不等于零的有限数值，请重新设置"));
+    std::string after;
+    ASSERT_TRUE(ReadWholeFile(DefaultFile(), &after));
+    EXPECT_TRUE(after == before) << "the file is not written";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(std::memcmp(&g_ChannelTable[1 + i], &table[i], sizeof(ChannelRecord)), 0) << i;
+    EXPECT_EQ(Cell(1, 5), QStringLiteral("-12.500"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(ChannelParamBarTest, ARangeForTheWholeColumnMapsByValueIntoBothChannelTypes) {
+    // CH001..CH008 are of the voltage type (5000, 2500, 1000, 500 mV),
+    // CH009..CH016 of the strain type (20, 10, 5 mV): 500 mV is only the
+    // first type's.
+    m_bus->ClearLog();
+    Grid()->horizontalHeader()->sectionClicked(4);
+    QApplication::processEvents();
+    ChooseItem(3);
+    for (int c = 0; c < 16; ++c) {
+        const ChannelRecord stored = StoredRecord(c);
+        EXPECT_EQ(g_ChannelTable[c].rangeIndex, c < 8 ? 3 : 0) << c;
+        EXPECT_EQ(stored.rangeIndex, c < 8 ? 3 : 0) << c;
+        EXPECT_FLOAT_EQ(stored.fullScale, c < 8 ? 500.0f : 20.0f) << c;
+    }
+    EXPECT_EQ(CountLog("WRITE_COMMAND 76 06 72"), 8) << "only the changed channels are sent";
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "以下通道的类型没有500mV的量程，满度值未更改："
+                                    "CH009、CH010、CH011、CH012、CH013、CH014、CH015、CH016");
+    // What the next start reads back.
+    ASSERT_EQ(Frame()->ReadChannelParamFile(DefaultFile()), 1);
+    EXPECT_EQ(g_ChannelTable[8].rangeIndex, 0);
+    EXPECT_FLOAT_EQ(g_ChannelTable[8].fullScale, 20.0f);
+    EXPECT_FLOAT_EQ(g_ChannelTable[0].fullScale, 500.0f);
+}
+
+TEST_F(ChannelParamBarTest, AStrainFullScaleReadsTheSameAfterTheChannelFileIsReadAgain) {
+    // CH001 at 1000 mV made a strain channel (方式1, 120 ohm, K = 2):
+    // 1000 με per mV.
+    ClickCell(0, 4);
+    ChooseItem(2);
+    ClickCell(0, 1);
+    ChooseItem(kKindStrain);
+    EXPECT_EQ(Cell(0, 4), QStringLiteral("1000000.000"));
+    EXPECT_EQ(StoredRecord(0).fullScale, 1000000.0f);
+    ASSERT_EQ(Frame()->ReadChannelParamFile(DefaultFile()), 1);
+    Frame()->RefreshParamBar();
+    EXPECT_EQ(Cell(0, 4), QStringLiteral("1000000.000"));
+    m_bar->Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(Grid()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, 9), QStringLiteral("1000000.000"));
+}
+
+TEST_F(ChannelParamBarTest, AFirstStartGivesEachChannelTheFirstRangeOfItsOwnType) {
+    // No channel file before this start: the strain modules' channels show
+    // and convert with their 20 mV range, not the built-in 5000 mV.
+    for (int c : {0, 8, 15}) {
+        const ChannelRecord& r = g_ChannelTable[c];
+        const float range = c < 8 ? 5000.0f : 20.0f;
+        EXPECT_EQ(r.rangeIndex, 0) << c;
+        EXPECT_FLOAT_EQ(r.rangeVoltage, range) << c;
+        EXPECT_FLOAT_EQ(r.fullScale, range) << c;
+        EXPECT_FLOAT_EQ(r.voltsPerCount, range / 8192.0f) << c;
+        EXPECT_FLOAT_EQ(StoredRecord(c).fullScale, range) << c;
+    }
+    EXPECT_EQ(Cell(8, 4), QStringLiteral("20.000"));
+    ClickCell(8, 4);
+    ASSERT_TRUE(m_bar->List()->isVisible());
+    EXPECT_EQ(m_bar->List()->currentText(), QStringLiteral("20.000"));
 }
 
 }  // namespace

@@ -178,7 +178,16 @@ int CMainFrame::SaveDefaultChannelFile() {
 int CMainFrame::ReadZeroFile(const std::string& path) { return ::ReadZeroFile(path, m_nMaxADBase); }
 
 void CMainFrame::ReadTriggerFile() {
-    CTriggerTable::ReadTriggerFile(GetTriggerFilePath(m_pApp->m_strProgramDir), g_channelCount);
+    const int count = std::clamp<int>(g_channelCount, 0, kMaxChannels);
+    if (!CTriggerTable::ReadTriggerFile(GetTriggerFilePath(m_pApp->m_strProgramDir), count)) return;
+    // The file keeps a value only as its rounded text: the value is the level
+    // of the channel's full scale ("0" for 1% of 3 would fire on any sample).
+    for (int k = 0; k < count; ++k) {
+        const int c = g_channelList[k];
+        if (c < 0 || c >= kMaxChannels) continue;
+        m_fTriggerValue[k] = m_fTriggerLevel[k] * g_ChannelTable[c].fullScale;
+        m_strTriggerValue[k] = StrFormat("%.0f", static_cast<double>(m_fTriggerValue[k]));
+    }
 }
 
 void CMainFrame::WriteTriggerFile() {

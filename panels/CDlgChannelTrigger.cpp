@@ -211,9 +211,11 @@ void CDlgChannelTrigger::OnOK() {
     const int n = std::min<int>(std::min<int>(g_channelCount, kMaxChannels), m_grid->rowCount());
     for (int k = 0; k < n; ++k) {
         m_bOn[k] = CellText(k, kColOn) == kTriggerYes ? 1 : 0;
-        m_strValue[k] = CellText(k, kColValue);
-        m_fValue[k] = static_cast<float>(CAtof(m_strValue[k]));
         m_fLevel[k] = TriggerLevelFromText(CellText(k, kColLevel));
+        // The value from the level, not from its rounded text: 1% of a full
+        // scale of 3 is 0.03, where "0" would fire on any positive sample.
+        m_fValue[k] = FullScaleAt(k) * m_fLevel[k];
+        m_strValue[k] = TriggerValueText(FullScaleAt(k), m_fLevel[k]);
     }
     for (int k = 0; k < n; ++k) {
         f.m_bTriggerOn[k] = m_bOn[k];

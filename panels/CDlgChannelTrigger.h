@@ -8,8 +8,9 @@
 //
 // Opening fills the value texts that are empty straight into the frame (they
 // stay when the dialog is cancelled); OK copies the grid back into the
-// frame's table and turns the channel-trigger mode on when any channel takes
-// part. Positions beyond the active set keep their values.
+// frame's table, each value computed as level x full scale (its text is that
+// value rounded), and turns the channel-trigger mode on when any channel
+// takes part. Positions beyond the active set keep their values.
 //
 // Owns its controls; made on the stack by the frame's command, which runs it
 // only while neither a recording nor a playback reads the table.

@@ -37,7 +37,7 @@ std::vector<std::string> Items(const QComboBox* c) {
 }  // namespace
 
 CDlgSampleParam::CDlgSampleParam(CMainFrame* frame) : QDialog(frame), m_pFrame(frame) {
-    DialogUnits::SetupDialog(this, 252, 185, "采样参数", 9);
+    DialogUnits::SetupDialog(this, 252, 195, "采样参数", 9);
 
     AddLabel(this, "采样频率", Rect(12, 14, 36, 9));
     m_frequency = new QComboBox(this);
@@ -65,8 +65,11 @@ CDlgSampleParam::CDlgSampleParam(CMainFrame* frame) : QDialog(frame), m_pFrame(f
     m_compressTime->installEventFilter(this);
     AddLabel(this, "S", Rect(231, 46, 8, 9));
 
+    // The limits stand one above the other, each unit label with the rest of
+    // the row to itself: a unit of the longest length (15 bytes) fits beside
+    // its edit.
     auto* alarmGroup = new QGroupBox(this);
-    alarmGroup->setGeometry(Rect(7, 72, 238, 82));
+    alarmGroup->setGeometry(Rect(7, 72, 238, 92));
     m_alarm = new QCheckBox(QStringLiteral("报警参数"), this);
     m_alarm->setGeometry(Rect(14, 70, 46, 10));
     AddLabel(this, "报警通道", Rect(14, 89, 44, 9));
@@ -78,21 +81,21 @@ CDlgSampleParam::CDlgSampleParam(CMainFrame* frame) : QDialog(frame), m_pFrame(f
     AddLabel(this, "拉、扭上限", Rect(14, 110, 44, 9));
     m_upper = new QLineEdit(this);
     m_upper->setGeometry(Rect(60, 107, 44, 13));
-    m_upperUnit = AddLabel(this, "mV", Rect(106, 110, 18, 9));
-    AddLabel(this, "压、扭下限", Rect(126, 110, 52, 9));
+    m_upperUnit = AddLabel(this, "mV", Rect(106, 110, 136, 9));
+    AddLabel(this, "压、扭下限", Rect(14, 127, 44, 9));
     m_lower = new QLineEdit(this);
-    m_lower->setGeometry(Rect(180, 107, 44, 13));
-    m_lowerUnit = AddLabel(this, "mV", Rect(226, 110, 18, 9));
-    AddLabel(this, "持续报警时间", Rect(14, 131, 52, 9));
+    m_lower->setGeometry(Rect(60, 124, 44, 13));
+    m_lowerUnit = AddLabel(this, "mV", Rect(106, 127, 136, 9));
+    AddLabel(this, "持续报警时间", Rect(14, 144, 52, 9));
     m_duration = new QLineEdit(this);
-    m_duration->setGeometry(Rect(68, 128, 44, 13));
-    AddLabel(this, "S", Rect(114, 131, 8, 9));
+    m_duration->setGeometry(Rect(68, 141, 44, 13));
+    AddLabel(this, "S", Rect(114, 144, 8, 9));
 
     m_ok = new QPushButton(QStringLiteral("确认"), this);
-    m_ok->setGeometry(Rect(62, 163, 50, 14));
+    m_ok->setGeometry(Rect(62, 173, 50, 14));
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("退出"), this);
-    m_cancel->setGeometry(Rect(140, 163, 50, 14));
+    m_cancel->setGeometry(Rect(140, 173, 50, 14));
 
     connect(m_ok, &QPushButton::clicked, this, &CDlgSampleParam::OnOK);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -164,11 +167,10 @@ void CDlgSampleParam::OnInitDialog() {
     const int levels = std::min<int>(f.m_nFrequencyLevelCount, static_cast<int>(f.m_pFrequencyTexts.size()));
     for (int i = 0; i < levels; ++i)
         m_frequency->addItem(QString::fromStdString(FrequencyItemText(f.m_pFrequencyTexts[static_cast<size_t>(i)])));
-    // 3.
-    if (f.m_bNoProject)
-        m_frequency->setCurrentIndex(m_nFrequencyIndex >= 0 && m_nFrequencyIndex < levels ? m_nFrequencyIndex : -1);
-    else
-        m_frequency->setCurrentIndex(FindItemByPrefix(Items(m_frequency), FrequencyItemText(m_fFrequency)));
+    // 3. By the stored index, not by the item's wording: OK then keeps the
+    // frequency the dialog opened with.
+    const std::vector<std::string> texts(f.m_pFrequencyTexts.begin(), f.m_pFrequencyTexts.begin() + levels);
+    m_frequency->setCurrentIndex(PreselectFrequency(texts, m_nFrequencyIndex, m_fFrequency, f.m_bNoProject));
     // 4. An interval the list does not offer is replaced at once.
     m_fGlitchInterval = f.m_fBreakInterval;
     int glitch = FindItemByPrefix(Items(m_glitch), GlitchIntervalPrefix(m_fGlitchInterval));

@@ -21,6 +21,18 @@ const std::vector<std::string>& GlitchIntervalItems() {
 
 std::string GlitchIntervalPrefix(float seconds) { return StrFormat("%.1fs", static_cast<double>(seconds)); }
 
+int PreselectFrequency(const std::vector<std::string>& hertzTexts, int index, float frequency,
+                       bool noProject) {
+    const int n = static_cast<int>(hertzTexts.size());
+    const bool indexValid = index >= 0 && index < n;
+    auto frequencyOf = [&](int i) { return static_cast<float>(CAtof(hertzTexts[static_cast<size_t>(i)])); };
+    if (noProject) return indexValid ? index : -1;
+    if (indexValid && frequencyOf(index) == frequency) return index;
+    for (int i = 0; i < n; ++i)
+        if (frequencyOf(i) == frequency) return i;
+    return -1;
+}
+
 int FindItemByPrefix(const std::vector<std::string>& items, const std::string& prefix) {
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].compare(0, prefix.size(), prefix) == 0) return static_cast<int>(i);

@@ -21,6 +21,14 @@ const std::vector<std::string>& GlitchIntervalItems();
 // "%.1fs" of the interval, the prefix the dialog looks for in its list.
 std::string GlitchIntervalPrefix(float seconds);
 
+// The frequency item the dialog opens with, from the hardware's frequency
+// texts: in the no-project state the stored index; otherwise the stored index
+// when its frequency is the current one, else the first item of the current
+// frequency, else none (-1). Never chosen by the item's wording, which two
+// frequencies may share (1500 and 2000 Hz both read "2KHz").
+int PreselectFrequency(const std::vector<std::string>& hertzTexts, int index, float frequency,
+                       bool noProject);
+
 // Index of the first item that begins with `prefix`, or -1.
 int FindItemByPrefix(const std::vector<std::string>& items, const std::string& prefix);
 // Index of the first item equal to `text`, or -1.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "model/CTriggerTable.h"
+#include "model/ChannelParamFile.h"
 #include "panels/CDlgChannelTrigger.h"
 
 class ChannelTriggerDialogTest : public SettingsDialogTest {
@@ -113,8 +115,8 @@ TEST_F(ChannelTriggerDialogTest, RowChoicesAndWhatOkKeeps) {
     });
     EXPECT_EQ(f->m_bTriggerOn[0], 1);
     EXPECT_EQ(f->m_bTriggerOn[1], 1);
-    EXPECT_EQ(f->m_strTriggerValue[1], "0");
-    EXPECT_FLOAT_EQ(f->m_fTriggerValue[1], 0.0f);  // the text's value, not 0.03
+    EXPECT_EQ(f->m_strTriggerValue[1], "0");        // 0.03 shown rounded
+    EXPECT_FLOAT_EQ(f->m_fTriggerValue[1], 0.03f);  // 1% of 3, not the text's 0
     EXPECT_FLOAT_EQ(f->m_fTriggerLevel[1], 0.01f);
     EXPECT_EQ(f->m_bChannelTrigger, 1);
     EXPECT_EQ(f->m_bTriggerOn[kMaxChannels - 1], 1);
@@ -142,3 +144,70 @@ TEST_F(ChannelTriggerDialogTest, NotOpenedWhileARecordingReadsTheTable) {
     g_bSampling = false;
     EXPECT_EQ(m_nDialogs, 0);
 }
+
+TEST_F(ChannelTriggerDialogTest, OkStoresEachValueAsLevelTimesFullScale) {
+    // Full scales 5000, 3 and 200 (set up above).
+    CMainFrame* f = Frame();
+    f->m_strTriggerValue[2] = "77";  // an old text that no longer fits 25%
+    f->m_fTriggerLevel[2] = 0.25f;
+    struct Case {
+        int row;
+        const char* level;  // chosen in the dialog; nullptr: left as it is
+        float value;
+        const char* text;
+    } cases[] = {
+        {0, "3%", 150.0f, "150"},
+        {1, "7%", 0.21f, "0"},
+        {2, nullptr, 50.0f, "50"},
+    };
+    RunWithDialog(ID_TRIGGER_SETTINGS, [&](QDialog& d) {
+        CDlgChannelTrigger& dlg = Dlg(d);
+        for (const Case& c : cases) {
+            if (!c.level) continue;
+            dlg.m_grid->setCurrentCell(c.row, 3);
+            Choose(dlg, c.level);
+        }
+        dlg.m_ok->click();
+    });
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(f->m_fTriggerValue[c.row], c.value) << c.row;
+        EXPECT_EQ(f->m_strTriggerValue[c.row], c.text) << c.row;
+    }
+}
+
+namespace {
+
+// The trigger table as a new start of the program reads it back.
+class TriggerFileStartTest : public ShellTest {
+protected:
+    void TearDown() override {
+        CloseAndExit();
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(TriggerFileStartTest, AStartTakesEachValueAsLevelTimesFullScaleNotItsRoundedText) {
+    // CH001 with b = 0.0006: a full scale of 3 on its 5000 mV range.
+    for (int c = 0; c < kMaxChannels; ++c) SetDefaultChannelParam(c);
+    g_ChannelTable[0].quadB = 0.0006f;
+    ASSERT_EQ(WriteChannelParamFile(JoinPath(m_programDir, kDefaultChannelFileName)), 1);
+    CTriggerTable file;
+    file.m_bTriggerOn[0] = 1;
+    file.m_strTriggerValue[0] = "0";
+    file.m_fTriggerLevel[0] = 0.01f;
+    file.m_strTriggerValue[1] = "999";  // from a full scale the channel no longer has
+    file.m_fTriggerLevel[1] = 0.5f;
+    ASSERT_TRUE(file.WriteTriggerFile(GetTriggerFilePath(m_programDir), 2));
+
+    ASSERT_TRUE(Start());
+    CMainFrame* f = Frame();
+    ASSERT_GE(g_channelCount, 2);
+    ASSERT_FLOAT_EQ(g_ChannelTable[0].fullScale, 3.0f);
+    EXPECT_EQ(f->m_bTriggerOn[0], 1);
+    EXPECT_FLOAT_EQ(f->m_fTriggerValue[0], 0.03f);
+    EXPECT_EQ(f->m_strTriggerValue[0], "0");
+    EXPECT_FLOAT_EQ(f->m_fTriggerValue[1], 2500.0f);
+    EXPECT_EQ(f->m_strTriggerValue[1], "2500");
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -194,4 +195,72 @@ TEST_F(SampleParamDialogTest, SwitchToTensionClosesThePulseCounter) {
     EXPECT_EQ(f->m_nMeasureMode, 0);
     EXPECT_FALSE(f->m_bPulseWindowOpen);
     EXPECT_TRUE(f->m_pPulseDialog.isNull());
+}
+
+TEST_F(SampleParamDialogTest, TheStoredFrequencyIsPreselectedAndOkKeepsItWhenTwoItemsReadAlike) {
+    // 1500 and 2000 Hz both read "2KHz".
+    CMainFrame* f = Frame();
+    f->m_pFrequencyTexts = {"500", "1500", "2000", "2500"};
+    f->m_nFrequencyLevelCount = 4;
+    struct Case {
+        bool noProject;
+        int index;
+        float frequency;
+        int selected;       // the item the dialog opens with
+        int indexAfter;     // after OK
+        float frequencyAfter;
+    } cases[] = {
+        {true, 2, 2000.0f, 2, 2, 2000.0f},
+        {false, 2, 2000.0f, 2, 2, 2000.0f},
+        {false, 1, 1500.0f, 1, 1, 1500.0f},
+        // A reviewed project's frequency the stored index does not give:
+        // the item of that frequency.
+        {false, 0, 2000.0f, 2, 2, 2000.0f},
+        // One the list does not have: nothing chosen, the frequency stays.
+        {false, 1, 1800.0f, -1, 1, 1800.0f},
+    };
+    for (const Case& c : cases) {
+        f->m_bNoProject = c.noProject;
+        f->m_nFrequencyIndex = c.index;
+        f->m_fSampleFrequency = c.frequency;
+        RunWithDialog(ID_SAMPLING_PARAMETERS, [&](QDialog& d) {
+            CDlgSampleParam& dlg = Dlg(d);
+            EXPECT_EQ(dlg.m_frequency->itemText(1), "2KHz");
+            EXPECT_EQ(dlg.m_frequency->itemText(2), "2KHz");
+            EXPECT_EQ(dlg.m_frequency->currentIndex(), c.selected) << c.frequency;
+            Click(dlg.m_ok);
+        });
+        EXPECT_EQ(f->m_nFrequencyIndex, c.indexAfter) << c.frequency;
+        EXPECT_FLOAT_EQ(f->m_fSampleFrequency, c.frequencyAfter) << c.frequency;
+    }
+    f->m_bNoProject = true;
+}
+
+TEST_F(SampleParamDialogTest, AUnitOfTheLongestLengthFitsBesideItsEdit) {
+    // 15 bytes is what the channel record holds of a unit.
+    const char* units[] = {"WWWWWWWWWWWWWWW", "千牛顿每平方米m", "kN·m/s", "mV"};
+    ASSERT_GT(g_channelCount, 0);
+    Frame()->m_nAlarmChannel = g_channelList[0];
+    for (const char* unit : units) {
+        SetFixedText(g_ChannelTable[g_channelList[0]].unit, unit);
+        ASSERT_EQ(GetFixedText(g_ChannelTable[g_channelList[0]].unit), unit);
+        RunWithDialog(ID_SAMPLING_PARAMETERS, [&](QDialog& d) {
+            CDlgSampleParam& dlg = Dlg(d);
+            Shot(dlg, "sample_param_unit");
+            for (QLabel* label : {dlg.m_upperUnit, dlg.m_lowerUnit}) {
+                ASSERT_EQ(label->text().toStdString(), unit);
+                const QRect r = label->geometry();
+                EXPECT_GE(r.width(), label->fontMetrics().horizontalAdvance(label->text())) << unit;
+                EXPECT_LE(r.right(), dlg.width()) << unit;
+                // No other control of the dialog lies under the label.
+                for (QWidget* w : dlg.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+                    if (w == label || !w->isVisible() || qobject_cast<QGroupBox*>(w)) continue;
+                    EXPECT_FALSE(r.intersects(w->geometry()))
+                        << unit << " over " << w->metaObject()->className() << " "
+                        << (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text().toStdString() : "");
+                }
+            }
+            Click(dlg.m_cancel);
+        });
+    }
 }

@@ -194,6 +194,9 @@ void CMainFrame::OnClose() {
                 SaveSystemSettings(std::string());
                 SaveLayout(JoinPath(m_pApp->m_strProgramDir, "VQ6052.lyt"));
             }
+            // Quitting closes the open project: its windows with their marks,
+            // notes and bookmarks are kept as closing it would keep them.
+            if (m_bProjectOpen && m_bProjectHasData) SaveLayout(m_pApp->m_strLayoutFile);
             WriteTriggerFile();
             if (m_bProjectOpen) OfferToSavePendingCorrections();
             QByteArray state = saveState();

@@ -67,9 +67,11 @@ int CGraphViewMarks::CursorBufferIndex(const CGraphViewState& v) {
 }
 
 int CGraphViewMarks::AddMark(CGraphViewState& v, int w, int h) {
+    // The cursors' indexes count from the buffers' first sample; without a
+    // cursor the mark goes on the first shown sample.
     const int cursorIndex = CursorBufferIndex(v);
-    const int index = std::max(0, cursorIndex);
-    const int64_t wide = static_cast<int64_t>(v.NowStartData) + v.ScreenDataLeft + index;
+    const int64_t wide = static_cast<int64_t>(v.NowStartData) +
+                         (cursorIndex >= 0 ? cursorIndex : std::max(0, v.ScreenDataLeft));
     const int sample = static_cast<int>(std::clamp<int64_t>(wide, INT32_MIN, INT32_MAX));
     const int count = Held(v.MarkCount, CGraphViewState::kMaxMarks);
     v.MarkCount = count;
@@ -317,14 +319,15 @@ int CGraphViewMarks::FindBookmark(const CGraphViewState& v, int sample) {
 }
 
 int CGraphViewMarks::ToggleSample(const CGraphViewState& v) {
-    int index;
+    // Buffer indexes, like the cursors'.
+    int64_t index;
     if (v.CursorNumber == 1 || v.m_bCursor1Selected)
         index = v.CursorDataPosX1;
     else if (v.CursorNumber == 2)
         index = v.CursorDataPosX2;
     else
-        index = (v.ScreenDataRight - v.ScreenDataLeft + 1) / 2;
-    const int64_t s = static_cast<int64_t>(v.NowStartData) + v.ScreenDataLeft + index;
+        index = int64_t{v.ScreenDataLeft} + (int64_t{v.ScreenDataRight} - v.ScreenDataLeft + 1) / 2;
+    const int64_t s = static_cast<int64_t>(v.NowStartData) + index;
     return static_cast<int>(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
 }
 

@@ -34,7 +34,8 @@ public:
     // the X-Y cursor, cursor 1 (single mode or selected), cursor 2 (dual
     // mode); -1 when none applies.
     static int CursorBufferIndex(const CGraphViewState& v);
-    // Adds a mark at the cursor's sample with the cursor's values as its
+    // Adds a mark at the cursor's sample (NowStartData + its buffer index;
+    // the first shown sample without one) with the cursor's values as its
     // text. w and h: average character width and text height of the mark
     // font (the boxes' first size; drawing sizes them from their text).
     static int AddMark(CGraphViewState& v, int w, int h);
@@ -79,8 +80,8 @@ public:
     static BOOL InsertBookmark(CGraphViewState& v, int sample);
     static BOOL DeleteBookmarkAt(CGraphViewState& v, int index);
     static int FindBookmark(const CGraphViewState& v, int sample);
-    // The sample the toggle command takes: the cursor's, else the middle of
-    // the window.
+    // The sample the toggle command takes: the cursor's (NowStartData + its
+    // buffer index), else the middle of the shown window.
     static int ToggleSample(const CGraphViewState& v);
     // Removes the bookmark at the sample or inserts one. kRefused with 64.
     static int ToggleBookmark(CGraphViewState& v, int sample);

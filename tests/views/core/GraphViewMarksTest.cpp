@@ -41,11 +41,13 @@ TEST_F(GraphViewMarks, MarkTakesTheCursorSampleAndValues) {
         int expectedSample;
         const char* text;
     } cases[] = {
-        {"single cursor", 0, 1, false, 2000 + 10 + 7, "X: 1.50\r\nY: -2.25"},
-        {"dual, cursor 1 selected", 0, 2, true, 2000 + 10 + 7, "X: 1.50\r\nY: -2.25"},
-        {"dual, cursor 2", 0, 2, false, 2000 + 10 + 30, "X: 3.00\r\nY: 4.50"},
-        {"peak without a selection: window start", 0, 3, false, 2000 + 10, "Mark1"},
-        {"X-Y cursor", 1, 1, false, 2000 + 10 + 12, "X: 0.75\r\nY: 0.12"},
+        // The cursor indexes count from the buffers' start (NowStartData),
+        // not from the shown window's (ScreenDataLeft 10).
+        {"single cursor", 0, 1, false, 2000 + 17, "X: 1.50\r\nY: -2.25"},
+        {"dual, cursor 1 selected", 0, 2, true, 2000 + 17, "X: 1.50\r\nY: -2.25"},
+        {"dual, cursor 2", 0, 2, false, 2000 + 30, "X: 3.00\r\nY: 4.50"},
+        {"peak without a selection: first shown sample", 0, 3, false, 2000 + 10, "Mark1"},
+        {"X-Y cursor", 1, 1, false, 2000 + 12, "X: 0.75\r\nY: 0.12"},
     };
     for (const auto& c : cases) {
         V v;
@@ -54,7 +56,7 @@ TEST_F(GraphViewMarks, MarkTakesTheCursorSampleAndValues) {
         v.m_bCursor1Selected = c.cursor1Selected;
         v.NowStartData = 2000;
         v.ScreenDataLeft = 10;
-        v.CursorDataPosX1 = 7;
+        v.CursorDataPosX1 = 17;
         v.CursorDataPosX2 = 30;
         v.CursorData_XY = 12;
         v.m_fCursorX1 = 1.5f;
@@ -246,11 +248,14 @@ TEST_F(GraphViewMarks, ToggleSampleFromCursorOrWindowMiddle) {
     v.CursorDataPosX1 = 7;
     v.CursorDataPosX2 = 9;
     v.CursorNumber = 1;
-    EXPECT_EQ(M::ToggleSample(v), 1011);
+    EXPECT_EQ(M::ToggleSample(v), 1007);
     v.CursorNumber = 2;
-    EXPECT_EQ(M::ToggleSample(v), 1013);
+    EXPECT_EQ(M::ToggleSample(v), 1009);
+    v.m_bCursor1Selected = 1;
+    EXPECT_EQ(M::ToggleSample(v), 1007);
     v.CursorNumber = 0;
-    EXPECT_EQ(M::ToggleSample(v), 1004 + 510);
+    v.m_bCursor1Selected = 0;
+    EXPECT_EQ(M::ToggleSample(v), 1004 + 510);  // the middle of shown samples 1004..2023
 }
 
 TEST_F(GraphViewMarks, NextAndPreviousWrap) {

@@ -57,7 +57,9 @@ public:
                                 const std::string& filter) override {
         QFileDialog dlg(parent, QString::fromStdString(caption), QString(), QtFilter(filter));
         dlg.setAcceptMode(QFileDialog::AcceptSave);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
+        // The editor asks about the file it will really write, which gets
+        // ".vit" when the chosen name has no extension.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::string();
         return dlg.selectedFiles().front().toStdString();
     }

@@ -2,47 +2,28 @@
 
 #include <algorithm>
 
+#include "derived/CVirtualEval.h"
 #include "derived/CVirtualTable.h"
+#include "platform/Files.h"
 #include "platform/Numbers.h"
-#include "platform/Text.h"
 
 namespace {
 
-bool IsSingleCharToken(char c) {
-    return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/';
-}
-
 bool IsBracket(const FormulaToken& t) { return t.kind == '(' || t.kind == ')'; }
 
-// The words of a formula text as the evaluator splits it.
-std::vector<std::string> SplitWords(const std::string& text) {
-    std::vector<std::string> words;
-    std::string word;
-    auto finish = [&] {
-        if (!word.empty()) words.push_back(word);
-        word.clear();
-    };
-    for (char c : text) {
-        if (c == ' ') {
-            finish();
-        } else if (IsSingleCharToken(c)) {
-            finish();
-            words.emplace_back(1, c);
-        } else {
-            word.push_back(c);
-        }
+// The tokens of a formula text as the evaluator reads it, at most `limit`.
+std::vector<FormulaToken> TokensOf(const std::string& text, size_t limit) {
+    std::vector<FormulaToken> tokens;
+    for (const std::string& w : FormulaToken::SplitWords(text)) {
+        if (tokens.size() >= limit) break;
+        tokens.push_back(FormulaToken::FromWord(w));
     }
-    finish();
-    return words;
-}
-
-// The channel number a word names ("Ch" and a number of 1 or more), else 0.
-long long ChannelNumberOf(const std::string& word) {
-    if (word.size() < 2 || word[0] != 'C' || word[1] != 'h') return 0;
-    return CAtoi(word.substr(2));
+    return tokens;
 }
 
 }  // namespace
+
+std::string VirtualChannelName(int row) { return StrFormat("虚拟CH%03d", row); }
 
 // ---- the formula ------------------------------------------------------------
 
@@ -53,21 +34,15 @@ bool CVirtualChannelEditCore::EditToken(EditAction action, const FormulaToken& t
         return true;
     case kRemoveLast: {
         if (m_tokens.empty()) return false;
-        const std::string cut = m_tokens.back().GetText() + " ";
         m_tokens.pop_back();
-        if (m_formula.size() >= cut.size() &&
-            m_formula.compare(m_formula.size() - cut.size(), cut.size(), cut) == 0) {
-            m_formula.erase(m_formula.size() - cut.size());
-        } else {
-            // A formula taken from the list need not be written as the pad
-            // writes it ("2.5" for "2.500000"): cutting by length would cut
-            // into the token before.
-            m_formula.clear();
-            for (const FormulaToken& t : m_tokens) m_formula += t.GetText() + " ";
-        }
+        // Written again from the tokens: a formula taken from the list need
+        // not be written as the pad writes it ("2.500000" for "2.5"), and
+        // every token's text reads back as the token.
+        m_formula.clear();
+        for (const FormulaToken& t : m_tokens) m_formula += t.GetText() + " ";
         return true;
     }
-    case kAppend:
+    case kAppend: {
         if (static_cast<int>(m_tokens.size()) >= kMaxTokens) return false;
         if (token.GetEditClass() < 0) return false;
         if (!m_tokens.empty()) {
@@ -75,9 +50,15 @@ bool CVirtualChannelEditCore::EditToken(EditAction action, const FormulaToken& t
             if (!IsBracket(token) && !IsBracket(last) && token.GetEditClass() == last.GetEditClass())
                 return false;
         }
-        m_tokens.push_back(token);
-        m_formula += token.GetText() + " ";
+        // The tokens are what the text says: a negative constant after an
+        // operand reads as a subtraction, and is kept as one.
+        const std::string text = m_formula + token.GetText() + " ";
+        std::vector<FormulaToken> tokens = TokensOf(text, kMaxTokens + 1);
+        if (static_cast<int>(tokens.size()) > kMaxTokens) return false;
+        m_formula = text;
+        m_tokens = std::move(tokens);
         return true;
+    }
     }
     return false;
 }
@@ -89,58 +70,12 @@ void CVirtualChannelEditCore::ClearFormula() {
 
 void CVirtualChannelEditCore::SetFormula(const std::string& text) {
     m_formula = text;
-    m_tokens.clear();
-    for (const std::string& w : SplitWords(text)) {
-        if (static_cast<int>(m_tokens.size()) >= kMaxTokens) break;
-        FormulaToken t;
-        if (w.size() == 1 && IsSingleCharToken(w[0])) {
-            t.kind = w[0];
-        } else if (long long n = ChannelNumberOf(w); n >= 1) {
-            t.kind = FormulaToken::kChannel;
-            t.channel = static_cast<int32_t>(std::min<long long>(n, 0x7fffffff));
-        } else {
-            t.kind = FormulaToken::kConstant;
-            t.constant = static_cast<float>(CAtof(w));
-        }
-        m_tokens.push_back(t);
-    }
+    m_tokens = TokensOf(text, kMaxTokens);
 }
 
-bool CVirtualChannelEditCore::CheckFormula() const {
-    enum { kOperator = 0, kOperand = 1, kOpen = 2, kClose = 3 };
-    const int n = static_cast<int>(m_tokens.size());
-    int opened = 0;
-    int closed = 0;
-    // A missing neighbour counts as an operator.
-    auto classAt = [&](int i) { return i < 0 || i >= n ? kOperator : m_tokens[i].GetSyntaxClass(); };
-    for (int i = 0; i < n; ++i) {
-        const int c = classAt(i);
-        const int prev = classAt(i - 1);
-        const int next = classAt(i + 1);
-        switch (c) {
-        case kOperator:
-            if (i == 0 || i == n - 1) return false;
-            if (!(prev == kOperand || prev == kClose)) return false;
-            if (!(next == kOperand || next == kOpen)) return false;
-            break;
-        case kOpen:
-            if (next == kOperator || next == kClose) return false;
-            if (i > 0 && (prev == kOperand || prev == kClose)) return false;
-            ++opened;
-            break;
-        case kClose:
-            if (prev == kOperator || prev == kOpen) return false;
-            if (i < n - 1 && (next == kOperand || next == kOpen)) return false;
-            ++closed;
-            break;
-        case kOperand:
-            break;
-        default:
-            return false;
-        }
-        if (opened < closed) return false;
-    }
-    return opened == closed;
+bool CVirtualChannelEditCore::IsComputable(const std::string& text) {
+    CVirtualEval eval;
+    return eval.SetFormula(text);
 }
 
 // ---- the list ---------------------------------------------------------------
@@ -172,9 +107,14 @@ bool CVirtualChannelEditCore::FormulaFits() const {
     return m_formula.size() <= static_cast<size_t>(kMaxFormulaLength);
 }
 
+bool CVirtualChannelEditCore::FormulaAccepted() const {
+    return m_formula.find_first_not_of(' ') == std::string::npos || IsComputable(m_formula);
+}
+
 CVirtualChannelEditCore::AddResult CVirtualChannelEditCore::Add() {
     if (Count() >= kMaxRows) return kTooMany;
     if (!FormulaFits()) return kAddTooLong;
+    if (!FormulaAccepted()) return kAddFormulaError;
     Row r;
     r.formula = m_formula;
     r.enabled = true;
@@ -193,9 +133,9 @@ bool CVirtualChannelEditCore::DeleteSelected() {
 }
 
 CVirtualChannelEditCore::ModifyResult CVirtualChannelEditCore::Modify() {
-    if (!CheckFormula()) return kFormulaError;
     if (m_selected < 1 || m_selected > Count()) return kNoRow;
     if (!FormulaFits()) return kModifyTooLong;
+    if (!FormulaAccepted()) return kFormulaError;
     m_rows[static_cast<size_t>(m_selected - 1)].formula = m_formula;
     return kModified;
 }
@@ -231,21 +171,35 @@ void CVirtualChannelEditCore::FromRecords(const std::vector<VirtualChannelRecord
 // ---- set files and the range ---------------------------------------------
 
 bool CVirtualChannelEditCore::CheckChannelRange(const std::string& text, int first, int last) {
-    for (const std::string& w : SplitWords(text)) {
-        const long long n = ChannelNumberOf(w);
-        if (n >= 1 && (n - 1 < first || n - 1 > last)) return false;
+    for (const std::string& w : FormulaToken::SplitWords(text)) {
+        const FormulaToken t = FormulaToken::FromWord(w);
+        if (t.kind == FormulaToken::kChannel && (t.channel - 1 < first || t.channel - 1 > last)) return false;
     }
     return true;
 }
 
 std::string CVirtualChannelEditCore::ExportPath(const std::string& chosen) {
-    const size_t slash = chosen.find_last_of('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    std::string path = chosen.substr(0, nameStart) + ToLowerAscii(chosen.substr(nameStart));
-    const std::string ext = ".vit";
-    if (path.size() < ext.size() || path.compare(path.size() - ext.size(), ext.size(), ext) != 0)
-        path += ext;
-    return path;
+    // A dot that starts the name or ends it gives no extension.
+    const std::string name = GetFileName(chosen);
+    const size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && dot > 0 && dot + 1 < name.size()) return chosen;
+    return chosen + (dot + 1 == name.size() && dot > 0 ? "vit" : ".vit");
+}
+
+std::string CVirtualChannelEditCore::OverwriteQuestion(const std::string& path) {
+    return path + " 已存在。\n要替换它吗?";
+}
+
+std::string CVirtualChannelEditCore::UnparsedRowsText(const std::vector<int>& rows) const {
+    constexpr size_t kShown = 16;  // a box of 128 lines would not fit the screen
+    std::string text = "下列虚拟通道的运算公式解析错误，未计算：";
+    for (size_t i = 0; i < rows.size() && i < kShown; ++i) {
+        std::string formula = GetRow(rows[i]).formula;
+        while (!formula.empty() && formula.back() == ' ') formula.pop_back();
+        text += "\n" + VirtualChannelName(rows[i]) + "：" + (formula.empty() ? std::string("（空）") : formula);
+    }
+    if (rows.size() > kShown) text += StrFormat("\n……共%d个", static_cast<int>(rows.size()));
+    return text;
 }
 
 CVirtualChannelEditCore::ImportResult CVirtualChannelEditCore::Import(const std::string& path,

@@ -2,8 +2,9 @@
 // CVirtualChannelEditCore: what the virtual-channel editor keeps and decides,
 // without its controls: the formula being built on the calculator pad (its
 // tokens and its text), the list of virtual channels with their formula,
-// enabled mark and label, the selected row, the formula check of "修改", the
-// channel-range check of an imported set, and the name an exported set gets.
+// enabled mark and label, the selected row, the formula check of "增加" and
+// "修改" (the evaluator's own parse), the channel-range check of an imported
+// set, and the name an exported set gets.
 //
 // The dialog shows the list in its grid and the formula in its edit, and turns
 // a refusal (false) of the calculator into a beep and the others into the
@@ -26,6 +27,9 @@ inline const char* const kVirtualNoChannelText = "设置了并不存在的通道
 inline const char* const kVirtualFormulaTooLongText = "运算公式超过1023个字符，无法保存!";
 inline const char* const kVirtualDialogCaption = "VKT-3数据采集分析系统";
 
+// Virtual channel `row` (1-128) as the program shows it: "虚拟CH%03d".
+std::string VirtualChannelName(int row);
+
 class CVirtualChannelEditCore {
 public:
     static constexpr int kMaxTokens = 1000;
@@ -45,18 +49,19 @@ public:
     // formula, a 1001st token, or a token of the same edit class as the last
     // one when neither is a bracket (operator after operator, channel after
     // channel, constant after constant).
+    // The tokens are always those the text reads as: a negative constant
+    // keyed after an operand reads, and is kept, as a subtraction.
     bool EditToken(EditAction action, const FormulaToken& token = FormulaToken());
     // Every token's text and one blank, in order.
     const std::string& FormulaText() const { return m_formula; }
     const std::vector<FormulaToken>& Tokens() const { return m_tokens; }
     // The text becomes the current formula and is split into tokens as the
-    // evaluator splits it (blanks separate words; + - * / ( ) are tokens of
-    // their own; "Ch" and a number of 1 or more is a channel, any other word
-    // a constant). At most kMaxTokens tokens are kept.
+    // evaluator splits it (FormulaToken::SplitWords). At most kMaxTokens
+    // tokens are kept.
     void SetFormula(const std::string& text);
-    // The bracket and operator order of the tokens ("修改" refuses a formula
-    // that fails). An empty formula passes; operands are not checked.
-    bool CheckFormula() const;
+    // The evaluator parses the text: it will be computed. The formula check
+    // of "增加" and "修改", and of "应用" for every row.
+    static bool IsComputable(const std::string& text);
 
     // ---- the list ---------------------------------------------------------
     int Count() const { return static_cast<int>(m_rows.size()); }
@@ -70,17 +75,19 @@ public:
     // becomes the current one. Nothing when it is already selected.
     void SelectRow(int row);
     // "增加": a new row with the current formula, enabled, without a label,
-    // selected. Nothing changes at 128 rows, or when the formula is longer
-    // than a record keeps (stored cut, it would compute something else).
-    enum AddResult { kAdded, kTooMany, kAddTooLong };
+    // selected. Nothing changes at 128 rows, when the formula is longer than
+    // a record keeps (stored cut, it would compute something else) or when
+    // it does not parse. An empty formula is taken: a row to fill later.
+    enum AddResult { kAdded, kTooMany, kAddTooLong, kAddFormulaError };
     AddResult Add();
     // "删除" (after the question): the selected row goes; the current formula
     // is cleared; the first row is selected when rows remain. False when no
     // row is selected.
     bool DeleteSelected();
     enum ModifyResult { kModified, kFormulaError, kNoRow, kModifyTooLong };
-    // "修改": the current formula into the selected row, when it passes the
-    // check, a row is selected and the formula fits into a record.
+    // "修改": the current formula into the selected row, when a row is
+    // selected, the formula fits into a record and it parses (or is empty,
+    // which empties the row).
     ModifyResult Modify();
 
     // The list as table records (record i: channel number 128 + i, scale 1.0,
@@ -94,9 +101,9 @@ public:
     // Every channel word of the text ("Ch" and a number n of 1 or more) must
     // have n - 1 within first..last.
     static bool CheckChannelRange(const std::string& text, int first, int last);
-    // The path an exported set is written to: the file's name in lower case,
-    // with ".vit" appended when it does not end so (the folder is kept as it
-    // was chosen: file names are case-sensitive here).
+    // The path an exported set is written to: the chosen one as it was
+    // typed (file names are case-sensitive here), with ".vit" added when the
+    // name has no extension.
     static std::string ExportPath(const std::string& chosen);
 
     enum ImportResult { kImported, kEmpty, kDamaged, kBadChannel };
@@ -104,11 +111,18 @@ public:
     // kEmpty for a missing file (the list is emptied). kDamaged and
     // kBadChannel leave the list as it was.
     ImportResult Import(const std::string& path, int first, int last);
+    // The question before an existing set file is replaced.
+    static std::string OverwriteQuestion(const std::string& path);
+    // What "应用" says of the rows (1-based) whose formula does not parse
+    // and that it did not compute: each named with its formula.
+    std::string UnparsedRowsText(const std::vector<int>& rows) const;
+
     // "导出": the list written as a set file; false when it could not be.
     bool Export(const std::string& path) const;
 
 private:
     bool FormulaFits() const;
+    bool FormulaAccepted() const;
     void ClearFormula();
 
     std::vector<FormulaToken> m_tokens;

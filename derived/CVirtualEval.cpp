@@ -1,7 +1,6 @@
 #include "derived/CVirtualEval.h"
 
 #include "derived/VectorOp.h"
-#include "platform/Numbers.h"
 
 #include <algorithm>
 #include <climits>
@@ -11,11 +10,6 @@
 #include <string>
 
 namespace {
-
-bool IsSingleCharToken(char c)
-{
-    return c == '(' || c == ')' || c == '*' || c == '+' || c == '-' || c == '/';
-}
 
 int VectorOpOf(char op)
 {
@@ -76,54 +70,18 @@ bool CVirtualEval::Tokenise(std::string_view text)
 {
     if (text.size() > static_cast<size_t>(kMaxFormulaLength))
         return false;
-    std::string word;
-    auto addToken = [this](const FormulaToken& token) {
+    // The editor ends every text with a blank, but a typed or imported one
+    // may not: the last word counts all the same.
+    for (const std::string& word : FormulaToken::SplitWords(text)) {
+        if (word.size() > static_cast<size_t>(kMaxWordLength))
+            return false;
+        const FormulaToken token = FormulaToken::FromWord(word);
+        if (token.kind == FormulaToken::kChannel && token.channel > kMaxChannelNumber)
+            return false;
         if (m_tokens.size() >= static_cast<size_t>(kMaxTokens))
             return false;
         m_tokens.push_back(token);
-        return true;
-    };
-    auto finishWord = [&]() {
-        if (word.empty())
-            return true;
-        FormulaToken token;
-        long long number = word.size() >= 2 && word[0] == 'C' && word[1] == 'h'
-                               ? CAtoi(word.substr(2))
-                               : 0;
-        if (number >= 1) {
-            if (number > kMaxChannelNumber)
-                return false;
-            token.kind = FormulaToken::kChannel;
-            token.channel = static_cast<int32_t>(number);
-        } else {
-            token.kind = FormulaToken::kConstant;
-            token.constant = static_cast<float>(CAtof(word));
-        }
-        word.clear();
-        return addToken(token);
-    };
-
-    for (char c : text) {
-        if (c == ' ') {
-            if (!finishWord())
-                return false;
-        } else if (IsSingleCharToken(c)) {
-            if (!finishWord())
-                return false;
-            FormulaToken token;
-            token.kind = c;
-            if (!addToken(token))
-                return false;
-        } else {
-            if (word.size() >= static_cast<size_t>(kMaxWordLength))
-                return false;
-            word.push_back(c);
-        }
     }
-    // The editor ends every text with a blank, but a typed or imported one
-    // may not: the last word counts all the same.
-    if (!finishWord())
-        return false;
     m_formulaTokens = static_cast<int>(m_tokens.size());
     return true;
 }

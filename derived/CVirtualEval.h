@@ -4,8 +4,9 @@
 //
 // The formula text is blank-separated tokens as the editor writes them:
 // channel words "Ch" + the one-based global channel number (Ch05, Ch128),
-// constants ("2.500000"), + - * / and brackets. It is split into
-// FormulaToken entries, parsed into steps, and each step is one VectorOp pass
+// constants ("2.5", "-1e-07"; older sets "2.500000"), + - * / and brackets.
+// It is split into FormulaToken entries (FormulaToken::SplitWords: a '-'
+// where an operand is due is a number's sign), parsed into steps, and each step is one VectorOp pass
 // over the block into its own step buffer; the last buffer is the result.
 //
 // Input blocks: Evaluate gets an array of block pointers, entry k being the

@@ -21,7 +21,9 @@ VirtualComputeResult ComputeVirtualChannelFiles(const CVirtualTable& table,
                                                 const std::string& projectDir,
                                                 const std::string& projectName,
                                                 const int32_t* channelList, int channelCount,
-                                                const VirtualComputeProgress& progress) {
+                                                const VirtualComputeProgress& progress,
+                                                std::vector<int>* unparsed) {
+    if (unparsed) unparsed->clear();
     const int n = channelList ? std::clamp(channelCount, 0, kMaxChannels) : 0;
     if (n == 0) return VirtualComputeResult::kNoRecord;
 
@@ -57,7 +59,12 @@ VirtualComputeResult ComputeVirtualChannelFiles(const CVirtualTable& table,
     std::vector<CFile> outputs(static_cast<size_t>(count));
     for (int v = 0; v < count; ++v) {
         auto eval = std::make_unique<CVirtualEval>();
-        eval->SetFormula(table.GetRecord(v).GetFormula());
+        if (!eval->SetFormula(table.GetRecord(v).GetFormula())) {
+            // It would compute zeros or a copy of its first channel.
+            if (unparsed) unparsed->push_back(v);
+            evals.push_back(nullptr);
+            continue;
+        }
         eval->SetChannelList(channelList, n);
         eval->SetBlockLength(kBlock);
         evals.push_back(std::move(eval));
@@ -96,6 +103,7 @@ VirtualComputeResult ComputeVirtualChannelFiles(const CVirtualTable& table,
             ConvertBlockToEU(m, in, channelList[k]);
         }
         for (int v = 0; v < count; ++v) {
+            if (!evals[size_t(v)]) continue;
             evals[size_t(v)]->Evaluate(rows.data(), out.data(), m);
             CFile& f = outputs[size_t(v)];
             if (!f.Seek(kDataFileHeaderArea + int64_t(4) * kBlock * b) ||

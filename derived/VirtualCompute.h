@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CVirtualTable;
 
@@ -25,9 +26,11 @@ using VirtualComputeProgress = std::function<void(int done, int blocks)>;
 // channelList/channelCount: the project's channels (their files are project
 // name + channel label + ".tim"; channels whose record is not in use count as
 // zeros). The sample count is the first channel's header's, held to what its
-// file holds.
+// file holds. A record whose formula does not parse is not computed: its
+// ".vir" is left as it was and its index goes to *unparsed.
 VirtualComputeResult ComputeVirtualChannelFiles(const CVirtualTable& table,
                                                 const std::string& projectDir,
                                                 const std::string& projectName,
                                                 const int32_t* channelList, int channelCount,
-                                                const VirtualComputeProgress& progress = {});
+                                                const VirtualComputeProgress& progress = {},
+                                                std::vector<int>* unparsed = nullptr);

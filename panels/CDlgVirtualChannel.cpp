@@ -15,11 +15,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "derived/CVirtualTable.h"
 #include "derived/VirtualCompute.h"
 #include "model/ChannelModel.h"
 #include "panels/CVirtualChannelHost.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
@@ -211,7 +213,9 @@ void CDlgVirtualChannel::OnInitDialog() {
 
 bool CDlgVirtualChannel::ReadFields() {
     double v = 0.0;
-    if (!ParseWholeNumber(m_editConstant->text().toStdString(), &v)) {
+    // A constant must be a float the formula text can hold: "inf", "nan"
+    // and values past the float range are no constants.
+    if (!ParseWholeNumber(m_editConstant->text().toStdString(), &v) || !std::isfinite(static_cast<float>(v))) {
         VQMessageBox("请输入一个数字。", MsgButtons::Ok, MsgIcon::Warning);
         m_editConstant->setFocus();
         return false;
@@ -328,7 +332,15 @@ void CDlgVirtualChannel::OnAdd() {
     }
     if (!ReadFields()) return;
     const int previous = m_core.Selected();
-    if (m_core.Add() != CVirtualChannelEditCore::kAdded) {
+    switch (m_core.Add()) {
+    case CVirtualChannelEditCore::kAdded:
+        break;
+    case CVirtualChannelEditCore::kAddFormulaError:
+        VQMessageBox(VirtualChannelName(m_core.Count() + 1) + "：" + kVirtualFormulaErrorText, MsgButtons::Ok,
+                     MsgIcon::None);
+        return;
+    case CVirtualChannelEditCore::kTooMany:
+    case CVirtualChannelEditCore::kAddTooLong:
         VQMessageBox(kVirtualFormulaTooLongText, MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
@@ -357,7 +369,8 @@ void CDlgVirtualChannel::OnModify() {
     if (!ReadFields()) return;
     switch (m_core.Modify()) {
     case CVirtualChannelEditCore::kFormulaError:
-        VQMessageBox(kVirtualFormulaErrorText, MsgButtons::Ok, MsgIcon::None);
+        VQMessageBox(VirtualChannelName(m_core.Selected()) + "：" + kVirtualFormulaErrorText, MsgButtons::Ok,
+                     MsgIcon::None);
         return;
     case CVirtualChannelEditCore::kNoRow:
         VQMessageBox(kVirtualRowDeletedText, MsgButtons::Ok, MsgIcon::None);
@@ -383,16 +396,23 @@ void CDlgVirtualChannel::OnApply() {
     table.SetCount(m_nCount);
     for (int v = 0; v < m_nCount; ++v) table.SetRecord(v, m_records[static_cast<size_t>(v)]);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<int> unparsed;
     const VirtualComputeResult result = ComputeVirtualChannelFiles(
         table, m_pHost->ProjectDir(), m_pHost->ProjectName(), g_channelList, g_channelCount,
         [this](int done, int blocks) {
             m_progress->setRange(1, std::max(1, blocks));
             m_progress->setValue(done);
-        });
+        },
+        &unparsed);
     QApplication::restoreOverrideCursor();
     // A project without a readable first channel file ends here silently; a
     // missing channel file or a failed write has been named.
     if (result != VirtualComputeResult::kDone) return;
+    if (!unparsed.empty()) {
+        std::vector<int> rows;
+        for (int v : unparsed) rows.push_back(v + 1);
+        VQMessageBox(m_core.UnparsedRowsText(rows), MsgButtons::Ok, MsgIcon::Warning);
+    }
     m_pHost->ApplyVirtualChannels(*this);
     m_pHost->ReloadViews();
 }
@@ -402,7 +422,13 @@ void CDlgVirtualChannel::OnExport() {
     if (!m_pHost) return;
     const std::string chosen = m_pHost->GetSaveFileName(this, "导出虚拟通道文件", kSetFilter);
     if (chosen.empty()) return;
+    // The question is asked for the file that will be written, which may not
+    // be the name that was chosen.
     const std::string path = CVirtualChannelEditCore::ExportPath(chosen);
+    if (FileExists(path) &&
+        VQMessageBox(CVirtualChannelEditCore::OverwriteQuestion(path), MsgButtons::YesNo, MsgIcon::Warning,
+                     "导出虚拟通道文件") != IDYES)
+        return;
     if (!m_core.Export(path))
         VQMessageBox("虚拟通道文件" + path + "写入失败", MsgButtons::Ok, MsgIcon::Warning);
 }

@@ -24,7 +24,8 @@ public:
     virtual void ApplyVirtualChannels(const CDlgVirtualChannel& dlg) = 0;
     // Every graph and overview view reloads its data; the views repaint.
     virtual void ReloadViews() = 0;
-    // The set files' dialogs; "" when cancelled.
+    // The set files' dialogs; "" when cancelled. The save dialog does not ask
+    // about an existing file: the editor asks about the one it will write.
     virtual std::string GetSaveFileName(QWidget* parent, const std::string& caption,
                                         const std::string& filter) = 0;
     virtual std::string GetOpenFileName(QWidget* parent, const std::string& caption,

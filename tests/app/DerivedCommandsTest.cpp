@@ -72,7 +72,7 @@ TEST_F(DerivedCommandsTest, EditorComputesTheProjectAndSavesBothSets) {
 
     ASSERT_EQ(f->GetVirtualChannelCount(), 1);
     EXPECT_EQ(f->m_pVirtualTable->GetRecord(0).GetFormula(),
-              StrFormat("Ch%d%d * 2.000000 ", (g_channelList[0] + 1) / 10, (g_channelList[0] + 1) % 10));
+              StrFormat("Ch%d%d * 2 ", (g_channelList[0] + 1) / 10, (g_channelList[0] + 1) % 10));
     EXPECT_EQ(GetGraphViewHost().GetVirtualChannelCount(), 1);
     // Both sets hold the list.
     for (const std::string& set :
@@ -92,6 +92,46 @@ TEST_F(DerivedCommandsTest, EditorComputesTheProjectAndSavesBothSets) {
         EXPECT_FLOAT_EQ(FloatAt(vir, 2048 + 4 * static_cast<size_t>(j)),
                         ConvertRawToValue(RecordedValue(0, j), c) * 2.0f)
             << j;
+}
+
+// A negative constant on the pad scales the channel (it was once read as a
+// subtraction sign and the channel copied); a formula that does not parse is
+// refused at "增加" with the name of the virtual channel it would have been.
+TEST_F(DerivedCommandsTest, EditorComputesANegativeConstantAndRefusesWhatDoesNotParse) {
+    RecordAndOpen(2048);
+    CMainFrame* f = Frame();
+    f->m_runDerivedDialog = [](QDialog& d) {
+        auto& dlg = static_cast<CDlgVirtualChannel&>(d);
+        emit dlg.m_gridChannels->cellDoubleClicked(0, 0);
+        dlg.m_buttonTimes->click();
+        dlg.m_editConstant->setText("-2.5");
+        dlg.m_buttonConstant->click();
+        dlg.m_buttonAdd->click();
+        dlg.m_buttonClear->click();
+        dlg.m_editConstant->setText("3");
+        dlg.m_buttonConstant->click();
+        emit dlg.m_gridChannels->cellDoubleClicked(1, 0);
+        dlg.m_buttonAdd->click();
+        dlg.m_buttonApply->click();
+        dlg.m_buttonExit->click();
+        return dlg.result();
+    };
+    ASSERT_TRUE(f->Commands().Execute(ID_VIRTUAL_CHANNELS));
+    f->m_runDerivedDialog = nullptr;
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "虚拟CH002：运算公式解析错误!");
+    ASSERT_EQ(f->GetVirtualChannelCount(), 1);
+    const int c = g_channelList[0];
+    EXPECT_EQ(f->m_pVirtualTable->GetRecord(0).GetFormula(),
+              StrFormat("Ch%d%d * -2.5 ", (c + 1) / 10, (c + 1) % 10));
+    const std::string vir = FileBytes(GetVirtualDataFilePath(m_dir, "p", 0));
+    ASSERT_EQ(vir.size(), 2048u + 4u * 2048u);
+    for (int j : {5, 1023, 1024, 2047}) {
+        const float value = ConvertRawToValue(RecordedValue(0, j), c);
+        ASSERT_NE(value, 0.0f) << j;
+        EXPECT_FLOAT_EQ(FloatAt(vir, 2048 + 4 * static_cast<size_t>(j)), value * -2.5f) << j;
+    }
+    EXPECT_FALSE(FileExists(GetVirtualDataFilePath(m_dir, "p", 1)));
 }
 
 // A playback reads the project's files: "应用" then only stores the list.

@@ -1,5 +1,5 @@
 // The virtual-channel editor's rules without its dialog: the calculator pad,
-// the formula check of "修改", the list, the channel-range check of imported
+// the formula check of "增加" and "修改", the list, the channel-range check of imported
 // sets and the name of an exported set.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "derived/CVirtualChannelEditCore.h"
+#include "derived/CVirtualEval.h"
 #include "derived/CVirtualTable.h"
 #include "tests/derived/DerivedTestSupport.h"
 
@@ -43,9 +44,9 @@ TEST(VirtualEditPad, KeysBuildTheTextWithABlankAfterEveryToken) {
     EXPECT_TRUE(c.EditToken(Core::kAppend, Tok(')')));
     EXPECT_TRUE(c.EditToken(Core::kAppend, Tok('/')));
     EXPECT_TRUE(c.EditToken(Core::kAppend, Chan(128)));
-    EXPECT_EQ(c.FormulaText(), "( Ch05 * 2.500000 ) / Ch128 ");
+    EXPECT_EQ(c.FormulaText(), "( Ch05 * 2.5 ) / Ch128 ");
     EXPECT_TRUE(c.EditToken(Core::kRemoveLast));
-    EXPECT_EQ(c.FormulaText(), "( Ch05 * 2.500000 ) / ");
+    EXPECT_EQ(c.FormulaText(), "( Ch05 * 2.5 ) / ");
     EXPECT_TRUE(c.EditToken(Core::kClear));
     EXPECT_EQ(c.FormulaText(), "");
     EXPECT_TRUE(c.Tokens().empty());
@@ -113,17 +114,26 @@ TEST(VirtualEditPad, RemovingFromAListedFormulaNeverCutsIntoTheTokenBefore) {
     EXPECT_EQ(c.Tokens()[0].channel, 1);
 }
 
-TEST(VirtualEditFormula, CheckOfTheBracketsAndOperators) {
+// "增加" and "修改" take a formula only when the evaluator parses it (or it
+// is empty: a row to fill later).
+TEST(VirtualEditFormula, AddAndModifyTakeOnlyFormulasThatParse) {
     struct Case {
         const char* text;
         bool ok;
     } cases[] = {
         {"", true},
+        {"   ", true},
         {"Ch01 ", true},
         {"Ch01 + Ch02 ", true},
-        {"( Ch01 + Ch02 ) * 2.000000 ", true},
+        {"( Ch01 + Ch02 ) * 2 ", true},
         {"( ( Ch01 ) ) ", true},
-        {"2.000000 Ch01 ", true},  // operands are not checked
+        {"Ch01 * -2.5 ", true},
+        {"Ch01 - -2 ", true},
+        {"-1e-07 * Ch02 ", true},
+        {"2.500000 ", true},
+        {"3 Ch02 ", false},  // a constant and a channel: the pad builds it, nothing computes it
+        {"2.000000 Ch01 ", false},
+        {"Ch01 Ch02 ", false},
         {"( Ch01 ", false},
         {"Ch01 + ) ", false},
         {"+ Ch01 ", false},
@@ -134,12 +144,81 @@ TEST(VirtualEditFormula, CheckOfTheBracketsAndOperators) {
         {"( Ch01 ) Ch02 ", false},
         {") Ch01 ( ", false},
         {"( + Ch01 ) ", false},
+        {"- Ch01 ", false},
+        {"Ch129 ", false},  // channels stop at 128
     };
     for (const Case& k : cases) {
         Core c;
+        c.SetFormula("Ch05 ");
+        ASSERT_EQ(c.Add(), Core::kAdded);
         c.SetFormula(k.text);
-        EXPECT_EQ(c.CheckFormula(), k.ok) << k.text;
+        EXPECT_EQ(c.Modify(), k.ok ? Core::kModified : Core::kFormulaError) << k.text;
+        EXPECT_EQ(c.GetRow(1).formula, k.ok ? std::string(k.text) : "Ch05 ") << k.text;
+        EXPECT_EQ(c.Add(), k.ok ? Core::kAdded : Core::kAddFormulaError) << k.text;
+        EXPECT_EQ(c.Count(), k.ok ? 2 : 1) << k.text;
+        EXPECT_EQ(Core::IsComputable(k.text), k.ok && std::string(k.text).find_first_not_of(' ') != std::string::npos)
+            << k.text;
     }
+}
+
+// What the pad writes, the evaluator reads back with the values the keys
+// meant: constants from the constant field (negative, tiny, huge), after an
+// operator, a bracket or at the start.
+TEST(VirtualEditFormula, PadTextsReadBackWithTheirValues) {
+    struct Case {
+        std::vector<FormulaToken> keys;
+        const char* text;
+        float (*value)(float ch1);  // with Ch01 = ch1
+    } cases[] = {
+        {{Chan(1), Tok('*'), Const(-2.5f)}, "Ch01 * -2.5 ", [](float a) { return a * -2.5f; }},
+        {{Chan(1), Tok('-'), Const(2.0f)}, "Ch01 - 2 ", [](float a) { return a - 2.0f; }},
+        {{Chan(1), Tok('-'), Const(-2.0f)}, "Ch01 - -2 ", [](float a) { return a + 2.0f; }},
+        {{Const(-0.5f), Tok('*'), Chan(1)}, "-0.5 * Ch01 ", [](float a) { return -0.5f * a; }},
+        {{Tok('('), Const(-3.0f), Tok('+'), Chan(1), Tok(')'), Tok('/'), Const(4.0f)}, "( -3 + Ch01 ) / 4 ",
+         [](float a) { return (-3.0f + a) / 4.0f; }},
+        {{Chan(1), Tok('*'), Const(0.0000001f)}, "Ch01 * 1e-07 ", [](float a) { return a * 1e-07f; }},
+        {{Chan(1), Tok('*'), Const(-0.0000001f)}, "Ch01 * -1e-07 ", [](float a) { return a * -1e-07f; }},
+        {{Chan(1), Tok('+'), Const(0.1f)}, "Ch01 + 0.1 ", [](float a) { return a + 0.1f; }},
+        {{Chan(1), Tok('/'), Const(3e38f)}, "Ch01 / 3e+38 ", [](float a) { return a / 3e38f; }},
+        {{Chan(1), Tok('*'), Const(1.0f / 3.0f)}, "Ch01 * 0.33333334 ", [](float a) { return a * (1.0f / 3.0f); }},
+        {{Chan(1), Tok('-'), Const(123456789.0f)}, "Ch01 - 123456792 ", [](float a) { return a - 123456792.0f; }},
+        {{Chan(1), Tok('+'), Const(2500.0f)}, "Ch01 + 2500 ", [](float a) { return a + 2500.0f; }},
+    };
+    const int32_t channels[] = {0};
+    float ch1[4] = {1.0f, -7.5f, 1000.0f, 0.0f};
+    const float* inputs[] = {ch1};
+    for (const Case& k : cases) {
+        Core c;
+        for (const FormulaToken& t : k.keys) ASSERT_TRUE(c.EditToken(Core::kAppend, t)) << k.text;
+        EXPECT_EQ(c.FormulaText(), k.text);
+        // The list keeps the tokens the text reads as.
+        ASSERT_EQ(c.Tokens().size(), k.keys.size()) << k.text;
+        for (size_t i = 0; i < k.keys.size(); ++i) {
+            EXPECT_EQ(c.Tokens()[i].kind, k.keys[i].kind) << k.text << " " << i;
+            EXPECT_EQ(c.Tokens()[i].constant, k.keys[i].constant) << k.text << " " << i;
+        }
+        CVirtualEval eval;
+        ASSERT_TRUE(eval.SetFormula(c.FormulaText())) << k.text;
+        eval.SetChannelList(channels, 1);
+        eval.SetBlockLength(4);
+        float out[4];
+        eval.Evaluate(inputs, out, 4);
+        for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[i], k.value(ch1[i])) << k.text << " " << i;
+    }
+}
+
+// A negative constant right after an operand reads as a subtraction: the
+// formula shown is the one computed, and its tokens say so.
+TEST(VirtualEditPad, ANegativeConstantAfterAnOperandIsASubtraction) {
+    Core c;
+    ASSERT_TRUE(c.EditToken(Core::kAppend, Chan(1)));
+    ASSERT_TRUE(c.EditToken(Core::kAppend, Const(-2.0f)));
+    EXPECT_EQ(c.FormulaText(), "Ch01 -2 ");
+    ASSERT_EQ(c.Tokens().size(), 3u);
+    EXPECT_EQ(c.Tokens()[1].kind, '-');
+    EXPECT_EQ(c.Tokens()[2].constant, 2.0f);
+    EXPECT_TRUE(c.EditToken(Core::kRemoveLast));
+    EXPECT_EQ(c.FormulaText(), "Ch01 - ");
 }
 
 TEST(VirtualEditList, AddModifyDeleteAndSelection) {
@@ -195,7 +274,11 @@ TEST(VirtualEditList, TheHundredAndTwentyNinthAddChangesNothing) {
 
 TEST(VirtualEditList, RecordsCarryNumberMarkAndCutLabels) {
     Core c;
-    c.SetFormula(std::string(1023, '1'));
+    std::string longest;
+    while (longest.size() + 4 <= 1020) longest += "1 + ";
+    longest += "1  ";
+    ASSERT_EQ(longest.size(), 1023u);
+    c.SetFormula(longest);
     ASSERT_EQ(c.Add(), Core::kAdded);
     c.SetLabel(1, "标签一二三四五六七八");  // 20 bytes in GBK
     c.SetFormula("Ch02 ");
@@ -227,11 +310,35 @@ TEST(VirtualEditFiles, ChannelRangeOfAFormula) {
     EXPECT_TRUE(Core::CheckChannelRange("Ch0 ", 2, 4));
 }
 
-TEST(VirtualEditFiles, ExportPathLowersTheNameAndAddsTheExtension) {
-    EXPECT_EQ(Core::ExportPath("/Data/Sets/MySet"), "/Data/Sets/myset.vit");
-    EXPECT_EQ(Core::ExportPath("/Data/Sets/A.VIT"), "/Data/Sets/a.vit");
-    EXPECT_EQ(Core::ExportPath("/d/a.vit"), "/d/a.vit");
-    EXPECT_EQ(Core::ExportPath("/d/a.vi"), "/d/a.vi.vit");
+TEST(VirtualEditFiles, ExportPathKeepsTheChosenNameAndAddsTheExtensionOnlyWhenItHasNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/Data/Sets/MySet", "/Data/Sets/MySet.vit"},
+        {"/Data/Sets/A.VIT", "/Data/Sets/A.VIT"},
+        {"/d/a.vit", "/d/a.vit"},
+        {"/d/a.vi", "/d/a.vi"},
+        {"/d/set.txt", "/d/set.txt"},
+        {"/d.x/MySet", "/d.x/MySet.vit"},  // a dot in the folder is no extension
+        {"/d/MySet.", "/d/MySet.vit"},
+        {"/d/.vit", "/d/.vit.vit"},  // a hidden name, not an extension
+        {"MySet", "MySet.vit"},
+    };
+    for (const auto& [chosen, path] : cases) EXPECT_EQ(Core::ExportPath(chosen), path) << chosen;
+}
+
+TEST(VirtualEditFiles, RowsThatDoNotParseAreNamedWithTheirFormulas) {
+    // As an imported set may hold them.
+    std::vector<VirtualChannelRecord> records(3);
+    records[0].SetFormula("Ch01 ");
+    records[1].SetFormula("3 Ch02 ");
+    records[2].SetFormula("");
+    Core c;
+    c.FromRecords(records);
+    EXPECT_EQ(c.UnparsedRowsText({2, 3}),
+              "下列虚拟通道的运算公式解析错误，未计算：\n虚拟CH002：3 Ch02\n虚拟CH003：（空）");
+    std::vector<int> many;
+    for (int i = 0; i < 20; ++i) many.push_back(2);
+    const std::string text = c.UnparsedRowsText(many);
+    EXPECT_NE(text.find("……共20个"), std::string::npos);
 }
 
 TEST(VirtualEditFiles, ExportedSetImportsBackAndBadSetsKeepTheList) {

@@ -117,6 +117,25 @@ TEST(VirtualEval, FormulaTable)
         {"ch01 + 1.000000 ", true, [](float, float, float, float) { return 1.0f; }},
         {"CH001 + Ch02 ", true, [](float, float b, float, float) { return b; }},
         {"1e2 * Ch01 ", true, [](float a, float, float, float) { return 100.0f * a; }},
+        // A '-' where an operand is due, directly before a digit or '.', is
+        // the number's sign; an exponent keeps its sign.
+        {"Ch01 * -2.5 ", true, [](float a, float, float, float) { return a * -2.5f; }},
+        {"Ch01 - 2 ", true, [](float a, float, float, float) { return a - 2.0f; }},
+        {"Ch01-2", true, [](float a, float, float, float) { return a - 2.0f; }},
+        {"Ch01 -2 ", true, [](float a, float, float, float) { return a - 2.0f; }},
+        {"-2.5 * Ch01 ", true, [](float a, float, float, float) { return -2.5f * a; }},
+        {"Ch01 - -2 ", true, [](float a, float, float, float) { return a + 2.0f; }},
+        {"( -.5 ) * Ch05 ", true, [](float, float, float, float e) { return -0.5f * e; }},
+        {"Ch03 / -0.5 ", true, [](float, float, float c, float) { return c / -0.5f; }},
+        {"1e-07 * Ch05 ", true, [](float, float, float, float e) { return 1e-07f * e; }},
+        {"Ch05 * -1e-07 ", true, [](float, float, float, float e) { return e * -1e-07f; }},
+        {"2.5E+3 + Ch01 ", true, [](float a, float, float, float) { return 2500.0f + a; }},
+        {"Ch01 - 1e-2 ", true, [](float a, float, float, float) { return a - 0.01f; }},
+        {"-2-3+Ch01", true, [](float a, float, float, float) { return -5.0f + a; }},
+        {"-1.5 ", true, [](float, float, float, float) { return -1.5f; }},
+        // No sign on a channel, nor a '-' standing apart.
+        {"- Ch01 ", false, [](float, float, float, float) { return 0.0f; }},
+        {"Ch01 * - 2 ", false, [](float a, float, float, float) { return a; }},
         // Division floor.
         {"Ch01 / Ch02 ", true, [](float a, float b, float, float) { return Div(a, b); }},
         {"3.000000 / 0.000000 ", true, [](float, float, float, float) { return 3.0f / 1e-15f; }},
@@ -194,7 +213,7 @@ TEST(VirtualEval, TokensOfAFormula)
     std::string text;
     for (int i = 0; i < eval.GetTokenCount(); ++i)
         text += t[i].GetText() + " ";
-    EXPECT_EQ(text, "Ch05 * 2.500000 + ( Ch128 ) ");
+    EXPECT_EQ(text, "Ch05 * 2.5 + ( Ch128 ) ");
 }
 
 TEST(VirtualEval, ConstantsReadWithDecimalPointInAnyLocale)

@@ -161,7 +161,7 @@ TEST_F(VirtualEditorTest, ChannelListAndThePadBuildAFormula) {
     dlg->m_buttonTimes->click();
     dlg->m_editConstant->setText("2.5");
     dlg->m_buttonConstant->click();
-    EXPECT_EQ(Formula(), "Ch01 + Ch04 * 2.500000 ");
+    EXPECT_EQ(Formula(), "Ch01 + Ch04 * 2.5 ");
     EXPECT_EQ(host.beeps, 0);
 
     // Operator after operator and channel after constant are refused.
@@ -179,11 +179,26 @@ TEST_F(VirtualEditorTest, ChannelListAndThePadBuildAFormula) {
     dlg->m_buttonBack->click();
     EXPECT_EQ(host.beeps, 2);
 
-    // A constant that is not a number is named and appends nothing.
-    dlg->m_editConstant->setText("abc");
+    // A constant that is not a number, or no finite float, is named and
+    // appends nothing.
+    for (const char* text : {"abc", "inf", "nan", "1e39"}) {
+        sink.messages.clear();
+        dlg->m_editConstant->setText(text);
+        dlg->m_buttonConstant->click();
+        ASSERT_EQ(sink.messages.size(), 1u) << text;
+        EXPECT_EQ(sink.messages[0], "请输入一个数字。") << text;
+        EXPECT_EQ(Formula(), "") << text;
+    }
+
+    // A negative constant after an operator is the number's sign, and a tiny
+    // one keeps its value.
+    DoubleClickChannel(1);
+    dlg->m_buttonTimes->click();
+    dlg->m_editConstant->setText("-0.0000001");
     dlg->m_buttonConstant->click();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(Formula(), "");
+    EXPECT_EQ(Formula(), "Ch01 * -1e-07 ");
+    ASSERT_EQ(dlg->Core().Tokens().size(), 3u);
+    EXPECT_EQ(dlg->Core().Tokens()[2].constant, -1e-07f);
 }
 
 TEST_F(VirtualEditorTest, ListRowsAreAddedModifiedAndWrittenBackOnExit) {
@@ -205,11 +220,12 @@ TEST_F(VirtualEditorTest, ListRowsAreAddedModifiedAndWrittenBackOnExit) {
     EXPECT_EQ(dlg->m_gridVirtual->item(1, 1)->background().color(), QColor(255, 255, 0));
     EXPECT_EQ(dlg->m_gridVirtual->item(0, 1)->background().color(), QColor(255, 255, 255));
 
-    // "修改" with an open bracket is refused; a sound formula replaces the row's.
+    // "修改" with an open bracket is refused and names the row's virtual
+    // channel; a sound formula replaces the row's.
     dlg->m_buttonOpen->click();
     dlg->m_buttonModify->click();
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "运算公式解析错误!");
+    EXPECT_EQ(sink.messages[0], "虚拟CH002：运算公式解析错误!");
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 2, 1), "Ch01 + Ch02 ");
     dlg->m_buttonBack->click();
     dlg->m_buttonBack->click();
@@ -218,7 +234,21 @@ TEST_F(VirtualEditorTest, ListRowsAreAddedModifiedAndWrittenBackOnExit) {
     dlg->m_editConstant->setText("3");
     dlg->m_buttonConstant->click();
     dlg->m_buttonModify->click();
-    EXPECT_EQ(CellText(dlg->m_gridVirtual, 2, 1), "Ch01 * 3.000000 ");
+    EXPECT_EQ(CellText(dlg->m_gridVirtual, 2, 1), "Ch01 * 3 ");
+
+    // "增加" of a constant and a channel: the pad builds it, nothing computes
+    // it, so it is refused and names the channel it would have been.
+    dlg->m_buttonClear->click();
+    dlg->m_buttonConstant->click();
+    DoubleClickChannel(2);
+    EXPECT_EQ(Formula(), "3 Ch02 ");
+    sink.messages.clear();
+    dlg->m_buttonAdd->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], "虚拟CH003：运算公式解析错误!");
+    EXPECT_EQ(dlg->Core().Count(), 2);
+    EXPECT_EQ(CellText(dlg->m_gridVirtual, 3, 1), "");
+    EXPECT_EQ(dlg->Core().Selected(), 2);
 
     // The mark and the label edited in place.
     Mark(dlg->m_gridVirtual, 2)->setCurrentIndex(1);
@@ -231,7 +261,7 @@ TEST_F(VirtualEditorTest, ListRowsAreAddedModifiedAndWrittenBackOnExit) {
     EXPECT_EQ(host.applied, 1);
     ASSERT_EQ(host.records.size(), 2u);
     EXPECT_EQ(host.records[1].channel, 129);
-    EXPECT_EQ(host.records[1].GetFormula(), "Ch01 * 3.000000 ");
+    EXPECT_EQ(host.records[1].GetFormula(), "Ch01 * 3 ");
     EXPECT_EQ(host.records[1].enabled, 0);
     EXPECT_EQ(host.records[1].GetLabel(), "压力");
     EXPECT_EQ(host.records[0].GetLabel(), "速度");
@@ -319,6 +349,37 @@ TEST_F(VirtualEditorTest, ApplyComputesTheProjectAndStaysOpen) {
     EXPECT_EQ(host.reloaded, 1);
 }
 
+// Rows of an older set whose formulas do not parse are named, with their
+// formulas, and not computed; the others are.
+TEST_F(VirtualEditorTest, ApplyNamesTheRowsThatDoNotParse) {
+    ScratchDir dir;
+    dertest::SetChannelList({0, 1});
+    dertest::WriteTimFile(JoinPath(dir.Path(), "P" + GetChannelLabel(0) + ".tim"), 0, std::vector<int16_t>(100, 4));
+    dertest::WriteTimFile(JoinPath(dir.Path(), "P" + GetChannelLabel(1) + ".tim"), 1, std::vector<int16_t>(100, 3));
+    // An earlier result of the second row stays as it was.
+    const std::string old = GetVirtualDataFilePath(dir.Path(), "P", 1);
+    ASSERT_TRUE(WriteFileReplacing(old, "earlier"));
+    host.projectOpen = true;
+    host.dir = dir.Path();
+    host.name = "P";
+    Open({Record(0, "Ch01 * -2 "), Record(1, "3 Ch02 "), Record(2, "Ch02 - 1 "), Record(3, "( Ch01 ")}, 0, 1);
+    dlg->m_buttonApply->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0],
+              "下列虚拟通道的运算公式解析错误，未计算：\n虚拟CH002：3 Ch02\n虚拟CH004：( Ch01");
+    auto sample = [&](int v, size_t j) {
+        const std::string bytes = ReadBytes(GetVirtualDataFilePath(dir.Path(), "P", v));
+        float x = 0.0f;
+        if (bytes.size() >= 2048 + 4 * (j + 1)) std::memcpy(&x, bytes.data() + 2048 + 4 * j, 4);
+        return x;
+    };
+    EXPECT_FLOAT_EQ(sample(0, 99), -8.0f);
+    EXPECT_FLOAT_EQ(sample(2, 0), 2.0f);
+    EXPECT_EQ(ReadBytes(old), "earlier");
+    EXPECT_FALSE(FileExists(GetVirtualDataFilePath(dir.Path(), "P", 3)));
+    EXPECT_EQ(host.applied, 1);
+}
+
 TEST_F(VirtualEditorTest, ApplyWithoutTheFirstChannelFileWritesNothingBack) {
     ScratchDir dir;
     dertest::SetChannelList({0, 1});
@@ -334,13 +395,44 @@ TEST_F(VirtualEditorTest, ApplyWithoutTheFirstChannelFileWritesNothingBack) {
 
 TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
     ScratchDir dir;
+    // An unrelated set whose name differs only in case.
+    const std::string other = JoinPath(dir.Path(), "myset.vit");
+    ASSERT_TRUE(WriteFileReplacing(other, "other set"));
     Open({Record(0, "Ch01 + Ch04 ", 0, "A")});
     host.saveName = JoinPath(dir.Path(), "MySet");
     dlg->m_buttonExport->click();
     EXPECT_EQ(host.lastCaption, "导出虚拟通道文件");
     EXPECT_EQ(host.lastFilter, "虚拟通道文件(*.vit)|*.vit||");
-    const std::string path = JoinPath(dir.Path(), "myset.vit");
+    const std::string path = JoinPath(dir.Path(), "MySet.vit");
     ASSERT_TRUE(FileExists(path));
+    EXPECT_TRUE(sink.messages.empty()) << "nothing to replace";
+    EXPECT_EQ(ReadBytes(other), "other set");
+
+    // Exporting again asks about the file that will be written; No keeps it.
+    const std::string written = ReadBytes(path);
+    Open({Record(0, "Ch02 ")});
+    sink.answers = {IDNO};
+    dlg->m_buttonExport->click();
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0], path + " 已存在。\n要替换它吗?");
+    EXPECT_EQ(ReadBytes(path), written);
+    // A name with an extension of its own is written as it stands.
+    host.saveName = JoinPath(dir.Path(), "Sets.2024");
+    sink.messages.clear();
+    dlg->m_buttonExport->click();
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(FileExists(JoinPath(dir.Path(), "Sets.2024")));
+    EXPECT_FALSE(FileExists(JoinPath(dir.Path(), "Sets.2024.vit")));
+    EXPECT_EQ(ReadBytes(other), "other set");
+    // Yes replaces the file asked about.
+    const std::string old = JoinPath(dir.Path(), "Old.vit");
+    ASSERT_TRUE(WriteFileReplacing(old, "old"));
+    host.saveName = JoinPath(dir.Path(), "Old");
+    sink.answers = {IDYES};
+    dlg->m_buttonExport->click();
+    EXPECT_EQ(sink.messages, (std::vector<std::string>{old + " 已存在。\n要替换它吗?"}));
+    EXPECT_EQ(ReadBytes(old).size(), 264u + 1052u);
+    sink.messages.clear();
 
     // Imported into an editor whose range holds channel 4: the list is the set's.
     Open({Record(0, "Ch02 "), Record(1, "Ch02 ")});

@@ -562,10 +562,9 @@ GraphAxisLayout CGraphViewState::BuildAxisLayout(bool fullRecord, const AxisText
         const int ty = T + H * u / 10;
         const int xw = static_cast<int>(GbkLength(xt)) * m.xLabelAvgCharWidth;
         const int yw = static_cast<int>(GbkLength(yt)) * m.yLabelAvgCharWidth;
-        a.xLabels.push_back(
-            AxisText{xt, POINT{Scaled(tx - xw / 2, sx), Scaled(B + 6, sy)}});
-        a.yLabels.push_back(AxisText{
-            yt, POINT{Scaled(L - 10 - yw, sx), Scaled(ty - m.yLabelHeight / 2, sy)}});
+        a.xLabels.push_back(AxisText{xt, POINT{Scaled(tx, sx) - xw / 2, Scaled(B + 6, sy)}});
+        a.yLabels.push_back(
+            AxisText{yt, POINT{Scaled(L - 10, sx) - yw, Scaled(ty, sy) - m.yLabelHeight / 2}});
     }
 
     // Unit texts.
@@ -583,11 +582,11 @@ GraphAxisLayout CGraphViewState::BuildAxisLayout(bool fullRecord, const AxisText
         unitY = ActiveUnit();
     }
     const int uxw = static_cast<int>(GbkLength(unitX)) * m.unitXAvgCharWidth;
-    a.unitX = AxisText{unitX, POINT{Scaled(L + W * 3 / 4 - uxw / 2, sx), Scaled(B + 6, sy)}};
+    a.unitX = AxisText{unitX, POINT{Scaled(L + W * 3 / 4, sx) - uxw / 2, Scaled(B + 6, sy)}};
     const int uyLen = static_cast<int>(GbkLength(unitY)) * m.unitYAvgCharWidth;
-    int uyX = L - m.unitYHeight - 10;
-    if (uyX < 1) uyX = 1;
-    const int uyY = T + H / 4 + uyLen / 2 + 5;
-    a.unitY = AxisText{unitY, POINT{Scaled(uyX, sx), Scaled(uyY, sy)}};
+    int uyX = Scaled(L - 10, sx) - m.unitYHeight;
+    if (uyX < Scaled(1, sx)) uyX = Scaled(1, sx);
+    const int uyY = Scaled(T + H / 4 + 5, sy) + uyLen / 2;
+    a.unitY = AxisText{unitY, POINT{uyX, uyY}};
     return a;
 }

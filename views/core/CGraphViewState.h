@@ -462,6 +462,7 @@ public:
     int m_nPrintOffsetX = 0, m_nPrintOffsetY = 0;
     int m_nPrintRank = 0;
     int m_nPrintRows = 0;
+    int m_nPrintRow = 0;  // this view's row on the page, 0 the top one
     BOOL m_nPrintGuard = 0;
     int m_nXYLastDrawn = 0;
     int m_nSavedFontWidth[kFontCount] = {}, m_nSavedFontHeight[kFontCount] = {};

@@ -17,6 +17,7 @@ PrintLayoutResult ComputePrintLayout(const std::vector<PrintLayoutView>& views, 
     r.print.assign(n, 0);
     r.rank.assign(n, 0);
     r.rcPrint.assign(n, RECT{});
+    r.row.assign(n, 0);
     r.width.assign(n, 0);
     r.height.assign(n, 0);
     if (active < 0 || active >= n) return r;
@@ -57,8 +58,10 @@ PrintLayoutResult ComputePrintLayout(const std::vector<PrintLayoutView>& views, 
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return views[a].client.top < views[b].client.top; });
     r.rows = 1;
-    for (size_t k = 1; k < order.size(); ++k)
+    for (size_t k = 1; k < order.size(); ++k) {
         if (views[order[k - 1]].client.bottom < views[order[k]].client.top) ++r.rows;
+        r.row[order[k]] = r.rows - 1;
+    }
 
     RECT box{};
     bool first = true;
@@ -80,10 +83,12 @@ PrintLayoutResult ComputePrintLayout(const std::vector<PrintLayoutView>& views, 
     for (int i : order) {
         const RECT& c = views[i].client;
         RECT p{c.left - box.left, c.top - box.top, c.right - box.left, c.bottom - box.top};
-        if (p.top > captionHeight) {
-            p.top -= captionHeight;
-            p.bottom -= captionHeight;
-        }
+        // The frame captions between the rows above are not printed (each
+        // row has its caption row on paper instead): a view of row r moves
+        // up by r captions, as far as the top of the area.
+        const int lift = std::min(r.row[i] * captionHeight, std::max(0, p.top));
+        p.top -= lift;
+        p.bottom -= lift;
         r.rcPrint[i] = p;
         r.width[i] = p.right - p.left + 1;
         r.height[i] = p.bottom - p.top + 1;
@@ -110,13 +115,14 @@ PrintPageGeometry ComputePrintPage(int pageWidth, int pageHeight, int screenHeig
 }
 
 PrintViewPlacement ComputePrintPlacement(const PrintPageGeometry& page, const RECT& rcPrint,
-                                         int printWidth) {
+                                         int printWidth, int row) {
     PrintViewPlacement p;
+    const double above = 1.2 * page.caption * std::max(0, row);  // caption rows of the rows above
     p.left = static_cast<int>(rcPrint.left * page.scaleX + page.margin * 0.5);
-    p.captionTop = static_cast<int>(rcPrint.top * page.scaleY + 0.1 * page.caption);
+    p.captionTop = static_cast<int>(rcPrint.top * page.scaleY + above + 0.1 * page.caption);
     p.titleX = p.left + 100;
     p.ruleY = static_cast<int>(page.caption + p.captionTop - 0.1 * page.caption);
     p.ruleRight = p.left + static_cast<int>(printWidth * page.scaleX);
-    p.pictureTop = static_cast<int>(rcPrint.top * page.scaleY + 1.2 * page.caption);
+    p.pictureTop = static_cast<int>(rcPrint.top * page.scaleY + above + 1.2 * page.caption);
     return p;
 }

@@ -24,6 +24,7 @@ struct PrintLayoutResult {
     std::vector<RECT> rcPrint;   // m_rcPrint (print-area coordinates)
     std::vector<int> width;      // m_nPrintWidth
     std::vector<int> height;     // m_nPrintHeight
+    std::vector<int> row;        // m_nPrintRow: the row of the page, 0 the top one
     int areaWidth = 0;           // m_nPrintAreaWidth
     int areaHeight = 0;          // m_nPrintAreaHeight
     int rows = 0;                // m_nPrintRows
@@ -50,7 +51,9 @@ PrintPageGeometry ComputePrintPage(int pageWidth, int pageHeight, int screenHeig
                                    int captionHeight, int areaWidth, int areaHeight, int rows);
 
 // Where one view goes on the page: its caption text, the rule under it and
-// the origin of its picture.
+// the origin of its picture. Every row of the page has its caption row of
+// 1.2 C: a view in row r lies below the r caption rows of the rows above it
+// and its own.
 struct PrintViewPlacement {
     int left = 0;        // D: left edge of the view on the page (m_nPrintOffsetX)
     int captionTop = 0;  // B: top of the caption text
@@ -60,4 +63,4 @@ struct PrintViewPlacement {
     int pictureTop = 0;  // m_nPrintOffsetY
 };
 PrintViewPlacement ComputePrintPlacement(const PrintPageGeometry& page, const RECT& rcPrint,
-                                         int printWidth);
+                                         int printWidth, int row);

@@ -1,7 +1,10 @@
 #pragma once
 // The geometry of a graph's frame, grid, ticks, value labels and unit texts,
-// computed from the view's state and the painter's text metrics, in device
-// pixels times the print scales. The Qt view paints exactly these.
+// computed from the view's state and the painter's text metrics. Every place
+// on the graph (a tick, the graph's edges) is a view pixel times the print
+// scales; a text's own extent is the painter's measure in the painter's
+// units, taken off that place unscaled, so that a label sits against its
+// tick on paper as it does on the screen. The Qt view paints exactly these.
 //
 // Plain values; made and used by the thread that renders the view.
 #include <string>
@@ -19,7 +22,8 @@ struct GraphFrameGeometry {
     std::vector<GraphLine> grid;  // empty without Grid
 };
 
-// Text sizes the painter measures with the label and unit fonts.
+// Text sizes the painter measures with the label and unit fonts, in the
+// painter's device units (printer units while printing).
 struct AxisTextMetrics {
     int xLabelAvgCharWidth = 7;
     int xLabelHeight = 13;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "model/RunState.h"
@@ -117,21 +118,19 @@ void CVQ6052View::ScaleFontsForPrint() {
         m_nSavedFontHeight[i] = Font(i)->lfHeight;
     }
     if (m_fPrintScaleX == 1.0f && m_fPrintScaleY == 1.0f) return;
-    const int fx = m_nPrintAreaWidth > 0
-                       ? static_cast<int>(m_nPrintWidth * m_fPrintScaleX / m_nPrintAreaWidth)
-                       : 1;
-    const int fy = m_nPrintAreaHeight > 0
-                       ? static_cast<int>(m_nPrintHeight * m_fPrintScaleY / m_nPrintAreaHeight)
-                       : 1;
+    // The text grows with the picture it belongs to, by the smaller of the
+    // two print scales: on paper a label, a unit or a box text then takes at
+    // most the share of the view it takes on the screen, in either
+    // direction, and stays beside its tick instead of running into the
+    // neighbouring window. (The turned Y-unit font needs no exchange of its
+    // width and height under one factor.)
+    const double f = std::min(m_fPrintScaleX, m_fPrintScaleY);
+    if (!(f > 0.0)) return;
+    auto scaled = [f](int v) { return static_cast<int>(std::lround(v * f)); };
     for (int i = 0; i < kFontCount; ++i) {
-        LOGFONT* f = Font(i);
-        if (i == 3) {  // the Y unit runs upwards: its width lies along Y
-            f->lfWidth *= fy;
-            f->lfHeight *= fx;
-        } else {
-            f->lfWidth *= fx;
-            f->lfHeight *= fy;
-        }
+        LOGFONT* font = Font(i);
+        font->lfWidth = scaled(font->lfWidth);
+        font->lfHeight = scaled(font->lfHeight);
     }
 }
 

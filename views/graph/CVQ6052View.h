@@ -117,7 +117,8 @@ public:
     // ---- GDI objects ----
     int CreateGdiObjects() override;
     int DeleteGdiObjects() override;
-    // Print support: fonts scaled by the integer factors of the print layout.
+    // Print support: fonts scaled with the picture (the smaller print scale)
+    // and put back to their screen sizes.
     void ScaleFontsForPrint();
     void RestoreFonts();
 

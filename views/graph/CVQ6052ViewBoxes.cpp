@@ -139,15 +139,24 @@ BOOL CVQ6052View::DrawTextBox(CGraphDC* dc, CRectTracker* tracker,
         const int width = readout ? w + w * static_cast<int>(longest) : static_cast<int>(longest) * w + w;
         const int count = readout ? static_cast<int>(lines.size()) : m_nStatItemCount;
         const int height = h * count;
-        tracker->m_rect.right = tracker->m_rect.left + width;
-        tracker->m_rect.bottom = tracker->m_rect.top + height;
+        // The user's corner is in view pixels; on paper the box goes to the
+        // scaled corner with the size of its printed text, and the stored box
+        // stays as the screen has it.
+        CRectTracker shown = *tracker;
+        if (m_bPrinting) {
+            shown.m_rect.left = TruncToInt(tracker->m_rect.left * static_cast<double>(m_fPrintScaleX));
+            shown.m_rect.top = TruncToInt(tracker->m_rect.top * static_cast<double>(m_fPrintScaleY));
+        }
+        shown.m_rect.right = shown.m_rect.left + width;
+        shown.m_rect.bottom = shown.m_rect.top + height;
+        if (!m_bPrinting) *tracker = shown;
         RECT rc;
-        MakeRect(&rc, tracker->m_rect.left, tracker->m_rect.top, width, height);
+        MakeRect(&rc, shown.m_rect.left, shown.m_rect.top, width, height);
         dc->FillRect(rc, InfoBackColor);
         const int x = rc.left + w / textIndentDivisor;
         for (size_t k = 0; k < lines.size(); ++k)
             dc->TextOutClipped(rc, x, rc.top + static_cast<int>(k) * h, lines[k], textColor);
-        DrawTracker(dc, *tracker);
+        DrawTracker(dc, shown);
     } catch (const std::exception& e) {
         dc->SelectFont(savedFont);
         ReportDrawError(e.what());

@@ -60,6 +60,12 @@ BOOL CVQ6052View::RenderForPrint(QPainter* printer) {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         printer->save();
         printer->translate(m_nPrintOffsetX, m_nPrintOffsetY);
+        // The view's rectangle on the page: what would fall outside the
+        // window on the screen stays out of the neighbouring view on paper.
+        printer->setClipRect(0, 0,
+                             static_cast<int>((m_rcClient.right - m_rcClient.left) * m_fPrintScaleX),
+                             static_cast<int>((m_rcClient.bottom - m_rcClient.top) * m_fPrintScaleY),
+                             Qt::IntersectClip);
         {
             CGraphDC dc(printer);
             RenderInto(&dc, true);
@@ -329,16 +335,19 @@ BOOL CVQ6052View::DrawLegend(CGraphDC* dc) {
     const int lines = std::clamp(LineCount, 0, kMaxLines);
     if (lines == 0) return FALSE;
     const QPen saved = dc->CurrentPen();
+    const double sx = m_fPrintScaleX, sy = m_fPrintScaleY;
+    auto X = [sx](int x) { return static_cast<int>(x * sx); };
+    auto Y = [sy](int y) { return static_cast<int>(y * sy); };
     const int R = m_nGraphRight, T = m_nGraphTop;
     for (int i = 0; i < lines; ++i) {
         const int top = T + 18 * i;
         dc->SelectPen(saved);
-        dc->Rectangle(RECT{R + 5, top, R + 19, top + 14}, LineColor[i]);
+        dc->Rectangle(RECT{X(R + 5), Y(top), X(R + 19), Y(top + 14)}, LineColor[i]);
         if (i == m_nActiveLine) {
-            dc->FillRect(RECT{R + 8, top + 3, R + 16, top + 11}, ViewBackColor);
+            dc->FillRect(RECT{X(R + 8), Y(top + 3), X(R + 16), Y(top + 11)}, ViewBackColor);
             dc->SelectPen(CurvePen(i));
-            dc->Line(POINT{R + 8, top + 3}, POINT{R + 16, top + 11});
-            dc->Line(POINT{R + 7, top + 11}, POINT{R + 15, top + 3});
+            dc->Line(POINT{X(R + 8), Y(top + 3)}, POINT{X(R + 16), Y(top + 11)});
+            dc->Line(POINT{X(R + 7), Y(top + 11)}, POINT{X(R + 15), Y(top + 3)});
         }
     }
     dc->SelectPen(saved);

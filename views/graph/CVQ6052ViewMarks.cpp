@@ -356,20 +356,22 @@ BOOL CVQ6052View::DrawNotes(CGraphDC* dc) {
 
 namespace {
 // Bars over the graph's top margin at the samples inside the shown window;
-// numbered from 1 when asked. Not print-scaled.
+// numbered from 1 when asked. In view pixels times the print scales.
 int DrawBars(const CGraphViewState& v, CGraphDC* dc, const int* samples, int count,
              COLORREF fill, bool numbered) {
     if (count <= 0) return 0;
     std::vector<int> x(static_cast<size_t>(count), -1);
     v.DataToScreenX(samples, x.data(), count);
+    const double sx = v.m_fPrintScaleX, sy = v.m_fPrintScaleY;
+    auto X = [sx](int px) { return TruncToInt(px * sx); };
     const QPen saved = dc->CurrentPen();
     dc->SelectPen(MakeGdiPen(PS_SOLID, 1, RGB(0, 0, 0)));
     int drawn = 0;
     for (int i = 0; i < count; ++i) {
         if (x[static_cast<size_t>(i)] < 0) continue;
         const int px = x[static_cast<size_t>(i)];
-        dc->Rectangle(RECT{px - 4, 0, px + 5, v.m_nGraphTop}, fill);
-        if (numbered) dc->TextOut(px + 6, 0, StrFormat("%d", i + 1), RGB(0, 0, 0));
+        dc->Rectangle(RECT{X(px - 4), 0, X(px + 5), TruncToInt(v.m_nGraphTop * sy)}, fill);
+        if (numbered) dc->TextOut(X(px + 6), 0, StrFormat("%d", i + 1), RGB(0, 0, 0));
         ++drawn;
     }
     dc->SelectPen(saved);

@@ -114,6 +114,7 @@ BOOL CVQ6052View::PreparePrintLayout() {
         v->m_rcPrint = layout.rcPrint[i];
         v->m_nPrintWidth = layout.width[i];
         v->m_nPrintHeight = layout.height[i];
+        v->m_nPrintRow = layout.row[i];
     }
     m_nPrintAreaWidth = layout.areaWidth;
     m_nPrintAreaHeight = layout.areaHeight;
@@ -154,7 +155,7 @@ void CVQ6052View::OnPrint(QPainter* dc, CPrintInfo* info) {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         m_fPrintScaleX = page.scaleX;
         m_fPrintScaleY = page.scaleY;
-        const PrintViewPlacement at = ComputePrintPlacement(page, m_rcPrint, m_nPrintWidth);
+        const PrintViewPlacement at = ComputePrintPlacement(page, m_rcPrint, m_nPrintWidth, m_nPrintRow);
         {
             CGraphDC gdc(dc);
             gdc.SelectPen(MakeGdiPen(PS_SOLID, 1, RGB(0, 0, 0)));

@@ -497,6 +497,38 @@ TEST_F(GraphViewScales, TimeLabelsCountFromTheWindowStartInSeconds) {
     EXPECT_EQ(a.xLabels[1].topLeft, (POINT{65 + 511 * 5 / 10 - w / 2, 381}));
 }
 
+// On paper the places on the graph are scaled and the texts, measured in
+// printer units already, are taken off them as they are: four printer units
+// across and three down per view pixel, with fonts of 20-unit characters
+// 40 units high.
+TEST_F(GraphViewScales, PrintedLabelsAndUnitsSitAgainstTheirScaledTicks) {
+    host.m_fMsPerSample = 1.0f;
+    host.m_fSetRate = 1.0f;
+    auto v = SizedView();  // graph 65..575 x 15..375, 511 x 361
+    v->m_fYMax = 100.0f;
+    v->m_fYMin = -100.0f;
+    v->m_fPrintScaleX = 4.0f;
+    v->m_fPrintScaleY = 3.0f;
+    AxisTextMetrics m;
+    m.xLabelAvgCharWidth = m.yLabelAvgCharWidth = m.unitXAvgCharWidth = m.unitYAvgCharWidth = 20;
+    m.xLabelHeight = m.yLabelHeight = m.unitXHeight = m.unitYHeight = 40;
+    const GraphAxisLayout a = v->BuildAxisLayout(false, m);
+    // "0.0" at the middle tick (row 15 + 180): right edge at (65 - 10) x 4,
+    // centred on 195 x 3.
+    ASSERT_EQ(a.yLabels[1].text, "0.0");
+    EXPECT_EQ(a.yLabels[1].topLeft, (POINT{220 - 60, 585 - 20}));
+    // The middle X label, centred on column 65 + 255, top at (375 + 6) x 3.
+    const int xw = static_cast<int>(a.xLabels[1].text.size()) * 20;
+    EXPECT_EQ(a.xLabels[1].topLeft, (POINT{1280 - xw / 2, 1143}));
+    // "s" centred at three quarters of the graph (65 + 383).
+    EXPECT_EQ(a.unitX.text, "s");
+    EXPECT_EQ(a.unitX.topLeft, (POINT{1792 - 10, 1143}));
+    // "mV" upwards, its height left of (65 - 10) x 4, its middle at
+    // (15 + 90 + 5) x 3.
+    EXPECT_EQ(a.unitY.text, "mV");
+    EXPECT_EQ(a.unitY.topLeft, (POINT{220 - 40, 330 + 20}));
+}
+
 TEST_F(GraphViewScales, YLabelsShortenLargeValues) {
     auto v = SizedView();
     v->m_fYMax = 20000.0f;

@@ -83,6 +83,26 @@ TEST(PrintLayout, WindowsAboveEachOtherMakeTwoRowsAndTheLowerLosesOneCaption) {
     EXPECT_EQ(r.areaHeight, 631);
     EXPECT_EQ(r.rcPrint[1], (RECT{0, 0, 400, 300}));
     EXPECT_EQ(r.rcPrint[0], (RECT{0, 310, 400, 610}));
+    EXPECT_EQ(r.row, (std::vector<int>{1, 0}));
+}
+
+TEST(PrintLayout, EachRowLosesTheCaptionsOfTheRowsAbove) {
+    // Three rows of two windows, 30 screen pixels apart; a window beside the
+    // first row starts lower but stays in that row and keeps its place.
+    const PrintLayoutResult r = ComputePrintLayout(
+        {At(0, 100, 400, 300), At(400, 120, 800, 300), At(0, 330, 400, 530), At(400, 330, 800, 530),
+         At(0, 560, 400, 760), At(400, 560, 800, 760)},
+        0, false, kCaption);
+    EXPECT_EQ(Printed(r), (std::vector<BOOL>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(r.rows, 3);
+    EXPECT_EQ(r.row, (std::vector<int>{0, 0, 1, 1, 2, 2}));
+    EXPECT_EQ(r.rcPrint[1], (RECT{400, 20, 800, 200}));
+    EXPECT_EQ(r.rcPrint[2], (RECT{0, 210, 400, 410}));  // 230 - 20
+    EXPECT_EQ(r.rcPrint[5], (RECT{400, 420, 800, 620}));  // 460 - 2 x 20
+    // The pictures keep their order and their 10-pixel gaps.
+    EXPECT_EQ(r.rcPrint[2].top - r.rcPrint[0].bottom, 10);
+    EXPECT_EQ(r.rcPrint[4].top - r.rcPrint[2].bottom, 10);
+    EXPECT_EQ(r.areaHeight, 661);
 }
 
 TEST(PrintLayout, OnlyPrintedWindowsCountAsRows) {
@@ -114,7 +134,7 @@ TEST(PrintPage, AnEmptyAreaKeepsTheScreenScale) {
 
 TEST(PrintPage, PlacementOfCaptionRuleAndPicture) {
     const PrintPageGeometry g = ComputePrintPage(3000, 2000, 1000, 20, 1201, 301, 1);
-    const PrintViewPlacement p = ComputePrintPlacement(g, RECT{400, 0, 800, 300}, 401);
+    const PrintViewPlacement p = ComputePrintPlacement(g, RECT{400, 0, 800, 300}, 401, 0);
     EXPECT_EQ(p.left, 1024);  // trunc(400 x 2.37302 + 75)
     EXPECT_EQ(p.captionTop, 4);
     EXPECT_EQ(p.titleX, 1124);
@@ -123,9 +143,16 @@ TEST(PrintPage, PlacementOfCaptionRuleAndPicture) {
     EXPECT_EQ(p.pictureTop, 48);
 
     const PrintPageGeometry two = ComputePrintPage(3000, 2000, 1000, 20, 401, 631, 2);
-    const PrintViewPlacement lower = ComputePrintPlacement(two, RECT{0, 310, 400, 610}, 401);
-    EXPECT_EQ(lower.captionTop, static_cast<int>(310 * two.scaleY + 4));
-    EXPECT_EQ(lower.pictureTop, static_cast<int>(310 * two.scaleY + 48));
+    // The second row's caption row comes after the first row's: 48 units
+    // (1.2 x 40) further down than the first row's own.
+    const PrintViewPlacement lower = ComputePrintPlacement(two, RECT{0, 310, 400, 610}, 401, 1);
+    EXPECT_EQ(lower.captionTop, static_cast<int>(310 * two.scaleY + 48 + 4));
+    EXPECT_EQ(lower.pictureTop, static_cast<int>(310 * two.scaleY + 96));
+    // Its picture ends on the page: 300 view pixels high, 1904 / 611 each.
+    EXPECT_LE(lower.pictureTop + static_cast<int>(300 * two.scaleY), 2000);
+    // ... and the first row's picture ends above the second row's caption.
+    const PrintViewPlacement upper = ComputePrintPlacement(two, RECT{0, 0, 400, 300}, 401, 0);
+    EXPECT_LT(upper.pictureTop + static_cast<int>(300 * two.scaleY), lower.captionTop);
 }
 
 }  // namespace

@@ -168,6 +168,130 @@ TEST_F(SignalSelectTest, XYChoiceAlternatesAndTheChecksKeepTheDialogOpen) {
     EXPECT_EQ(std::vector<int>(d->m_nChannels, d->m_nChannels + 4), (std::vector<int>{0, 2, 4, 6}));
 }
 
+// ">>" checks each signal as the double click does: a signal of another
+// kind is refused with the same message, a derived one switches to the
+// normal display, and no chosen signal is ever left out silently by OK.
+TEST_F(SignalSelectTest, AddButtonChecksTheKindAsTheDoubleClickDoes) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> selected;  // in list 1151, in this order
+        std::vector<std::string> chosen;    // list 1152 afterwards
+        bool refused;                       // the kind message came
+        int kind;                           // the result's kind on OK
+        std::vector<int> lines;
+    } cases[] = {
+        // The view's own CH001 is there already: a virtual channel is refused.
+        {"virtual into measured", {"虚拟CH002"}, {"CH001"}, true, 1, {0}},
+        // In the list's order: the measured ones go in, the adding stops at
+        // the virtual one.
+        {"measured and virtual", {"虚拟CH001", "CH003", "CH005"}, {"CH001", "CH003", "CH005"}, true, 1,
+         {0, 2, 4}},
+        {"measured", {"CH003", "CH005"}, {"CH001", "CH003", "CH005"}, false, 1, {0, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_view->LineType = 1;
+        m_view->LineCount = 1;
+        m_view->LineData[0] = 0;
+        auto d = Dialog();
+        for (const char* t : c.selected) Find(d->m_listAvailable, t)->setSelected(true);
+        sink.messages.clear();
+        d->m_btnAddX->click();
+        EXPECT_EQ(Texts(d->m_listX), c.chosen);
+        EXPECT_EQ(sink.messages, c.refused ? std::vector<std::string>{"同一窗口内必须显示相同类型的信号"}
+                                           : std::vector<std::string>{});
+        sink.messages.clear();
+        d->OnOK();
+        EXPECT_TRUE(sink.messages.empty());
+        EXPECT_EQ(d->result(), QDialog::Accepted);
+        EXPECT_EQ(d->m_nKind, c.kind);
+        EXPECT_EQ(std::vector<int>(d->m_nChannels, d->m_nChannels + d->m_nLineCount), c.lines);
+    }
+
+    // An emptied list takes virtual channels by ">>": the display becomes
+    // the normal one and the X-Y choice goes off, as for a double click.
+    auto d = Dialog();
+    d->m_radioXY->click();
+    d->OnDblClkChosen(d->m_listX->item(0));
+    ASSERT_EQ(d->m_nKind, 0);
+    Find(d->m_listAvailable, "虚拟CH003")->setSelected(true);
+    Find(d->m_listAvailable, "虚拟CH001")->setSelected(true);
+    d->m_btnAddX->click();
+    EXPECT_EQ(d->m_nXYMode, 0);
+    EXPECT_TRUE(d->m_radioNormal->isChecked());
+    EXPECT_FALSE(d->m_radioXY->isEnabled());
+    d->OnOK();
+    EXPECT_EQ(d->m_nKind, 2);
+    EXPECT_EQ(std::vector<int>(d->m_nChannels, d->m_nChannels + d->m_nLineCount),
+              (std::vector<int>{128, 130}));
+
+    // Lists that hold two kinds anyway (a virtual text among measured ones)
+    // keep the dialog open instead of dropping the odd one.
+    auto e = Dialog();
+    e->m_listX->addItem(QString::fromUtf8("虚拟CH001"));
+    sink.messages.clear();
+    e->OnOK();
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"同一窗口内必须显示相同类型的信号"});
+    EXPECT_NE(e->result(), QDialog::Accepted);
+}
+
+// A window of virtual channels opens its dialog with the X-Y choice off.
+TEST_F(SignalSelectTest, DerivedWindowOpensWithoutTheXYChoice) {
+    m_view->LineType = 2;
+    m_view->LineCount = 1;
+    m_view->LineData[0] = 129;
+    auto d = Dialog();
+    EXPECT_EQ(Texts(d->m_listX), std::vector<std::string>{"虚拟CH002"});
+    EXPECT_FALSE(d->m_radioXY->isEnabled());
+    d->OnDblClkChosen(d->m_listX->item(0));
+    EXPECT_TRUE(d->m_radioXY->isEnabled());
+}
+
+// An X-Y result is a window of measured pairs whatever the lists went
+// through: emptied (no kind) and refilled with ">>" it still has line type 1,
+// and the view draws X against Y under an "X-Y" title.
+TEST_F(SignalSelectTest, XYResultIsAlwaysAMeasuredWindow) {
+    auto d = Dialog();
+    d->m_radioXY->click();
+    d->OnDblClkChosen(d->m_listX->item(0));
+    ASSERT_EQ(d->m_nKind, 0);
+    Find(d->m_listAvailable, "CH003")->setSelected(true);
+    Find(d->m_listAvailable, "CH007")->setSelected(true);
+    d->m_btnAddX->click();
+    d->m_listX->item(1)->setSelected(true);
+    d->m_btnAddY->click();
+    // The X list repeats the Y channel: remove it from X by hand, leaving
+    // X = CH003, Y = CH007.
+    delete d->m_listX->takeItem(1);
+    d->OnOK();
+    for (const std::string& m : sink.messages) ADD_FAILURE() << m;
+    EXPECT_EQ(d->m_nKind, 1);
+    EXPECT_EQ(d->m_nXYMode, 1);
+    EXPECT_EQ(std::vector<int>(d->m_nChannels, d->m_nChannels + d->m_nLineCount),
+              (std::vector<int>{2, 6}));
+
+    // Through the view: the window is an X-Y window of measured lines.
+    m_view->LineType = 1;
+    CDlgSignalSelect::SetRunHook([&](CDlgSignalSelect& dlg) {
+        dlg.m_radioXY->click();
+        while (dlg.m_listX->count() > 0) dlg.OnDblClkChosen(dlg.m_listX->item(0));
+        Find(dlg.m_listAvailable, "CH003")->setSelected(true);
+        dlg.m_btnAddX->click();
+        dlg.m_listY->addItem("CH007");
+        dlg.m_btnOk->click();
+        return dlg.result();
+    });
+    m_view->OnSignalSelect();
+    for (const std::string& m : sink.messages) ADD_FAILURE() << m;
+    EXPECT_EQ(m_view->LineType, 1);
+    EXPECT_EQ(m_view->DrawMode, 1);
+    ASSERT_EQ(m_view->LineCount, 2);
+    EXPECT_EQ(m_view->LineData[0], 2);
+    EXPECT_EQ(m_view->LineData[1], 6);
+    EXPECT_NE(m_view->windowTitle().toStdString().find(" X-Y CH003 CH007"), std::string::npos)
+        << m_view->windowTitle().toStdString();
+}
+
 TEST_F(SignalSelectTest, ThreeXChannelsAndOneYGiveOnePair) {
     auto d = Dialog();
     d->m_listX->clear();
@@ -273,8 +397,8 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
     EXPECT_EQ(m_view->m_pRawData[1][10], 10);
     EXPECT_NE(m_view->windowTitle().toStdString().find("CH009 CH005"), std::string::npos);
 
-    // A channel without its file: the paths are not made, nothing is said,
-    // and the view keeps the new line without data.
+    // A channel without its file: the file is named, the view keeps the new
+    // line without data, and its title names that line.
     auto choose = [&](const char* text) {
         CDlgSignalSelect::SetRunHook([text](CDlgSignalSelect& d) {
             d.m_listX->clear();
@@ -286,9 +410,13 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
         m_view->OnSignalSelect();
     };
     choose("CH013");
-    EXPECT_TRUE(sink.messages.empty());
+    const std::string missing = GetChannelDataFilePath(m_dir.Path(), "test", 12);
+    EXPECT_EQ(sink.messages, std::vector<std::string>{"数据文件" + missing + "不存在，无法打开"});
     EXPECT_EQ(m_view->LineData[0], 12);
     EXPECT_FALSE(m_view->m_bDataValid);
+    EXPECT_NE(m_view->windowTitle().toStdString().find("T CH013 "), std::string::npos)
+        << m_view->windowTitle().toStdString();
+    sink.messages.clear();
 
     // A file too short for its header is named.
     const std::string damaged = GetChannelDataFilePath(m_dir.Path(), "test", 14);

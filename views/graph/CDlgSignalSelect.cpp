@@ -21,6 +21,7 @@
 namespace {
 constexpr const char* kRosettePrefix = "应变花";
 constexpr const char* kVirtualMark = "虚拟";
+constexpr const char* kMixedKinds = "同一窗口内必须显示相同类型的信号";
 
 CDlgSignalSelect::RunHook& Hook() {
     static CDlgSignalSelect::RunHook hook;
@@ -164,6 +165,9 @@ int CDlgSignalSelect::OnInitDialog() {
             if (m_listX->findItems(text, Qt::MatchExactly).isEmpty()) m_listAvailable->addItem(text);
         }
     }
+    // Derived signals have no X-Y display: the choice stays off until the
+    // chosen list is emptied, as after a double click on one.
+    if (m_nKind == 2 || m_nKind == 3) m_radioXY->setEnabled(false);
     UpdateYControls();
     return 1;
 }
@@ -189,13 +193,11 @@ bool CDlgSignalSelect::Inform(const char* text) {
     return false;
 }
 
-void CDlgSignalSelect::OnDblClkAvailable(QListWidgetItem* item) {
-    if (!item) return;
-    const QString text = item->text();
+bool CDlgSignalSelect::TakeKind(const QString& text) {
     const int kind = KindOf(text.toStdString());
     if (m_nKind != 0 && m_nKind != kind) {
-        VQMessageBox("同一窗口内必须显示相同类型的信号", MsgButtons::Ok, MsgIcon::None);
-        return;
+        VQMessageBox(kMixedKinds, MsgButtons::Ok, MsgIcon::None);
+        return false;
     }
     m_nKind = kind;
     if (kind == 2 || kind == 3) {
@@ -206,6 +208,13 @@ void CDlgSignalSelect::OnDblClkAvailable(QListWidgetItem* item) {
         m_nXYMode = 0;
         UpdateYControls();
     }
+    return true;
+}
+
+void CDlgSignalSelect::OnDblClkAvailable(QListWidgetItem* item) {
+    if (!item) return;
+    const QString text = item->text();
+    if (!TakeKind(text)) return;
     if (m_nXYMode == 0) {
         m_listX->addItem(text);
     } else if (m_nSameX) {
@@ -253,7 +262,14 @@ void CDlgSignalSelect::OnDblClkY(QListWidgetItem* item) {
 }
 
 void CDlgSignalSelect::OnAddX() {
-    for (QListWidgetItem* item : m_listAvailable->selectedItems()) m_listX->addItem(item->text());
+    // Each signal is checked as a double click checks it: the first of
+    // another kind stops the adding with the same message.
+    for (int row = 0; row < m_listAvailable->count(); ++row) {
+        QListWidgetItem* item = m_listAvailable->item(row);
+        if (!item->isSelected()) continue;
+        if (!TakeKind(item->text())) break;
+        m_listX->addItem(item->text());
+    }
 }
 
 void CDlgSignalSelect::OnRemoveX() {
@@ -302,22 +318,39 @@ void CDlgSignalSelect::OnOK() {
         if (nX > 8) return void(Inform("最多允许选择八个通道的信号"));
     }
 
+    // No chosen signal is left out without a word: a list that holds
+    // signals of two kinds (or, for X-Y, anything but measured channels)
+    // stays open with the message of the double click.
+    auto measured = [](const QListWidget* list, int n) {
+        for (int i = 0; i < n; ++i) {
+            const int c = ParseChannelLabel(list->item(i)->text().toStdString());
+            if (c < 0 || c >= kMaxChannels) return false;
+        }
+        return true;
+    };
+    if (m_nXYMode) {
+        if (!measured(m_listX, nX) || !measured(m_listY, nY)) return void(Inform(kMixedKinds));
+    } else {
+        const int kind = m_nKind != 0 ? m_nKind : KindOf(m_listX->item(0)->text().toStdString());
+        for (int i = 0; i < nX; ++i)
+            if (KindOf(m_listX->item(i)->text().toStdString()) != kind) return void(Inform(kMixedKinds));
+        m_nKind = kind;
+    }
+
     std::fill(std::begin(m_nSelected), std::end(m_nSelected), 0);
     int count = 0;
     if (m_nXYMode) {
-        // A pair goes in whole or not at all, so X and Y stay paired.
+        // An X-Y display shows measured pairs, whatever the lists were
+        // filled with last.
+        m_nKind = 1;
         for (int i = 0; i < std::min(nX, nY); ++i) {
             const int x = ParseChannelLabel(m_listX->item(i)->text().toStdString());
             const int y = ParseChannelLabel(m_listY->item(i)->text().toStdString());
-            if (x < 0 || x >= kMaxChannels || y < 0 || y >= kMaxChannels) continue;
             m_nChannels[count++] = x;
             m_nChannels[count++] = y;
             m_nSelected[x] = m_nSelected[y] = 1;
         }
     } else {
-        // Items added with ">>" carry no kind of their own: the first one's
-        // stands for the list.
-        if (m_nKind == 0) m_nKind = KindOf(m_listX->item(0)->text().toStdString());
         const std::string prefix = kRosettePrefix;
         for (int i = 0; i < nX; ++i) {
             const std::string text = m_listX->item(i)->text().toStdString();

@@ -83,6 +83,10 @@ protected:
     void accept() override { OnOK(); }
 
 private:
+    // The kind check of a signal about to be chosen: false (with the
+    // message) when it differs from the chosen ones' kind; a derived signal
+    // switches the display to the normal one.
+    bool TakeKind(const QString& text);
     void UpdateYControls();
     void ReduceSameXList();
     void RemoveXRow(int row);

@@ -65,15 +65,33 @@ void CVQ6052View::ApplySignalSelection(const CDlgSignalSelect& dlg, std::string*
     if (DrawMode == 1) m_bFullRecord = 0;
     m_nActiveLine = 0;
 
+    // Whatever follows, the window shows the new lines: their scales, their
+    // axes and their names in the title, with data or without.
+    auto showNewLines = [this] {
+        InitLineScales();
+        UpdateTitle();
+    };
     if (reviewing) {
         // The view keeps the new lines but no data until its files are good.
         m_bDataValid = 0;
-        if (!BuildDataFilePaths()) return;
+        if (!BuildDataFilePaths()) {
+            // The paths stop at the first line whose file is gone: that one
+            // is named.
+            for (int i = 0; i < LineCount; ++i) {
+                if (!FileExists(m_strDataPath[i])) {
+                    *message = "数据文件" + m_strDataPath[i] + "不存在，无法打开";
+                    break;
+                }
+            }
+            showNewLines();
+            return;
+        }
         if (LineType != 2) {
             for (int i = 0; i < LineCount; ++i) {
                 const std::string& path = m_strDataPath[i];
                 if (!FileExists(path)) {
                     *message = "数据文件" + path + "不存在，无法打开";
+                    showNewLines();
                     return;
                 }
                 ClearReadOnlyAttribute(path);
@@ -81,6 +99,7 @@ void CVQ6052View::ApplySignalSelection(const CDlgSignalSelect& dlg, std::string*
                 CoefficientBlock block;
                 if (!ReadDataFileHeader(path, &header, &block)) {
                     *message = "数据文件" + path + "不正确，无法打开";
+                    showNewLines();
                     return;
                 }
                 ApplyDataFileHeader(header, block);
@@ -88,8 +107,7 @@ void CVQ6052View::ApplySignalSelection(const CDlgSignalSelect& dlg, std::string*
         }
     }
 
-    InitLineScales();
-    UpdateTitle();
+    showNewLines();
 
     if (reviewing) {
         if (!AllocLineBuffers()) {

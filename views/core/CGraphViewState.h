@@ -259,7 +259,8 @@ public:
     // *reloaded when that failed).
     int ZoomToPixels(int x1, int x2, int* reloaded = nullptr);
     // The default window: the first 1024 samples (or the whole shorter
-    // record), ZoomY and DataMultiple_XY 1, reloaded; the history stays.
+    // record), ZoomY and DataMultiple_XY 1, reloaded, the cursors on the
+    // samples at their columns; the history stays.
     int RestoreDefaultWindow();
     // Automatic scaling on or off, saved to the profile, then Rescale.
     void ToggleAutoScale();

@@ -360,9 +360,12 @@ int CGraphViewState::RestoreDefaultWindow() {
     DataMultiple_XY = 1.0f;
     if (!ReloadScreenData()) return kWindowMoved;
     RescaleIfAuto();
-    if (CursorNumber == 3) CursorDataPosX1 = FindPeakIndex(ScreenDataLeft, m_nPoints);
-    if (CursorNumber == 4) CursorDataPosX1 = FindValleyIndex(ScreenDataLeft, m_nPoints);
-    if (CursorNumber == 3 || CursorNumber == 4) CursorDataToScreen();
+    // The cursors keep their columns and take the samples the restored
+    // window shows there, so the lines, the readout, the statistics between
+    // them and a new mark name the same samples (a peak or valley cursor
+    // finds its extreme again).
+    if (CursorNumber > 0) CursorScreenToData();
+    CheckCursorIndexes();
     return kWindowMoved;
 }
 

@@ -432,6 +432,42 @@ TEST_F(GraphViewWindow, DefaultWindowOfShortAndLongRecords) {
     }
 }
 
+// After the default view the cursors' lines stay where they were and their
+// indexes name the samples of the restored window under them.
+TEST_F(GraphViewWindow, DefaultWindowMapsTheCursorsToTheRestoredWindow) {
+    auto v = RecordedView(5000);
+    SetWindow(v.get(), 2000, 255);  // zoomed: 256 samples from 2000
+    v->CursorNumber = 2;
+    v->CursorDataPosX1 = 64;
+    v->CursorDataPosX2 = 192;
+    v->CursorDataToScreen();
+    const int x1 = v->CursorPosX1, x2 = v->CursorPosX2;
+    const int left = v->m_nGraphLeft, width = v->m_nGraphWidth;
+    ASSERT_GT(width, 100);
+    // A quarter and three quarters of the graph.
+    EXPECT_NEAR(x1, left + width / 4, 1);
+    EXPECT_NEAR(x2, left + 3 * width / 4, 1);
+    ASSERT_EQ(v->RestoreDefaultWindow(), V::kWindowMoved);
+    EXPECT_EQ(v->CursorPosX1, x1);
+    EXPECT_EQ(v->CursorPosX2, x2);
+    // A quarter of 0..1023 is about 256, three quarters about 767.
+    EXPECT_NEAR(v->CursorDataPosX1, 1023 / 4.0, 4.5);
+    EXPECT_NEAR(v->CursorDataPosX2, 3 * 1023 / 4.0, 4.5);
+    EXPECT_NEAR(v->IndexToPixel(v->CursorDataPosX1), x1, 1);
+    EXPECT_NEAR(v->IndexToPixel(v->CursorDataPosX2), x2, 1);
+    // The readout takes the samples under the lines.
+    v->ComputeCursorValues();
+    EXPECT_FLOAT_EQ(v->m_fCursorY1[0], v->LineValue(0, v->CursorDataPosX1));
+    EXPECT_EQ(v->m_pRawData[0][v->CursorDataPosX1], Ramp(5000)[static_cast<size_t>(v->CursorDataPosX1)]);
+
+    // A peak cursor finds the restored window's largest sample.
+    SetWindow(v.get(), 2000, 255);
+    v->CursorNumber = 3;
+    v->CursorDataPosX1 = 10;
+    ASSERT_EQ(v->RestoreDefaultWindow(), V::kWindowMoved);
+    EXPECT_EQ(v->CursorDataPosX1, 1023);  // the ramp rises through 0..1023
+}
+
 TEST_F(GraphViewWindow, MoveAllGivesEveryViewThisStart) {
     auto a = RecordedView(5000);
     auto b = std::make_unique<V>();

@@ -55,6 +55,9 @@ std::string& CMainFrameProjectHost::LayoutFile() { return App().m_strLayoutFile;
 std::string& CMainFrameProjectHost::ChannelFile() { return App().m_strChannelFile; }
 std::string& CMainFrameProjectHost::BookmarkFile() { return App().m_strBookmarkFile; }
 std::string CMainFrameProjectHost::ProgramDir() const { return App().m_strProgramDir; }
+std::string CMainFrameProjectHost::ProjectsDir() const {
+    return App().m_strProjectsDir.empty() ? CVQ6052App::UserProjectsDir() : App().m_strProjectsDir;
+}
 std::string CMainFrameProjectHost::DefaultChannelFile() const { return App().m_strDefaultChannelFile; }
 std::string CMainFrameProjectHost::DefaultZeroFile() const { return App().m_strZeroFile; }
 std::string CMainFrameProjectHost::HelpFile() const { return App().m_strHelpFile; }

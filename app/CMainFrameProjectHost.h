@@ -46,6 +46,7 @@ public:
     std::string& ChannelFile() override;
     std::string& BookmarkFile() override;
     std::string ProgramDir() const override;
+    std::string ProjectsDir() const override;
     std::string DefaultChannelFile() const override;
     std::string DefaultZeroFile() const override;
     std::string HelpFile() const override;

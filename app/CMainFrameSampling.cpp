@@ -257,7 +257,8 @@ void CMainFrame::OnStartSampling() {
         const bool askNew = (!m_bOverwriteProject || app.m_strProjectFile.empty()) &&
                             (firstNo || app.m_strProjectFile.empty());
         if (askNew) {
-            const std::string start = JoinPath(app.m_strProgramDir, "Projects");
+            const std::string start = app.m_strProjectsDir.empty() ? CVQ6052App::UserProjectsDir()
+                                                                   : app.m_strProjectsDir;
             MakeDirs(start);
             ProjectFileDialog dialog;
             dialog.save = true;

@@ -29,7 +29,8 @@ constexpr const char* kTriggerTime = "Trigger Time";
 constexpr const char* kBreakInterval = "Break Interval";
 
 std::string ProjectsDir(const CVQ6052App* app) {
-    return JoinPath(app ? app->m_strProgramDir : GetProgramDir(), "Projects");
+    return app && !app->m_strProjectsDir.empty() ? app->m_strProjectsDir
+                                                 : CVQ6052App::UserProjectsDir();
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -149,6 +150,7 @@ bool CVQ6052App::InitPaths() {
     m_strHardwareFile = JoinPath(m_strProgramDir, "Hardware.ini");
     m_strZeroFile = JoinPath(m_strProgramDir, "ZeroValue.zer");
     m_strUnitsFile = JoinPath(m_strProgramDir, "VQ6052.nut");
+    m_strProjectsDir = UserProjectsDir();
     // 4.
     if (!FileExists(m_strHardwareFile)) {
         VQMessageBox("硬件参数文件不存在，无法启动应用程序", MsgButtons::Ok, MsgIcon::Error);
@@ -158,6 +160,15 @@ bool CVQ6052App::InitPaths() {
     ClearReadOnlyAttribute(m_strHardwareFile);
     ClearReadOnlyAttribute(m_strDefaultChannelFile);
     return true;
+}
+
+std::string CVQ6052App::UserProjectsDir() {
+    std::string home;
+    if (const char* h = std::getenv("HOME"); h && *h) home = h;
+    if (home.empty())
+        if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) home = pw->pw_dir;
+    if (home.empty()) home = ".";
+    return JoinPath(JoinPath(home, "VQ6052"), "Projects");
 }
 
 std::string CVQ6052App::UserDataDir() {

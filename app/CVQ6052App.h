@@ -70,6 +70,10 @@ public:
 
     // Where the file type is registered: $XDG_DATA_HOME, else ~/.local/share.
     static std::string UserDataDir();
+    // Where new projects go by default: ~/VQ6052/Projects. The program
+    // folder may be a build folder that a clean rebuild empties, so the
+    // user's recordings never go there.
+    static std::string UserProjectsDir();
 
     // ---- members ------------------------------------------------------------
     CRecentFileList* m_pRecentProjects = nullptr;
@@ -89,6 +93,7 @@ public:
     std::string m_strChannelFile;
     std::string m_strBookmarkFile;
     std::string m_strProjectParentDir;
+    std::string m_strProjectsDir;  // UserProjectsDir(), made when first used
     CSingleInstanceLock m_hMutex;
 
     // The raw command line, kept for step 12 of the start.

@@ -20,6 +20,10 @@ class CIniFile;
 
 class CLayoutFile {
 public:
+    // The graph windows the program can have open at once: no layout opens
+    // more, whatever its ViewCount says.
+    static constexpr int kMaxViews = 8;
+
     // Writes ViewCount = views.size() and, when there are views, one section
     // per view into the file at path, keeping everything else the file holds.
     // An empty path writes nothing and succeeds. False when the file could not
@@ -28,7 +32,8 @@ public:
     static void Write(CIniFile& ini, const std::vector<LayoutViewRecord>& views);
     static void WriteView(CIniFile& ini, int index, const LayoutViewRecord& view);
 
-    // ViewCount of section Layout; 0 when the file or the key is missing.
+    // ViewCount of section Layout as the file says it; 0 when the file or the
+    // key is missing. Callers open at most kMaxViews windows of it.
     static int ReadViewCount(const std::string& path);
     static int ReadViewCount(const CIniFile& ini);
 

@@ -48,6 +48,8 @@ CProjectFile::Result CProjectFile::Read(const CIniFile& ini, const ProjectReadCo
     // SystemParam.
     d.m_fSampleFrequency =
         static_cast<float>(CAtof(ini.GetString(kSystem, "SampleFrequency", "1000", kTextBuffer)));
+    // Every time axis and sample count divides by the frequency.
+    if (!(d.m_fSampleFrequency > 0.0f) || !std::isfinite(d.m_fSampleFrequency)) return kBadFrequency;
     d.m_strSampleFrequency = StrFormat("%.2f", d.m_fSampleFrequency);
     const int whole = TruncSaturated<int>(d.m_fSampleFrequency);
     for (size_t i = 0; i < context.frequencyTexts.size(); ++i) {
@@ -85,11 +87,13 @@ CProjectFile::Result CProjectFile::Read(const CIniFile& ini, const ProjectReadCo
     // ChannelParam.
     d.m_nChannelCount = ini.GetInt(kChannel, "ChannelCount", 0);
     if (d.m_nChannelCount < 1 || d.m_nChannelCount > kMaxChannels) return kBadChannelCount;
+    bool listed[kMaxChannels] = {};
     for (int i = 0; i < d.m_nChannelCount; ++i) {
         int channel = ini.GetInt(kChannel, StrFormat("ChannelID%d", i), -1);
-        if (channel < 0 || channel >= kMaxChannels || channel < context.channelFirst ||
-            channel > context.channelLast)
-            return kBadChannel;
+        if (channel < 0 || channel >= kMaxChannels) return kBadChannel;
+        // A channel listed twice would have two positions in the stream.
+        if (listed[channel]) return kBadChannel;
+        listed[channel] = true;
         d.m_channelList[i] = channel;
     }
     const int first = d.m_channelList[0];

@@ -4,9 +4,13 @@
 //
 // The writer replaces its keys in the file and leaves every other key and
 // section as it was. The reader reads into a copy of the caller's values and
-// checks every count and channel it meets (ChannelCount 1..128, every
-// ChannelID a channel of the hardware, YBHCount 0..128); only a file that
-// passes all checks reaches the caller, so a damaged file changes nothing.
+// checks every value it meets that the program divides by or counts with
+// (SampleFrequency above 0, ChannelCount 1..128, every ChannelID 0..127 and
+// listed once, YBHCount 0..128); only a file that passes all checks reaches
+// the caller, so a damaged file changes nothing. A ChannelID outside the
+// hardware's range is not refused here: detection takes every channel the bus
+// answers for, so a recording may hold such channels, and the project open
+// checks each one against its data file.
 //
 // Stateless; called on the user-interface thread (the values it fills belong
 // to the main frame).
@@ -21,8 +25,9 @@ public:
     enum Result {
         kOk = 0,
         kUnreadable,       // the file exists but cannot be read (message shown)
+        kBadFrequency,     // SampleFrequency zero, negative or not a number
         kBadChannelCount,  // ChannelCount missing, below 1 or above 128
-        kBadChannel,       // a ChannelID missing, negative, above 127 or not in the hardware
+        kBadChannel,       // a ChannelID missing, negative, above 127 or listed twice
         kBadRosetteCount,  // YBHCount below 0 or above 128
     };
 

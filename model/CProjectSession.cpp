@@ -1,5 +1,6 @@
 #include "model/CProjectSession.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
@@ -10,6 +11,7 @@
 #include "model/PendingCorrections.h"
 #include "model/RunState.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "views/core/CGraphViewState.h"
@@ -99,9 +101,128 @@ DataFileSampling CProjectSession::Sampling() {
     return s;
 }
 
-bool CProjectSession::ApplyChannelHeaders(const CProjectFolder& folder) {
-    for (int k = 0; k < g_channelCount && k < kMaxChannels; ++k) {
-        if (!LoadChannelHeaderFromFile(folder.dir, folder.name, g_channelList[k])) return false;
+namespace {
+
+// The samples a channel data file holds after its header area (16 bits each);
+// 0 when it holds none or does not exist.
+int SamplesInDataFile(const std::string& path) {
+    const int64_t size = GetFileSize(path);
+    if (size <= kDataFileHeaderArea) return 0;
+    const int64_t samples = (size - kDataFileHeaderArea) / 2;
+    return samples > INT32_MAX ? INT32_MAX : static_cast<int>(samples);
+}
+
+void RefuseOpen(const std::string& kind, const std::string& file) {
+    VQMessageBox(std::string(kBadProject) + "\n" + kind + file + "已损坏", MsgButtons::Ok,
+                 MsgIcon::Warning);
+}
+
+}  // namespace
+
+// Everything an open takes from the project's files, read and checked before
+// any of it becomes the program's.
+struct CProjectSession::OpenStage {
+    ProjectFileData values;
+    bool repaired = false;  // the sample counts came from a data file
+    ChannelParamTables tables;
+    int windows = 0;
+    std::vector<std::string> missingDataFiles;
+};
+
+bool CProjectSession::StageOpen(const std::string& path, const CProjectFolder& folder,
+                                OpenStage* stage) {
+    const ProjectReadContext context = m_host.GetReadContext();
+    ProjectFileData& values = stage->values;
+    values = m_host.GetProjectValues();
+    if (CProjectFile::Read(path, context, &values) != CProjectFile::kOk) {
+        RefuseOpen("项目文件", path);
+        return false;
+    }
+    if (values.m_timeStart == 0) values.m_timeStart = GetFileCreationTime(path);
+    const int channels = std::clamp(values.m_nChannelCount, 0, kMaxChannels);
+
+    if (values.m_nTotalDataCount < 1) {
+        // Without its counts (a recording that ended abnormally) the record
+        // is as long as its first data file; a missing one is passed over,
+        // its channel opens empty.
+        int samples = 0;
+        if (!m_host.ChannelTrigger()) {
+            for (int k = 0; k < channels; ++k) {
+                const std::string data =
+                    GetChannelDataFilePath(folder.dir, folder.name, values.m_channelList[k]);
+                if (!FileExists(data)) continue;
+                samples = SamplesInDataFile(data);
+                break;
+            }
+        }
+        if (samples < 1) {
+            VQMessageBox(kNoData, MsgButtons::Ok, MsgIcon::Warning);
+            return false;
+        }
+        values.m_nTotalDataCount = samples;
+        values.m_nDataBlockCount = samples / kDataFileBlockSamples;
+        values.m_nCurrentBlock = values.m_nDataBlockCount;
+        stage->repaired = true;
+    }
+
+    // The channel file; when it is missing the program's table stands in, as
+    // it did when the recording wrote it.
+    const bool channelFileRead = FileExists(folder.ChannelFile());
+    if (channelFileRead) {
+        if (ReadChannelParamTables(folder.ChannelFile(), context.channelFirst, context.channelLast,
+                                   &values.m_bSetPulseChannel,
+                                   &stage->tables) != ChannelParamReadResult::kOk) {
+            RefuseOpen("通道参数文件", folder.ChannelFile());
+            return false;
+        }
+    } else {
+        stage->tables = CurrentChannelParamTables();
+    }
+
+    if (FileExists(folder.LayoutFile())) {
+        CIniFile layout;
+        if (!layout.Load(folder.LayoutFile())) {
+            RefuseOpen("布局参数文件", folder.LayoutFile());
+            return false;
+        }
+        // No more windows than the program can open, whatever the file says.
+        stage->windows = std::clamp(CLayoutFile::ReadViewCount(layout), 0, CLayoutFile::kMaxViews);
+    }
+
+    // Every data file's header; a missing file is no damage (its windows stay
+    // empty), a header that can't be read or names another channel is.
+    struct Header {
+        DataFileHeader h;
+        CoefficientBlock b;
+    };
+    std::vector<Header> headers;
+    for (int k = 0; k < channels; ++k) {
+        const int channel = values.m_channelList[k];
+        const std::string data = GetChannelDataFilePath(folder.dir, folder.name, channel);
+        if (!FileExists(data)) {
+            stage->missingDataFiles.push_back(data);
+            continue;
+        }
+        Header header;
+        if (!ReadDataFileHeader(data, &header.h, &header.b) || header.h.channel != channel) {
+            RefuseOpen("数据文件", data);
+            return false;
+        }
+        headers.push_back(header);
+    }
+    auto applyHeaders = [&] {
+        for (const Header& header : headers)
+            ApplyDataFileHeaderTo(stage->tables.records[header.h.channel], header.h, header.b);
+    };
+    applyHeaders();
+    if (!channelFileRead) {
+        // The table becomes the project's channel file and is read back from
+        // it, which gives every hardware channel the hardware's ranges; that
+        // read resets polynomial and data correction, which only the data
+        // files know, so their headers go over the table once more.
+        ReapplyHardwareChannels(&stage->tables, context.channelFirst, context.channelLast,
+                                &values.m_bSetPulseChannel);
+        applyHeaders();
     }
     return true;
 }
@@ -112,7 +233,6 @@ int CProjectSession::OpenProject(const std::string& path) {
         VQMessageBox("未找到项目文件" + path + "，打开失败", MsgButtons::Ok, MsgIcon::Warning);
         return 0;
     }
-    SetProjectPaths(folder);
     m_host.DirPrjPath() = folder.dir;
     ClearReadOnlyAttribute(path);
     if (!FileExists(folder.LayoutFile()))
@@ -126,38 +246,22 @@ int CProjectSession::OpenProject(const std::string& path) {
     else
         ClearReadOnlyAttribute(folder.ChannelFile());
 
-    auto fail = [&](const char* message) {
-        VQMessageBox(message, MsgButtons::Ok, MsgIcon::Warning);
+    // A refused open leaves every value, the channel sets and the table as
+    // they were, and never writes over a file it found damaged.
+    OpenStage stage;
+    if (!StageOpen(path, folder, &stage)) {
         CloseProject(path);
         return 0;
-    };
-    if (!ReadProjectFile(path)) return fail(kBadProject);
-
-    ProjectFileData values = m_host.GetProjectValues();
-    if (values.m_timeStart == 0) {
-        values.m_timeStart = GetFileCreationTime(path);
-        m_host.SetProjectValues(values);
-    }
-    if (values.m_nTotalDataCount < 1) {
-        if (m_host.ChannelTrigger()) return fail(kNoData);
-        if (!RepairProjectFromDataFile(path)) return fail(kNoData);
     }
 
-    const int channelFileRead = m_host.ReadChannelParamFile(folder.ChannelFile());
-    m_host.ViewCount() = 0;
-    ReadLayoutViewCount(folder.LayoutFile());
-    if (!ApplyChannelHeaders(folder)) return fail(kBadProject);
-
-    // The table, now taken from the data files, becomes the project's channel
-    // file. A file that was missing or unreadable is read back so that every
-    // record gets the hardware's ranges; that read resets polynomial and data
-    // correction, which only the data files know, so their headers go over
-    // the table once more.
+    const ProjectReadContext context = m_host.GetReadContext();
+    SetProjectPaths(folder);
+    m_host.SetProjectValues(stage.values);
+    stage.values.ApplyActiveChannels();
+    ApplyChannelParamTables(stage.tables, context.channelFirst, context.channelLast);
+    if (stage.repaired && !WriteProjectFile(path))
+        VQMessageBox("修复项目参数失败，该项目可能无法被打开", MsgButtons::Ok, MsgIcon::Warning);
     WriteChannelParamFile(folder.ChannelFile());
-    if (channelFileRead != 1) {
-        m_host.ReadChannelParamFile(folder.ChannelFile());
-        ApplyChannelHeaders(folder);
-    }
 
     m_host.BookmarkCount() = 0;
     if (FileExists(folder.BookmarkFile())) {
@@ -166,14 +270,18 @@ int CProjectSession::OpenProject(const std::string& path) {
     }
     m_host.LoadVirtualSet(folder.VirtualSetFile());
     m_host.RefreshParamBar();
+    if (!stage.missingDataFiles.empty()) {
+        std::string files;
+        for (const std::string& f : stage.missingDataFiles) files += (files.empty() ? "" : "\n") + f;
+        VQMessageBox("数据文件" + files + "不存在，无法打开", MsgButtons::Ok, MsgIcon::Warning);
+    }
 
-    const int count = m_host.ViewCount();
     m_host.ViewCount() = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         m_host.OpeningProjectViews() = true;
         m_host.CreatingView() = true;
-        for (int j = 0; j < count; ++j) {
+        for (int j = 0; j < stage.windows; ++j) {
             m_host.ViewIndex() = j;
             m_host.OpenGraphWindow(path);
         }
@@ -188,15 +296,12 @@ int CProjectSession::OpenProject(const std::string& path) {
 
 int CProjectSession::RepairProjectFromDataFile(const std::string& projectFile) {
     if (g_channelCount < 1) return 0;
-    const std::string data =
-        GetChannelDataFilePath(m_host.ProjectDir(), m_host.ProjectName(), g_channelList[0]);
-    const int64_t size = GetFileSize(data);
-    if (size <= kDataFileHeaderArea) return 0;
-    // Samples are 16-bit after the header area.
-    const int64_t samples = (size - kDataFileHeaderArea) / 2;
+    const int samples = SamplesInDataFile(
+        GetChannelDataFilePath(m_host.ProjectDir(), m_host.ProjectName(), g_channelList[0]));
+    if (samples < 1) return 0;
     ProjectFileData values = m_host.GetProjectValues();
-    values.m_nTotalDataCount = samples > INT32_MAX ? INT32_MAX : static_cast<int>(samples);
-    values.m_nDataBlockCount = values.m_nTotalDataCount / 1024;
+    values.m_nTotalDataCount = samples;
+    values.m_nDataBlockCount = values.m_nTotalDataCount / kDataFileBlockSamples;
     values.m_nCurrentBlock = values.m_nDataBlockCount;
     m_host.SetProjectValues(values);
     if (!WriteProjectFile(projectFile))
@@ -284,7 +389,8 @@ void CProjectSession::OnFileNew() {
     dialog.overwritePrompt = true;
     dialog.filter = kProjectFilter;
     dialog.title = "保存项目为";
-    dialog.startDir = ProgramSubDir("Projects");
+    dialog.startDir = m_host.ProjectsDir();
+    MakeDirs(dialog.startDir);
     const ProjectFileChoice choice = m_host.RunFileDialog(dialog);
     if (!choice.ok || choice.path.empty()) return;
     const CProjectFolder folder = CProjectFolder::ForNewProject(choice.path, choice.fileTitle);
@@ -384,7 +490,7 @@ void CProjectSession::OnFileSaveAs() {
     dialog.save = true;
     dialog.overwritePrompt = true;
     dialog.filter = kNamedOnlyFilter;
-    dialog.startDir = m_host.ReSavePath();
+    dialog.startDir = SaveAsStartDir();
     if (!dialog.startDir.empty()) MakeDirs(dialog.startDir);
     const ProjectFileChoice choice = m_host.RunFileDialog(dialog);
     if (!choice.ok || choice.path.empty()) return;
@@ -392,7 +498,8 @@ void CProjectSession::OnFileSaveAs() {
     target.dir = choice.path;
     while (target.dir.size() > 1 && target.dir.back() == '/') target.dir.pop_back();
     target.name = choice.fileTitle;
-    m_host.ReSavePath() = choice.path;
+    // The next copy is offered beside this one, not inside it.
+    m_host.ReSavePath() = GetDirName(target.dir);
     if (!CProjectFolder::CreateNewFolder(target.dir)) {
         VQMessageBox("另存项目失败", MsgButtons::Ok, MsgIcon::Warning);
         return;
@@ -402,6 +509,29 @@ void CProjectSession::OnFileSaveAs() {
     std::string failedFile;
     if (!CProjectFolder::CopyProject(source, target, m_host.RosetteShow() == 1, &failedFile))
         VQMessageBox("另存项目失败\n" + failedFile, MsgButtons::Ok, MsgIcon::Warning);
+}
+
+std::string CProjectSession::SaveAsStartDir() {
+    std::string start = m_host.ReSavePath();
+    while (start.size() > 1 && start.back() == '/') start.pop_back();
+    const std::string project = m_host.ProjectDir();
+    // A copy typed under its own name in a project's folder would land in a
+    // folder of the same name inside it (p2/p2): the dialog starts in the
+    // folder that holds the project instead, the open one's or one the last
+    // start folder turns out to be.
+    auto inside = [](const std::string& path, const std::string& dir) {
+        return !dir.empty() && (path == dir || (path.size() > dir.size() &&
+                                                path.compare(0, dir.size(), dir) == 0 &&
+                                                path[dir.size()] == '/'));
+    };
+    auto isProjectFolder = [](const std::string& dir) {
+        return !dir.empty() && FileExists(JoinPath(dir, GetFileName(dir) + ".v2p"));
+    };
+    if (start.empty() || inside(start, project)) start = GetDirName(project);
+    while (isProjectFolder(start) && GetDirName(start) != start && !GetDirName(start).empty())
+        start = GetDirName(start);
+    if (start.empty()) start = m_host.ProjectsDir();
+    return start;
 }
 
 void CProjectSession::OnImportProject() {
@@ -416,27 +546,61 @@ void CProjectSession::OnImportProject() {
     CProjectTemplate::ImportFiles files;
     if (!CProjectTemplate::CheckImport(choice.path, &files)) return;
 
-    // The template is read whole before anything changes; a damaged one is
-    // reported and leaves the program as it was.
+    // The template is read and checked whole before anything changes; a
+    // damaged one is named and leaves the program as it was.
+    const bool recorded = m_host.ProjectOpen();
     ProjectFileData values = m_host.GetProjectValues();
     const int activeCount = g_channelCount;
-    if (CProjectTemplate::ReadProjectFile(files.projectFile, m_host.GetReadContext(),
-                                          !m_host.ProjectFile().empty(), &values) != CProjectFile::kOk) {
+    if (CProjectTemplate::ReadProjectFile(files.projectFile, m_host.GetReadContext(), recorded,
+                                          &values) != CProjectFile::kOk) {
         VQMessageBox("项目文件" + files.projectFile + "不正确，无法引入工程", MsgButtons::Ok,
                      MsgIcon::Warning);
         return;
     }
+    {
+        const ProjectReadContext context = m_host.GetReadContext();
+        ChannelParamTables probe;
+        int32_t pulse = 0;
+        if (ReadChannelParamTables(AddChannelParamExtension(files.channelFile), context.channelFirst,
+                                   context.channelLast, &pulse,
+                                   &probe) != ChannelParamReadResult::kOk) {
+            VQMessageBox("通道参数文件" + files.channelFile + "已损坏，无法引入工程", MsgButtons::Ok,
+                         MsgIcon::Warning);
+            return;
+        }
+    }
+    CIniFile layout;
+    if (!layout.Load(files.layoutFile)) {
+        VQMessageBox("布局参数文件" + files.layoutFile + "已损坏，无法引入工程", MsgButtons::Ok,
+                     MsgIcon::Warning);
+        return;
+    }
+    // No more windows than the program can open, whatever the file says.
+    const int count = std::clamp(CLayoutFile::ReadViewCount(layout), 0, CLayoutFile::kMaxViews);
 
     m_host.OpeningLayoutWindows() = true;
     m_host.SetWaitCursor(true);
-    // The template's channel list gives way to the channels detected now.
+    // A recorded project keeps its channels and their records, which its data
+    // files hold; without one the template's channel list gives way to the
+    // channels detected now.
+    std::vector<ChannelRecord> recordedChannels;
+    if (recorded) {
+        for (int k = 0; k < g_channelCount && k < kMaxChannels; ++k) {
+            const int c = g_channelList[k];
+            if (c >= 0 && c < kMaxChannels) recordedChannels.push_back(g_ChannelTable[c]);
+        }
+    }
     m_host.SetProjectValues(values);
-    CProjectTemplate::UseDetectedChannels(activeCount);
+    if (!recorded) CProjectTemplate::UseDetectedChannels(activeCount);
     m_host.ImportChannelParamFile(files.channelFile);
+    if (recorded) {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        for (const ChannelRecord& r : recordedChannels)
+            if (r.channel >= 0 && r.channel < kMaxChannels) g_ChannelTable[r.channel] = r;
+        m_host.RefreshParamBar();
+    }
     m_host.CloseAllChildWindows();
-    ReadLayoutViewCount(files.layoutFile);
     m_host.LayoutPath() = files.layoutFile;
-    const int count = m_host.ViewCount();
     m_host.ViewCount() = 0;
     m_host.CreatingView() = true;
     for (int i = 0; i < count; ++i) {

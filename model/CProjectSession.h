@@ -9,8 +9,13 @@
 // boxes go through VQMessageBox, file dialogs and the desktop opener through
 // the host, so nothing here waits for a person in a test.
 //
-// A project file that fails its checks is read into a copy and never reaches
-// the frame: a refused open leaves every value as it was.
+// An open reads and checks every file of the project (project file, channel
+// file, layout, every data file's header) into values of its own first and
+// makes them the program's only when all are good: a refused open leaves
+// every value, the channel sets and the channel table as they were, names the
+// file that is wrong and writes over none of them. A data file that is
+// missing is no damage: the project opens and that channel's windows stay
+// empty.
 //
 // Threads: user-interface thread only. OpenProjectFromPath and
 // OnRecentProject hold g_csData around the open, as every opener does.
@@ -72,6 +77,9 @@ public:
     virtual std::string& ChannelFile() = 0;  // m_strChannelFile
     virtual std::string& BookmarkFile() = 0; // m_strBookmarkFile
     virtual std::string ProgramDir() const = 0;
+    // Where new projects go unless the user chooses otherwise: a folder in
+    // the user's home, never one inside the program's folder.
+    virtual std::string ProjectsDir() const = 0;
     virtual std::string DefaultChannelFile() const = 0;
     virtual std::string DefaultZeroFile() const = 0;
     virtual std::string HelpFile() const = 0;
@@ -174,8 +182,14 @@ public:
 private:
     // The project's paths from a folder and a name.
     void SetProjectPaths(const CProjectFolder& folder);
-    bool ApplyChannelHeaders(const CProjectFolder& folder);
+    struct OpenStage;
+    // Reads and checks the project's files into *stage, changing nothing
+    // else; false (the reason shown) when the open must be refused.
+    bool StageOpen(const std::string& path, const CProjectFolder& folder, OpenStage* stage);
     DataFileSampling Sampling();
+    // The folder the save-as dialog starts in: the last folder a copy was
+    // made in, but never the open project's folder or another project's.
+    std::string SaveAsStartDir();
     // The new-project command's question when the chosen folder holds files
     // the dialog did not ask about. False: the user said No.
     bool ConfirmNewProjectFolder(const std::string& chosen, const CProjectFolder& folder);

@@ -1,5 +1,9 @@
 #include "model/CProjectTemplate.h"
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
 #include "model/ChannelModel.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -36,20 +40,36 @@ bool CProjectTemplate::CheckImport(const std::string& chosen, ImportFiles* files
 
 CProjectFile::Result CProjectTemplate::ReadProjectFile(const std::string& path,
                                                        const ProjectReadContext& context,
-                                                       bool projectOpen, ProjectFileData* data) {
-    ProjectReadContext anyChannel = context;
-    anyChannel.channelFirst = 0;
-    anyChannel.channelLast = kMaxChannels - 1;
+                                                       bool recordedProjectOpen,
+                                                       ProjectFileData* data) {
     ProjectFileData d = *data;
-    CProjectFile::Result result = CProjectFile::Read(path, anyChannel, &d);
+    CProjectFile::Result result = CProjectFile::Read(path, context, &d);
     if (result != CProjectFile::kOk) return result;
-    if (projectOpen) {
-        // The record of the open project stays what it is: its views and its
-        // next project-file write rely on these.
-        d.m_nTotalDataCount = data->m_nTotalDataCount;
-        d.m_nDataBlockCount = data->m_nDataBlockCount;
-        d.m_nCurrentBlock = data->m_nCurrentBlock;
-        d.m_timeStart = data->m_timeStart;
+    if (recordedProjectOpen) {
+        // What the recording fixed stays what it is: its views, its data-file
+        // headers and its next project-file write rely on these.
+        const ProjectFileData& rec = *data;
+        d.m_fSampleFrequency = rec.m_fSampleFrequency;
+        d.m_strSampleFrequency = rec.m_strSampleFrequency;
+        d.m_nFrequencyIndex = rec.m_nFrequencyIndex;
+        d.m_fMsPerSample = rec.m_fMsPerSample;
+        d.m_fSamplesPerMs = rec.m_fSamplesPerMs;
+        d.m_nSampleMode = rec.m_nSampleMode;
+        d.m_nTriggerMode = rec.m_nTriggerMode;
+        d.m_nTriggerTime = rec.m_nTriggerTime;
+        d.m_nDelayDepth = rec.m_nDelayDepth;
+        d.m_nTotalDataCount = rec.m_nTotalDataCount;
+        d.m_nDataBlockCount = rec.m_nDataBlockCount;
+        d.m_nCurrentBlock = rec.m_nCurrentBlock;
+        d.m_timeStart = rec.m_timeStart;
+        d.m_nChannelCount = rec.m_nChannelCount;
+        std::memcpy(d.m_channelList, rec.m_channelList, sizeof d.m_channelList);
+        // The template's measuring time, counted at the recording's frequency.
+        const double samples = static_cast<double>(d.m_fMeasureTime) * d.m_fSampleFrequency;
+        d.m_nMeasureSamples = std::isnan(samples)         ? 0
+                              : samples >= INT32_MAX      ? INT32_MAX
+                              : samples <= INT32_MIN      ? INT32_MIN
+                                                          : static_cast<int>(samples);
     }
     *data = d;
     return result;

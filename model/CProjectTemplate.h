@@ -29,12 +29,14 @@ public:
 
     // Reads the template's project file into *data, all or nothing. The
     // template's channels need not exist here (the detected set replaces them),
-    // but they must be channels of the model. With a project open, the open
-    // project keeps its record counts and start time. Returns the reader's
+    // but they must be channels of the model. With a recorded project open,
+    // what its recording fixed stays: the sampling values (frequency, mode,
+    // trigger mode and count, delay depth), the record counts, the start time
+    // and the channel list; the rest is the template's. Returns the reader's
     // result; on failure *data is unchanged.
     static CProjectFile::Result ReadProjectFile(const std::string& path,
                                                 const ProjectReadContext& context,
-                                                bool projectOpen, ProjectFileData* data);
+                                                bool recordedProjectOpen, ProjectFileData* data);
 
     // Fills the first `count` positions of the active set from the detected
     // channels (g_detectedChannels, g_detectedStreamIndex); the active count

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "model/ChannelTypes.h"
@@ -131,54 +132,83 @@ bool ApplyStrainRange(ChannelRecord& r) {
     return true;
 }
 
-int ReadChannelParamFile(const std::string& path, int channelFirst, int channelLast,
-                         int32_t* setPulseChannel) {
-    if (!FileExists(path)) return 0;
+ChannelParamTables CurrentChannelParamTables() {
+    ChannelParamTables t;
+    t.records.assign(g_ChannelTable, g_ChannelTable + kMaxChannels);
+    t.stats.assign(g_channelStats, g_channelStats + kMaxChannels);
+    return t;
+}
+
+void ReapplyHardwareChannels(ChannelParamTables* tables, int channelFirst, int channelLast,
+                             int32_t* setPulseChannel) {
+    const int from = channelFirst < 0 ? 0 : channelFirst;
+    const int to = channelLast >= kMaxChannels ? kMaxChannels - 1 : channelLast;
+    for (int n = from; n <= to && n < static_cast<int>(tables->records.size()); ++n)
+        ReapplyHardwareChannel(tables->records[n], setPulseChannel);
+}
+
+void ApplyChannelParamTables(const ChannelParamTables& tables, int channelFirst, int channelLast) {
+    if (tables.records.size() != kMaxChannels || tables.stats.size() != kMaxChannels) return;
+    std::memcpy(g_ChannelTable, tables.records.data(), sizeof g_ChannelTable);
+    std::memcpy(g_channelStats, tables.stats.data(), sizeof g_channelStats);
+    const int from = channelFirst < 0 ? 0 : channelFirst;
+    const int to = channelLast >= kMaxChannels ? kMaxChannels - 1 : channelLast;
+    for (int n = from; n <= to; ++n) g_PendingCorrection[n] = PendingCorrection{1.0f, 1.0f, 0.0f, 0};
+}
+
+ChannelParamReadResult ReadChannelParamTables(const std::string& path, int channelFirst,
+                                              int channelLast, int32_t* setPulseChannel,
+                                              ChannelParamTables* tables) {
+    if (!FileExists(path)) return ChannelParamReadResult::kMissing;
     std::string bytes;
-    if (!ReadWholeFile(path, &bytes)) {
-        VQMessageBox(kFileFailedText, MsgButtons::Ok, MsgIcon::Error);
-        return 0;
-    }
-    if (bytes.size() < 2 || bytes[0] != 'V' || bytes[1] != 'Q') {
-        VQMessageBox(kWrongTypeText, MsgButtons::Ok, MsgIcon::Error);
-        return 0;
-    }
+    if (!ReadWholeFile(path, &bytes)) return ChannelParamReadResult::kUnreadable;
+    if (bytes.size() < 2 || bytes[0] != 'V' || bytes[1] != 'Q') return ChannelParamReadResult::kWrongType;
     CommonFileHeader header;
-    if (bytes.size() < sizeof header) {
-        VQMessageBox(kFileFailedText, MsgButtons::Ok, MsgIcon::Error);
-        return 0;
-    }
+    if (bytes.size() < sizeof header) return ChannelParamReadResult::kUnreadable;
     std::memcpy(&header, bytes.data(), sizeof header);
     const uint64_t first = header.recordOffset;
-    if (first + uint64_t(kMaxChannels) * kChannelParamEntryBytes > bytes.size()) {
-        // Fewer entries than channels: a damaged file, taken not at all.
-        VQMessageBox(kFileFailedText, MsgButtons::Ok, MsgIcon::Error);
-        return 0;
-    }
+    // Fewer entries than channels: a damaged file, taken not at all.
+    if (first + uint64_t(kMaxChannels) * kChannelParamEntryBytes > bytes.size())
+        return ChannelParamReadResult::kUnreadable;
 
-    // Everything is worked out in a copy; the table changes only once the
-    // whole file has proved readable.
-    std::vector<ChannelRecord> table(kMaxChannels);
-    std::vector<ChannelStats> stats(kMaxChannels);
+    ChannelParamTables t;
+    t.records.resize(kMaxChannels);
+    t.stats.resize(kMaxChannels);
     int32_t pulse = setPulseChannel ? *setPulseChannel : 0;
     for (int i = 0; i < kMaxChannels; ++i) {
         const char* entry = bytes.data() + first + uint64_t(kChannelParamEntryBytes) * i;
-        ChannelRecord& r = table[i];
+        ChannelRecord& r = t.records[i];
         std::memcpy(&r, entry, sizeof r);
-        std::memcpy(&stats[i], entry + sizeof r, sizeof stats[i]);
+        std::memcpy(&t.stats[i], entry + sizeof r, sizeof t.stats[i]);
         r.type = g_ChannelTable[i].type;
         r.channel = i;
         CopyUnitField(r.unit, r.unit);
         r.polyOrder = ClampPolyOrder(r.polyOrder);
     }
-    const int from = channelFirst < 0 ? 0 : channelFirst;
-    const int to = channelLast >= kMaxChannels ? kMaxChannels - 1 : channelLast;
-    for (int n = from; n <= to; ++n) ReapplyHardwareChannel(table[n], &pulse);
-
-    std::memcpy(g_ChannelTable, table.data(), sizeof g_ChannelTable);
-    std::memcpy(g_channelStats, stats.data(), sizeof g_channelStats);
-    for (int n = from; n <= to; ++n) g_PendingCorrection[n] = PendingCorrection{1.0f, 1.0f, 0.0f, 0};
+    ReapplyHardwareChannels(&t, channelFirst, channelLast, &pulse);
+    *tables = std::move(t);
     if (setPulseChannel) *setPulseChannel = pulse;
+    return ChannelParamReadResult::kOk;
+}
+
+int ReadChannelParamFile(const std::string& path, int channelFirst, int channelLast,
+                         int32_t* setPulseChannel) {
+    // Everything is worked out in a copy; the table changes only once the
+    // whole file has proved readable.
+    ChannelParamTables tables;
+    switch (ReadChannelParamTables(path, channelFirst, channelLast, setPulseChannel, &tables)) {
+    case ChannelParamReadResult::kOk:
+        break;
+    case ChannelParamReadResult::kMissing:
+        return 0;
+    case ChannelParamReadResult::kWrongType:
+        VQMessageBox(kWrongTypeText, MsgButtons::Ok, MsgIcon::Error);
+        return 0;
+    case ChannelParamReadResult::kUnreadable:
+        VQMessageBox(kFileFailedText, MsgButtons::Ok, MsgIcon::Error);
+        return 0;
+    }
+    ApplyChannelParamTables(tables, channelFirst, channelLast);
     return 1;
 }
 

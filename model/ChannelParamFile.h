@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/ChannelModel.h"
 
@@ -56,6 +57,37 @@ int ReadChannelParamFile(const std::string& path, int channelFirst, int channelL
 // the defaults' 5000 mV), so that the full scale shown and the conversion of
 // the first recording agree with the instrument.
 void ApplyHardwareDefaults(int channelFirst, int channelLast);
+
+// The table and statistics rows of a channel parameter file, held apart from
+// g_ChannelTable and g_channelStats until the caller makes them the program's
+// (a project open checks all its files before it changes anything).
+struct ChannelParamTables {
+    std::vector<ChannelRecord> records;  // all 128, by channel
+    std::vector<ChannelStats> stats;
+};
+enum class ChannelParamReadResult {
+    kOk,
+    kMissing,     // no such file
+    kWrongType,   // not the magic "VQ"
+    kUnreadable,  // can't be read, or holds fewer than its 128 entries
+};
+// ReadChannelParamFile's reading and checking without a message and without
+// touching the program's table: on kOk *tables holds what the read would make
+// the table (the types are the table's), *setPulseChannel is set as the read
+// sets it; on any other result neither changes.
+ChannelParamReadResult ReadChannelParamTables(const std::string& path, int channelFirst,
+                                              int channelLast, int32_t* setPulseChannel,
+                                              ChannelParamTables* tables);
+// The program's table and statistics rows as they are now.
+ChannelParamTables CurrentChannelParamTables();
+// What the reader does to the hardware channels channelFirst..channelLast of
+// a table just read (range, bases, strain factor, full scale; no polynomial
+// or data correction), on tables already in memory.
+void ReapplyHardwareChannels(ChannelParamTables* tables, int channelFirst, int channelLast,
+                             int32_t* setPulseChannel);
+// Makes the tables the program's, and clears the pending data correction of
+// the hardware channels as a read does.
+void ApplyChannelParamTables(const ChannelParamTables& tables, int channelFirst, int channelLast);
 
 // The range application of a record (CChannelParamBar::ApplyFullScaleRange
 // performs it too): range voltage from the type's range list at rangeIndex,

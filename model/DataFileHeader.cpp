@@ -129,7 +129,12 @@ int ReadDataFileHeader(const std::string& path, DataFileHeader* header, Coeffici
 int ApplyDataFileHeader(const DataFileHeader& h, const CoefficientBlock& b) {
     const int c = h.channel;
     if (c < 0 || c >= kMaxChannels) return 0;
-    ChannelRecord& r = g_ChannelTable[c];
+    return ApplyDataFileHeaderTo(g_ChannelTable[c], h, b);
+}
+
+int ApplyDataFileHeaderTo(ChannelRecord& r, const DataFileHeader& h, const CoefficientBlock& b) {
+    const int c = h.channel;
+    if (c < 0 || c >= kMaxChannels) return 0;
     CopyUnitField(r.unit, h.unit);
     r.adBase = h.adBase;
     r.voltageBase = h.voltageBase;
@@ -196,6 +201,9 @@ int LoadChannelHeaderFromFile(const std::string& projectDir, const std::string& 
     CoefficientBlock b;
     if (!ReadDataFileHeader(GetChannelDataFilePath(projectDir, projectName, channel), &h, &b))
         return 0;
+    // A header of another channel would overwrite a record this file has no
+    // say in: the file is damaged or foreign.
+    if (h.channel != channel) return 0;
     return ApplyDataFileHeader(h, b);
 }
 

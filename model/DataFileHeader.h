@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <string>
 
+struct ChannelRecord;
+
 static_assert(std::endian::native == std::endian::little,
               "the file structs are stored as the machine holds them");
 
@@ -138,14 +140,19 @@ int ReadDataFileHeader(const std::string& path, DataFileHeader* header, Coeffici
 // file. The polynomial order is held to 0..19 and the unit kept terminated.
 // 0, changing nothing, when the header names no channel of the table.
 int ApplyDataFileHeader(const DataFileHeader& header, const CoefficientBlock& block);
+// The same into a record of the caller's (a table worked out apart from
+// g_ChannelTable); the header's channel still decides which pending
+// correction wins. 0, changing nothing, when the header names no channel.
+int ApplyDataFileHeaderTo(ChannelRecord& record, const DataFileHeader& header,
+                          const CoefficientBlock& block);
 void InitCommonFileHeader(CommonFileHeader* header);
 
 // project folder + "/" + project name + channel label + ".tim".
 std::string GetChannelDataFilePath(const std::string& projectDir, const std::string& projectName,
                                    int channel);
 // The main frame's LoadChannelHeaderFromFile: reads the channel's data file of
-// the project and applies its header (to the channel the header names). 0 when
-// the header can't be read.
+// the project and applies its header to the channel's record. 0, changing
+// nothing, when the header can't be read or names another channel.
 int LoadChannelHeaderFromFile(const std::string& projectDir, const std::string& projectName,
                               int channel);
 // The main frame's UpdateChannelDataFileHeader: rebuilds the channel's header

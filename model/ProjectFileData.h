@@ -68,7 +68,8 @@ struct ProjectReadContext {
     // The hardware's frequency texts (the index of the file's frequency is
     // looked up here).
     std::vector<std::string> frequencyTexts;
-    // The channels the hardware has: every ChannelID must lie in this range.
+    // The channels the hardware describes: their records are worked out again
+    // from the hardware's types when a channel parameter file is read.
     int channelFirst = 0;
     int channelLast = kMaxChannels - 1;
 };

@@ -71,7 +71,8 @@ protected:
         MakeDirs(m_programDir);
         std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/resources/Hardware.ini",
                                    JoinPath(m_programDir, "Hardware.ini"));
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        // HOME too: new projects go into the user's home, here one of the test's own.
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
             const char* old = std::getenv(var);
             m_env.push_back({var, old ? std::string(old) : std::string(), old != nullptr});
             const std::string dir = JoinPath(m_root, var);
@@ -190,8 +191,10 @@ TEST_F(ProjectCommandsTest, NewCloseOpenRecentSaveAsExportAndImport) {
     ASSERT_GT(channels, 0);
     EXPECT_FALSE(Enabled(ID_FILE_SAVE));
 
-    // New project "run1" typed in the projects folder.
-    const std::string projects = JoinPath(m_programDir, "Projects");
+    // New project "run1" typed in the projects folder, which is in the
+    // user's home and made when missing.
+    const std::string projects = JoinPath(m_root, "HOME/VQ6052/Projects");
+    ASSERT_FALSE(DirExists(projects));
     m_choices = {JoinPath(projects, "run1")};
     ASSERT_TRUE(Run(ID_FILE_NEW));
     ASSERT_EQ(m_dialogs.size(), 1u);
@@ -199,6 +202,8 @@ TEST_F(ProjectCommandsTest, NewCloseOpenRecentSaveAsExportAndImport) {
     EXPECT_EQ(m_dialogs[0].title, "保存项目为");
     EXPECT_EQ(m_dialogs[0].filter, "数据采集项目(*.v2p)|*.v2p||");
     EXPECT_EQ(m_dialogs[0].startDir, projects);
+    EXPECT_TRUE(DirExists(projects));
+    EXPECT_FALSE(DirExists(JoinPath(m_programDir, "Projects")));
     const std::string dir = JoinPath(projects, "run1");
     EXPECT_TRUE(FileExists(JoinPath(dir, "run1.v2p")));
     EXPECT_TRUE(FileExists(JoinPath(dir, "run1.chn")));

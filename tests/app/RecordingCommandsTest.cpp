@@ -213,7 +213,7 @@ TEST_F(RecordingCommandsTest, RecordingIntoANewProjectReopensWithExactSamples) {
     ASSERT_EQ(m_dialogs.size(), 1u);
     EXPECT_TRUE(m_dialogs[0].save);
     EXPECT_EQ(m_dialogs[0].filter, "数据采集项目(*.v2p)|*.v2p||");
-    EXPECT_EQ(m_dialogs[0].startDir, JoinPath(m_programDir, "Projects"));
+    EXPECT_EQ(m_dialogs[0].startDir, UserProjects());
     EXPECT_TRUE(f->IsWorkerAlive());
     ASSERT_TRUE(ServeUntilWorkerEnds());
     EXPECT_FALSE(g_bSampling);

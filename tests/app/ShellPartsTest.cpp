@@ -114,13 +114,13 @@ TEST_F(ShellSettingsTest, PathOtherThanTheProfileDoesNothing) {
     EXPECT_EQ(GetProfileInt("System", "PlaybackInterval", -1), -1);
 }
 
-TEST_F(ShellSettingsTest, EmptyProjectFoldersBecomeTheProgramsProjectsFolder) {
+TEST_F(ShellSettingsTest, EmptyProjectFoldersBecomeTheProjectsFolderInTheHome) {
     m_frame->LoadProjectFolders();
-    EXPECT_EQ(m_frame->m_strDirPrjPath, JoinPath(m_programDir, "Projects"));
+    EXPECT_EQ(m_frame->m_strDirPrjPath, UserProjects());
     WriteProfileString("System", "DirPrjPath", "/data/tests");
     m_frame->LoadProjectFolders();
     EXPECT_EQ(m_frame->m_strDirPrjPath, "/data/tests");
-    EXPECT_EQ(m_frame->m_strReSavePath, JoinPath(m_programDir, "Projects"));
+    EXPECT_EQ(m_frame->m_strReSavePath, UserProjects());
 }
 
 TEST(ShellClamp, ChannelMovesIntoTheActiveSet) {

@@ -192,7 +192,7 @@ TEST_F(ShellTest, CloseSavesTheSystemSectionAndTheFolders) {
     EXPECT_EQ(ini.GetString("System", "Break Interval"), "2.5");
     EXPECT_EQ(ini.GetInt("System", "AlarmChannel", -1), 9);
     EXPECT_EQ(ini.GetString("System", "AlarmUpperLimit"), "1.500000");
-    EXPECT_EQ(ini.GetString("System", "DirPrjPath"), JoinPath(m_programDir, "Projects"));
+    EXPECT_EQ(ini.GetString("System", "DirPrjPath"), UserProjects());
     EXPECT_TRUE(FileExists(JoinPath(m_programDir, "VQ6052.trg")));
 
     // The next start takes them back, the block count unchanged.

@@ -71,7 +71,7 @@ protected:
         MakeDirs(m_programDir);
         std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/resources/Hardware.ini",
                                    JoinPath(m_programDir, "Hardware.ini"));
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR"}) {
+        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
             const char* old = std::getenv(var);
             m_savedEnv.push_back({var, old ? std::string(old) : std::string(), old != nullptr});
         }
@@ -81,6 +81,9 @@ protected:
         ::setenv("XDG_CONFIG_HOME", JoinPath(m_root, "config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", JoinPath(m_root, "data").c_str(), 1);
         ::setenv("XDG_RUNTIME_DIR", JoinPath(m_root, "run").c_str(), 1);
+        // New projects go into the user's home: a home of the test's own.
+        MakeDirs(JoinPath(m_root, "home"));
+        ::setenv("HOME", JoinPath(m_root, "home").c_str(), 1);
         CProfile::Instance().SetPath(std::string());
         m_prevSink = SetMessageSink(&m_sink);
         m_prevClock = SetClock(&m_clock);
@@ -130,6 +133,8 @@ protected:
     }
 
     CMainFrame* Frame() const { return m_app ? m_app->GetMainFrame() : nullptr; }
+    // Where new projects go by default (the fixture's home).
+    std::string UserProjects() const { return JoinPath(m_root, "home/VQ6052/Projects"); }
 
     int CountLog(const std::string& fragment) const {
         int n = 0;

@@ -196,12 +196,17 @@ TEST_F(DataFileHeaderTest, UnsavedCorrectionWinsOverTheFile) {
     EXPECT_EQ(g_ChannelTable[2].polyOrder, 4);
 }
 
-TEST_F(DataFileHeaderTest, ProjectHeaderChangesTheRecordTheHeaderNames) {
-    // P + CH004.tim whose header names channel 5.
+TEST_F(DataFileHeaderTest, ProjectHeaderOfAnotherChannelIsRefused) {
+    // P + CH004.tim whose header names channel 5: neither record changes.
     ASSERT_TRUE(CopyFileSafe(kFixture, dir.File("PCH004.tim")));
-    const ChannelRecord before = g_ChannelTable[3];
-    ASSERT_EQ(LoadChannelHeaderFromFile(dir.Path(), "P", 3), 1);
-    EXPECT_EQ(std::memcmp(&g_ChannelTable[3], &before, sizeof before), 0);
+    const ChannelRecord before3 = g_ChannelTable[3];
+    const ChannelRecord before5 = g_ChannelTable[5];
+    EXPECT_EQ(LoadChannelHeaderFromFile(dir.Path(), "P", 3), 0);
+    EXPECT_EQ(std::memcmp(&g_ChannelTable[3], &before3, sizeof before3), 0);
+    EXPECT_EQ(std::memcmp(&g_ChannelTable[5], &before5, sizeof before5), 0);
+    // The same file under its own channel's name is taken.
+    ASSERT_TRUE(CopyFileSafe(kFixture, dir.File("PCH006.tim")));
+    ASSERT_EQ(LoadChannelHeaderFromFile(dir.Path(), "P", 5), 1);
     EXPECT_EQ(g_ChannelTable[5].zeroValue, -37);
     EXPECT_EQ(LoadChannelHeaderFromFile(dir.Path(), "P", 4), 0);  // PCH005.tim is missing
 }

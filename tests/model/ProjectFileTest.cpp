@@ -292,6 +292,19 @@ TEST(ProjectFile, WrittenWhileReviewingKeepsTheRecordedBlockCount) {
     EXPECT_EQ(ini.GetInt("SystemParam", "DataBlockCount", 0), 7);
 }
 
+TEST(ProjectFile, ChannelsOutsideTheHardwareRangeAreRead) {
+    // Hardware() describes 0..15; a recording on a bus with more instruments
+    // holds channels above it, and the file must read back as written.
+    CIniFile ini;
+    ini.Parse("[SystemParam]\nSampleFrequency=50\n[ChannelParam]\nChannelCount=3\nChannelID0=7\n"
+              "ChannelID1=15\nChannelID2=127\n");
+    ProjectFileData d;
+    ASSERT_EQ(CProjectFile::Read(ini, Hardware(), &d), CProjectFile::kOk);
+    EXPECT_EQ(d.m_nChannelCount, 3);
+    EXPECT_EQ(d.m_channelList[1], 15);
+    EXPECT_EQ(d.m_channelList[2], 127);
+}
+
 // Files that must be refused, and must leave everything as it was.
 struct RefusalCase {
     const char* name;
@@ -337,8 +350,18 @@ INSTANTIATE_TEST_SUITE_P(
                     CProjectFile::kBadChannel},
         RefusalCase{"IdAbove127", SYS "[ChannelParam]\nChannelCount=1\nChannelID0=128\n",
                     CProjectFile::kBadChannel},
-        RefusalCase{"IdNotInHardware", SYS "[ChannelParam]\nChannelCount=2\nChannelID0=0\nChannelID1=16\n",
+        RefusalCase{"IdListedTwice", SYS "[ChannelParam]\nChannelCount=3\nChannelID0=0\nChannelID1=4\nChannelID2=0\n",
                     CProjectFile::kBadChannel},
+        RefusalCase{"FrequencyZero", "[SystemParam]\nSampleFrequency=0\n[ChannelParam]\nChannelCount=1\nChannelID0=0\n",
+                    CProjectFile::kBadFrequency},
+        RefusalCase{"FrequencyNegative", "[SystemParam]\nSampleFrequency=-0.5\n[ChannelParam]\nChannelCount=1\nChannelID0=0\n",
+                    CProjectFile::kBadFrequency},
+        RefusalCase{"FrequencyNotANumber", "[SystemParam]\nSampleFrequency=nan\n[ChannelParam]\nChannelCount=1\nChannelID0=0\n",
+                    CProjectFile::kBadFrequency},
+        RefusalCase{"FrequencyInfinite", "[SystemParam]\nSampleFrequency=inf\n[ChannelParam]\nChannelCount=1\nChannelID0=0\n",
+                    CProjectFile::kBadFrequency},
+        RefusalCase{"FrequencyText", "[SystemParam]\nSampleFrequency=fast\n[ChannelParam]\nChannelCount=1\nChannelID0=0\n",
+                    CProjectFile::kBadFrequency},
         RefusalCase{"RosettesAbove128", "[SystemParam]\nYBHCount=129\nYBHType0=x\n"
                                         "[ChannelParam]\nChannelCount=1\nChannelID0=0\n",
                     CProjectFile::kBadRosetteCount},

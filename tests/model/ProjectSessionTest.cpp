@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <ostream>
 
 #include "model/CLayoutFile.h"
 #include "model/CProjectSession.h"
@@ -43,6 +45,7 @@ public:
     std::string& ChannelFile() override { return channelFile; }
     std::string& BookmarkFile() override { return bookmarkFile; }
     std::string ProgramDir() const override { return programDir; }
+    std::string ProjectsDir() const override { return JoinPath(programDir, "home/VQ6052/Projects"); }
     std::string DefaultChannelFile() const override { return JoinPath(programDir, "VQ6052.chn"); }
     std::string DefaultZeroFile() const override { return JoinPath(programDir, "ZeroValue.zer"); }
     std::string HelpFile() const override { return JoinPath(programDir, "VQ6052.chm"); }
@@ -71,7 +74,8 @@ public:
     }
     int ImportChannelParamFile(const std::string& path) override {
         importedChannelFile = path;
-        return 1;
+        int32_t pulse = 0;
+        return ::ImportChannelParamFile(path, DefaultChannelFile(), 0, 15, &pulse, nullptr);
     }
     int ReadZeroFile(const std::string&) override { return zeroFileOk; }
     int ReadBookmarkFile(const std::string&) override { return 3; }
@@ -283,33 +287,66 @@ TEST_F(ProjectSessionTest, OpenReadsTheProjectAndOpensItsLayoutWindows) {
     EXPECT_EQ(host.loadedVit, dir.File("P1/P1.vit"));
 }
 
-// Damaged project files: the open is refused with one message and nothing the
-// file holds reaches the program.
+// A damaged file of a project: the open is refused with one message naming
+// the file, and nothing of any file reaches the program: the frame's values,
+// the active set, the channel table and its statistics stay as they were,
+// and the damaged file stays on disk as it was.
 struct DamagedCase {
     const char* name;
-    const char* channelSection;
-    const char* systemExtra;
+    const char* file;  // the project's file that is damaged, after "P1"
+    const char* kind;  // how the message names it
+    std::function<void(const std::string& path)> damage;
 };
+
+// The project file with every key of a good one but the given sections.
+std::function<void(const std::string&)> ProjectText(const std::string& system, const std::string& channels) {
+    return [=](const std::string& path) {
+        WriteText(path, "[SystemParam]\r\nTotalDataCount=4096\r\nDataBlockCount=4\r\n" + system +
+                            channels);
+    };
+}
+const char kTwoChannels[] = "[ChannelParam]\r\nChannelCount=2\r\nChannelID0=2\r\nChannelID1=5\r\n";
+
+std::ostream& operator<<(std::ostream& os, const DamagedCase& c) { return os << c.name; }
 
 class ProjectSessionDamaged : public ProjectSessionTest,
                               public ::testing::WithParamInterface<DamagedCase> {};
 
 TEST_P(ProjectSessionDamaged, RefusedOpenChangesNothing) {
     const std::string path = MakeProject();
-    WriteText(path, std::string("[SystemParam]\r\nSampleFrequency=1000\r\nTotalDataCount=9999\r\n") +
-                        GetParam().systemExtra + GetParam().channelSection);
+    const std::string damaged = dir.File(std::string("P1/P1") + GetParam().file);
+    GetParam().damage(damaged);
+    const std::string damagedBytes = ReadBytes(damaged);
+    // What the program holds before: another active set, other records.
     g_channelCount = 1;
     g_channelList[0] = 3;
+    g_streamIndex[3] = 0;
+    for (int c = 0; c < kMaxChannels; ++c) {
+        g_ChannelTable[c].jumpIncrement = 100.0f + c;
+        g_channelStats[c].max = 50.0f + c;
+    }
+    std::vector<char> table(sizeof g_ChannelTable), stats(sizeof g_channelStats), stream(sizeof g_streamIndex);
+    std::memcpy(table.data(), g_ChannelTable, table.size());
+    std::memcpy(stats.data(), g_channelStats, stats.size());
+    std::memcpy(stream.data(), g_streamIndex, stream.size());
     host.values.m_nTotalDataCount = 777;
+    host.values.m_fSampleFrequency = 100.0f;
+
     CProjectSession s(host);
     Open(s, path);
     ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "当前项目参数不正确，打开失败");
+    EXPECT_EQ(sink.messages[0].text,
+              std::string("当前项目参数不正确，打开失败\n") + GetParam().kind + damaged + "已损坏");
     EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
     EXPECT_EQ(host.valueSets, 0);
     EXPECT_EQ(host.values.m_nTotalDataCount, 777);
+    EXPECT_FLOAT_EQ(host.values.m_fSampleFrequency, 100.0f);
     EXPECT_EQ(g_channelCount, 1);
     EXPECT_EQ(g_channelList[0], 3);
+    EXPECT_EQ(std::memcmp(table.data(), g_ChannelTable, table.size()), 0);
+    EXPECT_EQ(std::memcmp(stats.data(), g_channelStats, stats.size()), 0);
+    EXPECT_EQ(std::memcmp(stream.data(), g_streamIndex, stream.size()), 0);
+    EXPECT_TRUE(ReadBytes(damaged) == damagedBytes);
     EXPECT_FALSE(host.projectOpen);
     EXPECT_FALSE(host.hasData);
     EXPECT_TRUE(host.projectFile.empty());
@@ -320,14 +357,115 @@ TEST_P(ProjectSessionDamaged, RefusedOpenChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectSessionDamaged,
     ::testing::Values(
-        DamagedCase{"NoChannelSection", "", ""},
-        DamagedCase{"CountZero", "[ChannelParam]\r\nChannelCount=0\r\n", ""},
-        DamagedCase{"CountAbove128", "[ChannelParam]\r\nChannelCount=300\r\nChannelID0=1\r\n", ""},
-        DamagedCase{"ChannelAbove127", "[ChannelParam]\r\nChannelCount=1\r\nChannelID0=128\r\n", ""},
-        DamagedCase{"ChannelNotInHardware", "[ChannelParam]\r\nChannelCount=2\r\nChannelID0=1\r\nChannelID1=40\r\n", ""},
-        DamagedCase{"SecondChannelMissing", "[ChannelParam]\r\nChannelCount=2\r\nChannelID0=1\r\n", ""},
-        DamagedCase{"RosettesAbove128", "[ChannelParam]\r\nChannelCount=1\r\nChannelID0=1\r\n", "YBHCount=129\r\n"}),
+        DamagedCase{"NoChannelSection", ".v2p", "项目文件", ProjectText("SampleFrequency=500\r\n", "")},
+        DamagedCase{"CountZero", ".v2p", "项目文件",
+                    ProjectText("SampleFrequency=500\r\n", "[ChannelParam]\r\nChannelCount=0\r\n")},
+        DamagedCase{"CountAbove128", ".v2p", "项目文件",
+                    ProjectText("SampleFrequency=500\r\n", "[ChannelParam]\r\nChannelCount=300\r\nChannelID0=2\r\n")},
+        DamagedCase{"ChannelAbove127", ".v2p", "项目文件",
+                    ProjectText("SampleFrequency=500\r\n", "[ChannelParam]\r\nChannelCount=1\r\nChannelID0=128\r\n")},
+        DamagedCase{"SecondChannelMissing", ".v2p", "项目文件",
+                    ProjectText("SampleFrequency=500\r\n", "[ChannelParam]\r\nChannelCount=2\r\nChannelID0=2\r\n")},
+        DamagedCase{"ChannelListedTwice", ".v2p", "项目文件",
+                    ProjectText("SampleFrequency=500\r\n",
+                                "[ChannelParam]\r\nChannelCount=2\r\nChannelID0=2\r\nChannelID1=2\r\n")},
+        DamagedCase{"RosettesAbove128", ".v2p", "项目文件",
+                    ProjectText("SampleFrequency=500\r\nYBHCount=129\r\n", kTwoChannels)},
+        DamagedCase{"FrequencyZero", ".v2p", "项目文件", ProjectText("SampleFrequency=0\r\n", kTwoChannels)},
+        DamagedCase{"FrequencyNegative", ".v2p", "项目文件",
+                    ProjectText("SampleFrequency=-50\r\n", kTwoChannels)},
+        DamagedCase{"FrequencyNotANumber", ".v2p", "项目文件",
+                    ProjectText("SampleFrequency=nan\r\n", kTwoChannels)},
+        DamagedCase{"ChannelFileOfAnotherKind", ".chn", "通道参数文件",
+                    [](const std::string& p) { ASSERT_TRUE(WriteFileReplacing(p, std::string(34056, 'x'))); }},
+        DamagedCase{"ChannelFileCutShort", ".chn", "通道参数文件",
+                    [](const std::string& p) {
+                        ASSERT_TRUE(WriteFileReplacing(p, ReadBytes(p).substr(0, 20000)));
+                    }},
+        DamagedCase{"DataFileShorterThanItsHeader", "CH006.tim", "数据文件",
+                    [](const std::string& p) { ASSERT_TRUE(WriteFileReplacing(p, std::string(100, '\0'))); }},
+        DamagedCase{"DataFileOfAnotherChannel", "CH006.tim", "数据文件",
+                    [](const std::string& p) {
+                        // The header (channel at byte 16) names channel 7.
+                        std::string bytes = ReadBytes(p);
+                        const int32_t other = 7;
+                        std::memcpy(&bytes[16], &other, 4);
+                        ASSERT_TRUE(WriteFileReplacing(p, bytes));
+                    }}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectSessionTest, MissingDataFileOpensTheProjectAndNamesTheFile) {
+    const std::string path = MakeProject();
+    // The channel file's record of channel 5, which no data file overrides now.
+    g_ChannelTable[5].jumpIncrement = 42.0f;
+    ASSERT_EQ(WriteChannelParamFile(dir.File("P1/P1.chn")), 1);
+    SetDefaultChannelParam(5);
+    g_ChannelTable[5].type = 0;
+    const std::string gone = dir.File("P1/P1CH006.tim");
+    ASSERT_TRUE(RemoveFile(gone));
+    CProjectSession s(host);
+    Open(s, path);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "数据文件" + gone + "不存在，无法打开");
+    EXPECT_TRUE(host.projectOpen);
+    EXPECT_TRUE(host.hasData);
+    EXPECT_EQ(host.windows.size(), 2u);  // the layout's windows, that channel's empty
+    EXPECT_EQ(g_channelCount, 2);
+    EXPECT_EQ(g_channelList[1], 5);
+    EXPECT_EQ(host.values.m_nTotalDataCount, 4096);
+    // Channel 2 from its header, channel 5 from the channel file.
+    EXPECT_EQ(g_ChannelTable[2].polyOrder, 3);
+    EXPECT_FLOAT_EQ(g_ChannelTable[5].jumpIncrement, 42.0f);
+}
+
+TEST_F(ProjectSessionTest, ChannelsOutsideTheHardwareOpenFromTheirDataFiles) {
+    // The hardware describes channels 0..15; detection may still have found
+    // instruments with channels 16 and up, and the recording holds them.
+    const std::string path = MakeProject();
+    ProjectFileData d;
+    ASSERT_EQ(CProjectFile::Read(path, ProjectReadContext(), &d), CProjectFile::kOk);
+    d.m_channelList[1] = 21;
+    d.m_nCurrentBlock = 4;
+    ASSERT_TRUE(CProjectFile::Write(path, d));
+    DataFileSampling sampling;
+    sampling.SampleFrequency = 500.0f;
+    sampling.TotalDataCount = 4096;
+    FillChannel(21);
+    const std::string data = dir.File("P1/P1CH022.tim");
+    ASSERT_TRUE(WriteFileReplacing(data, std::string(2048 + 4096 * 2, '\0')));
+    DataFileHeader h;
+    CoefficientBlock b;
+    ASSERT_EQ(BuildDataFileHeader(&h, &b, 21, sampling), 1);
+    ASSERT_EQ(WriteDataFileHeader(data, h, b), 1);
+    SetDefaultChannelParam(21);
+    CProjectSession s(host);
+    Open(s, path);
+    EXPECT_TRUE(sink.messages.empty()) << sink.messages[0].text;
+    ASSERT_TRUE(host.projectOpen);
+    EXPECT_EQ(g_channelList[1], 21);
+    EXPECT_EQ(g_streamIndex[21], 1);
+    EXPECT_FLOAT_EQ(g_ChannelTable[21].jumpIncrement, 28.0f);
+    EXPECT_EQ(g_ChannelTable[21].polyOrder, 3);
+}
+
+// Whatever count a layout holds, the open makes at most the 8 windows the
+// program can have, and makes them at once.
+TEST_F(ProjectSessionTest, LayoutWindowCountIsBoundedBeforeWindowsOpen) {
+    const struct {
+        const char* viewCount;
+        size_t windows;
+    } cases[] = {{"0", 0}, {"-3", 0}, {"5", 5}, {"8", 8}, {"9", 8}, {"100000", 8}, {"2000000000", 8}};
+    const std::string path = MakeProject();
+    for (const auto& c : cases) {
+        WriteText(dir.File("P1/P1.lyt"), std::string("[Layout]\r\nViewCount=") + c.viewCount + "\r\n");
+        host.windows.clear();
+        CProjectSession s(host);
+        Open(s, path);
+        ASSERT_TRUE(host.projectOpen) << c.viewCount;
+        EXPECT_EQ(host.windows.size(), c.windows) << c.viewCount;
+        s.CloseProject(host.projectFile);
+    }
+}
 
 TEST_F(ProjectSessionTest, MissingProjectFileIsReportedAndChangesNothing) {
     CProjectSession s(host);
@@ -482,10 +620,12 @@ TEST_F(ProjectSessionTest, SaveAsCopiesTheProjectAndReportsFailures) {
     EXPECT_EQ(host.dialogs[0].startDir, dir.File("copies"));
     for (const char* f : {"p2.v2p", "p2.lyt", "p2.chn", "p2CH003.tim", "p2CH006.tim"})
         EXPECT_TRUE(FileExists(dir.File(std::string("copies/p2/") + f))) << f;
-    EXPECT_EQ(host.reSavePath, dir.File("copies/p2"));
+    // The next copy is offered beside this one.
+    EXPECT_EQ(host.reSavePath, dir.File("copies"));
     EXPECT_EQ(host.projectFile, path);  // the open project stays open
 
     // The same folder again: it exists.
+    host.choice = {true, dir.File("copies/p2"), "p2"};
     s.OnFileSaveAs();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "另存项目失败");
@@ -497,6 +637,36 @@ TEST_F(ProjectSessionTest, SaveAsCopiesTheProjectAndReportsFailures) {
     s.OnFileSaveAs();
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "另存项目失败\n" + dir.File("P1/P1CH006.tim"));
+}
+
+// Typing a copy's name where the dialog starts must never put the copy inside
+// the project it copies, or inside another project's folder.
+TEST_F(ProjectSessionTest, SaveAsDialogStartsOutsideEveryProjectFolder) {
+    const std::string path = MakeProject();
+    CProjectSession s(host);
+    Open(s, path);
+    ASSERT_TRUE(MakeDirs(dir.File("copies/p2/sub")));
+    WriteText(dir.File("copies/p2/p2.v2p"), "[SystemParam]\r\n");
+    const struct {
+        std::string reSavePath;
+        std::string startDir;
+    } cases[] = {
+        {"", dir.Path()},                                 // nothing yet: beside the open project
+        {dir.File("P1"), dir.Path()},                     // the open project's folder
+        {dir.File("P1/sub"), dir.Path()},                 // a folder inside it
+        {dir.File("copies"), dir.File("copies")},         // a plain folder stays
+        {dir.File("copies/p2"), dir.File("copies")},      // another project's folder
+        {dir.File("copies/p2/sub"), dir.File("copies/p2/sub")},
+        {dir.File("P10"), dir.File("P10")},               // a name that only begins alike
+    };
+    for (const auto& c : cases) {
+        host.reSavePath = c.reSavePath;
+        host.dialogs.clear();
+        host.choice = {};
+        s.OnFileSaveAs();
+        ASSERT_EQ(host.dialogs.size(), 1u);
+        EXPECT_EQ(host.dialogs[0].startDir, c.startDir) << c.reSavePath;
+    }
 }
 
 TEST_F(ProjectSessionTest, NewProjectWithoutInstrumentsIsRefused) {
@@ -535,8 +705,8 @@ TEST_F(NewProjectTest, TypedNameMakesTheProjectFolder) {
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].filter, "数据采集项目(*.v2p)|*.v2p||");
     EXPECT_EQ(host.dialogs[0].title, "保存项目为");
-    EXPECT_EQ(host.dialogs[0].startDir, JoinPath(program.Path(), "Projects"));
-    EXPECT_TRUE(DirExists(JoinPath(program.Path(), "Projects")));
+    EXPECT_EQ(host.dialogs[0].startDir, host.ProjectsDir());
+    EXPECT_TRUE(DirExists(host.ProjectsDir()));
     EXPECT_TRUE(host.windows.empty());
     EXPECT_TRUE(host.noProject);
     EXPECT_FALSE(host.projectOpen);
@@ -656,32 +826,57 @@ protected:
     }
 };
 
-TEST_F(TemplateCommandTest, ImportWithAProjectOpenKeepsItsRecordAndUsesTheDetectedChannels) {
+TEST_F(TemplateCommandTest, ImportOverARecordedProjectKeepsWhatTheRecordingFixed) {
     const std::string path = MakeProject();
     CProjectSession s(host);
     Open(s, path);
+    ASSERT_TRUE(host.projectOpen);
+    const ProjectFileData before = host.values;
+    const ChannelRecord channel5 = g_ChannelTable[5];
     g_detectedChannelCount = 2;
     g_detectedChannels[0] = 0;
     g_detectedChannels[1] = 1;
     g_detectedStreamIndex[0] = 0;
     g_detectedStreamIndex[1] = 1;
+    // The template's channel parameters differ from the recording's.
+    g_ChannelTable[5].jumpIncrement = 99.0f;
+    g_ChannelTable[9].jumpIncrement = 77.0f;
     const std::string tpl = MakeTemplate(
-        "[SystemParam]\r\nSampleFrequency=1000\r\nTotalDataCount=99\r\nDataBlockCount=0\r\n"
-        "[ChannelParam]\r\nChannelCount=1\r\nChannelID0=100\r\nMeasureMode=1\r\nStartTime=5\r\n");
+        "[SystemParam]\r\nSampleFrequency=1000\r\nSampleMode=1\r\nTriggerTime=3\r\nTotalDataCount=99\r\n"
+        "DataBlockCount=0\r\n[ChannelParam]\r\nChannelCount=1\r\nChannelID0=100\r\nMeasureMode=1\r\n"
+        "MeasureTime=2\r\nStartTime=5\r\n");
+    g_ChannelTable[5] = channel5;
+    g_ChannelTable[9].jumpIncrement = 0.0f;
     host.choice = {true, tpl, "T"};
     s.OnImportProject();
     EXPECT_TRUE(sink.messages.empty());
     EXPECT_EQ(host.dialogs.back().title, "引入项目");
     EXPECT_EQ(host.dialogs.back().startDir, JoinPath(program.Path(), "Templates"));
-    EXPECT_FLOAT_EQ(host.values.m_fSampleFrequency, 1000.0f);
-    EXPECT_EQ(host.values.m_nMeasureMode, 1);
+    // The recording's sampling, counts, start and channels stay.
+    EXPECT_FLOAT_EQ(host.values.m_fSampleFrequency, 500.0f);
+    EXPECT_EQ(host.values.m_strSampleFrequency, before.m_strSampleFrequency);
+    EXPECT_EQ(host.values.m_nFrequencyIndex, 1);
+    EXPECT_FLOAT_EQ(host.values.m_fMsPerSample, 2.0f);
+    EXPECT_EQ(host.values.m_nSampleMode, 0);
+    EXPECT_EQ(host.values.m_nTriggerTime, 1);
     EXPECT_EQ(host.values.m_nTotalDataCount, 4096);
     EXPECT_EQ(host.values.m_nDataBlockCount, 4);
     EXPECT_EQ(host.values.m_timeStart, 1136073600);
-    EXPECT_EQ(g_channelCount, 2);  // the count from before, on the detected channels
-    EXPECT_EQ(g_channelList[0], 0);
-    EXPECT_EQ(g_channelList[1], 1);
-    EXPECT_EQ(host.importedChannelFile, dir.File("tpl/T.chn"));
+    EXPECT_EQ(g_channelCount, 2);
+    EXPECT_EQ(g_channelList[0], 2);
+    EXPECT_EQ(g_channelList[1], 5);
+    EXPECT_EQ(g_streamIndex[5], 1);
+    EXPECT_EQ(std::memcmp(&g_ChannelTable[5], &channel5, sizeof channel5), 0);
+    // What a recording does not fix is the template's: 2 s at 500 Hz.
+    EXPECT_EQ(host.values.m_nMeasureMode, 1);
+    EXPECT_EQ(host.values.m_nMeasureSamples, 1000);
+    EXPECT_FLOAT_EQ(g_ChannelTable[9].jumpIncrement, 77.0f);
+    // The default channel file is the template's, for the projects to come.
+    ChannelParamTables defaults;
+    ASSERT_EQ(ReadChannelParamTables(host.DefaultChannelFile(), 0, 15, nullptr, &defaults),
+              ChannelParamReadResult::kOk);
+    EXPECT_FLOAT_EQ(defaults.records[5].jumpIncrement, 99.0f);
+    EXPECT_FLOAT_EQ(defaults.records[9].jumpIncrement, 77.0f);
     EXPECT_EQ(host.layoutPath, dir.File("tpl/T.lyt"));
     ASSERT_EQ(host.windows.size(), 3u);
     EXPECT_EQ(host.windows[2].index, 2);
@@ -692,19 +887,72 @@ TEST_F(TemplateCommandTest, ImportWithAProjectOpenKeepsItsRecordAndUsesTheDetect
     EXPECT_EQ(host.projectFile, path);  // still the open project
 }
 
-TEST_F(TemplateCommandTest, DamagedTemplateIsReportedAndChangesNothing) {
-    const std::string tpl = MakeTemplate("[SystemParam]\r\nSampleFrequency=1000\r\n");
-    g_channelCount = 1;
-    g_channelList[0] = 4;
+TEST_F(TemplateCommandTest, ImportWithoutARecordingTakesTheTemplatesSamplingOnTheDetectedChannels) {
+    g_detectedChannelCount = 3;
+    for (int k = 0; k < 3; ++k) {
+        g_detectedChannels[k] = 8 + k;
+        g_detectedStreamIndex[8 + k] = k;
+    }
+    g_channelCount = 3;
+    const std::string tpl = MakeTemplate(
+        "[SystemParam]\r\nSampleFrequency=1000\r\nTotalDataCount=99\r\n[ChannelParam]\r\nChannelCount=1\r\n"
+        "ChannelID0=100\r\nMeasureTime=2\r\n");
+    WriteText(dir.File("tpl/T.lyt"), "[Layout]\r\nViewCount=2000000000\r\n");
     host.choice = {true, tpl, "T"};
     CProjectSession s(host);
     s.OnImportProject();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(host.valueSets, 0);
-    EXPECT_EQ(g_channelList[0], 4);
-    EXPECT_TRUE(host.importedChannelFile.empty());
-    EXPECT_EQ(host.closes, 0);
-    EXPECT_EQ(host.hardwareInits, 0);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_FLOAT_EQ(host.values.m_fSampleFrequency, 1000.0f);
+    EXPECT_EQ(host.values.m_nFrequencyIndex, 2);
+    EXPECT_EQ(host.values.m_nMeasureSamples, 2000);
+    EXPECT_EQ(g_channelCount, 3);
+    EXPECT_EQ(g_channelList[0], 8);
+    EXPECT_EQ(g_channelList[2], 10);
+    EXPECT_EQ(host.windows.size(), 8u);  // no more than the program can open
+    EXPECT_TRUE(host.projectFile.empty());
+}
+
+// A template that is damaged anywhere is named and changes nothing.
+TEST_F(TemplateCommandTest, DamagedTemplateIsReportedAndChangesNothing) {
+    const struct {
+        const char* name;
+        const char* project;
+        const char* channelFile;  // replaces T.chn when set
+        const char* message;      // the file's kind and the end of the message
+        const char* file;
+    } cases[] = {
+        {"NoChannelSection", "[SystemParam]\r\nSampleFrequency=1000\r\n", nullptr, "项目文件|不正确，无法引入工程", "T.v2p"},
+        {"FrequencyZero", "[SystemParam]\r\nSampleFrequency=0\r\n[ChannelParam]\r\nChannelCount=1\r\nChannelID0=1\r\n",
+         nullptr, "项目文件|不正确，无法引入工程", "T.v2p"},
+        {"ChannelFileOfAnotherKind", "[ChannelParam]\r\nChannelCount=1\r\nChannelID0=1\r\n", "XX not a channel file",
+         "通道参数文件|已损坏，无法引入工程", "T.chn"},
+    };
+    for (const auto& c : cases) {
+        sink.messages.clear();
+        const std::string tpl = MakeTemplate(c.project);
+        if (c.channelFile) {
+            ASSERT_TRUE(WriteFileReplacing(dir.File("tpl/T.chn"), c.channelFile));
+        }
+        const std::string defaultBefore = ReadBytes(host.DefaultChannelFile());
+        g_channelCount = 1;
+        g_channelList[0] = 4;
+        host.valueSets = 0;
+        host.choice = {true, tpl, "T"};
+        CProjectSession s(host);
+        s.OnImportProject();
+        const std::string message = c.message;
+        const size_t bar = message.find('|');
+        ASSERT_EQ(sink.messages.size(), 1u) << c.name;
+        EXPECT_EQ(sink.messages[0].text,
+                  message.substr(0, bar) + dir.File(std::string("tpl/") + c.file) + message.substr(bar + 1))
+            << c.name;
+        EXPECT_EQ(host.valueSets, 0) << c.name;
+        EXPECT_EQ(g_channelList[0], 4) << c.name;
+        EXPECT_TRUE(host.importedChannelFile.empty()) << c.name;
+        EXPECT_TRUE(ReadBytes(host.DefaultChannelFile()) == defaultBefore) << c.name;
+        EXPECT_EQ(host.closes, 0) << c.name;
+        EXPECT_EQ(host.hardwareInits, 0) << c.name;
+    }
 }
 
 TEST_F(TemplateCommandTest, ExportCopiesTheProjectLayoutAndDefaultChannelFile) {

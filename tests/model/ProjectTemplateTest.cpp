@@ -109,22 +109,38 @@ TEST(TemplateImportRead, WithoutProjectTakesEverythingAndAnyChannel) {
     EXPECT_EQ(d.m_channelList[0], 100);  // replaced by the detected set afterwards
 }
 
-TEST(TemplateImportRead, OpenProjectKeepsItsRecordCountsAndStartTime) {
+TEST(TemplateImportRead, RecordedProjectKeepsWhatItsRecordingFixed) {
     ScratchDir dir;
     WriteText(dir.File("t.v2p"), kTemplateProject);
     ProjectFileData d;
+    d.m_fSampleFrequency = 100.0f;
+    d.m_strSampleFrequency = "100.00";
+    d.m_nFrequencyIndex = 0;
+    d.m_fMsPerSample = 10.0f;
+    d.m_fSamplesPerMs = 0.1f;
     d.m_nTotalDataCount = 50000;
     d.m_nDataBlockCount = 48;
     d.m_nCurrentBlock = 48;
     d.m_timeStart = 1700000000;
+    d.m_nChannelCount = 1;
+    d.m_channelList[0] = 6;
     ASSERT_EQ(CProjectTemplate::ReadProjectFile(dir.File("t.v2p"), Hardware(), true, &d),
               CProjectFile::kOk);
     EXPECT_EQ(d.m_nTotalDataCount, 50000);
     EXPECT_EQ(d.m_nDataBlockCount, 48);
     EXPECT_EQ(d.m_nCurrentBlock, 48);
     EXPECT_EQ(d.m_timeStart, 1700000000);
-    EXPECT_FLOAT_EQ(d.m_fSampleFrequency, 2000.0f);  // the settings still come over
-    EXPECT_EQ(d.m_nSampleMode, 1);
+    EXPECT_FLOAT_EQ(d.m_fSampleFrequency, 100.0f);
+    EXPECT_EQ(d.m_strSampleFrequency, "100.00");
+    EXPECT_EQ(d.m_nFrequencyIndex, 0);
+    EXPECT_FLOAT_EQ(d.m_fMsPerSample, 10.0f);
+    EXPECT_EQ(d.m_nSampleMode, 0);
+    EXPECT_EQ(d.m_nChannelCount, 1);
+    EXPECT_EQ(d.m_channelList[0], 6);
+    // The settings a recording does not fix come over; the default measuring
+    // time of 60 s counts 6000 samples at the recording's 100 Hz.
+    EXPECT_EQ(d.m_nMeasureMode, 1);
+    EXPECT_EQ(d.m_nMeasureSamples, 6000);
 }
 
 TEST(TemplateImportRead, DamagedTemplateChangesNothing) {

@@ -210,7 +210,9 @@ void CVQ6052View::OnCutData() {
     if (ui.RunDataCutDialog(&dlg) != IDOK) return;
     const int start = dlg.m_nCutStartSample;
     const int blocks = dlg.m_nCutBlocks;
-    const std::string projects = JoinPath(ProgramDir(), "Projects");
+    const CVQ6052App* app = GetApp();
+    const std::string projects = app && !app->m_strProjectsDir.empty() ? app->m_strProjectsDir
+                                                                       : JoinPath(ProgramDir(), "Projects");
     if (!DirExists(projects)) MakeDirs(projects);
     // The chosen name is the new project's folder, as it stands.
     const std::string folder = ui.GetSaveFileName(this, "", "VQ6052测试项目 (*)", projects);

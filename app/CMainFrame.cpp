@@ -192,7 +192,7 @@ void CMainFrame::OnClose() {
         try {
             if (m_bNoProject) {
                 SaveSystemSettings(std::string());
-                SaveLayout(JoinPath(m_pApp->m_strProgramDir, "VQ6052.lyt"));
+                SaveDefaultLayout();
             }
             // Quitting closes the open project: its windows with their marks,
             // notes and bookmarks are kept as closing it would keep them.

@@ -149,6 +149,11 @@ public:
     int ReadProjectFile(const std::string& path);
     int WriteProjectFile(const std::string& path);
     int SaveLayout(const std::string& path);
+    // The default layout beside the program, from the windows open now; with
+    // no graph window open it is left as it is, so a session without
+    // instruments (or with every window closed) does not leave every later
+    // project without windows.
+    int SaveDefaultLayout();
     int ReadLayoutViewCount(const std::string& path);
     int OpenProject(const std::string& path);
     int CloseProject(const std::string& path);

@@ -9,6 +9,8 @@
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
 #include "model/CProjectSession.h"
+#include "platform/Files.h"
+#include "views/graph/ViewRegistry.h"
 
 namespace {
 
@@ -47,16 +49,25 @@ int CMainFrame::SaveLayout(const std::string& path) {
     return WithSession(*this, [&](CProjectSession& s) { return s.SaveLayout(path); });
 }
 
+int CMainFrame::SaveDefaultLayout() {
+    if (g_nViewCount < 1) return 1;
+    return SaveLayout(JoinPath(m_pApp->m_strProgramDir, "VQ6052.lyt"));
+}
+
 int CMainFrame::ReadLayoutViewCount(const std::string& path) {
     return WithSession(*this, [&](CProjectSession& s) { return s.ReadLayoutViewCount(path); });
 }
 
 int CMainFrame::OpenProject(const std::string& path) {
-    return WithSession(*this, [&](CProjectSession& s) { return s.OpenProject(path); });
+    const int opened = WithSession(*this, [&](CProjectSession& s) { return s.OpenProject(path); });
+    UpdateTitle();
+    return opened;
 }
 
 int CMainFrame::CloseProject(const std::string& path) {
-    return WithSession(*this, [&](CProjectSession& s) { return s.CloseProject(path); });
+    const int closed = WithSession(*this, [&](CProjectSession& s) { return s.CloseProject(path); });
+    UpdateTitle();
+    return closed;
 }
 
 void CMainFrame::OpenProjectFromPath(const std::string& path, const std::string& currentProjectFile) {
@@ -65,6 +76,7 @@ void CMainFrame::OpenProjectFromPath(const std::string& path, const std::string&
         return 0;
     });
     UpdateCommands();
+    UpdateTitle();
 }
 
 int CMainFrame::AddRecentProject(const std::string& path) {
@@ -96,6 +108,7 @@ void CMainFrame::OnFileNew() {
         return 0;
     });
     UpdateCommands();
+    UpdateTitle();
 }
 
 void CMainFrame::OnFileOpen() {
@@ -104,11 +117,13 @@ void CMainFrame::OnFileOpen() {
         return 0;
     });
     UpdateCommands();
+    UpdateTitle();
 }
 
 bool CMainFrame::OnRecentProject(int id) {
     const bool handled = WithSession(*this, [&](CProjectSession& s) { return s.OnRecentProject(id); });
     UpdateCommands();
+    UpdateTitle();
     return handled;
 }
 
@@ -134,6 +149,7 @@ void CMainFrame::OnImportProject() {
         return 0;
     });
     UpdateCommands();
+    UpdateTitle();
 }
 
 void CMainFrame::OnExportProject() {

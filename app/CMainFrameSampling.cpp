@@ -498,7 +498,7 @@ void CMainFrame::OnSampleEnd() {
     if (reopen) {
         WriteChannelParamFile(app.m_strChannelFile);
         SaveLayout(app.m_strLayoutFile);
-        SaveLayout(JoinPath(app.m_strProgramDir, "VQ6052.lyt"));
+        SaveDefaultLayout();
         while (g_nViewCount > 0) {
             const int before = g_nViewCount;
             QWidget* frame = FrameOf(g_pViews[0]);

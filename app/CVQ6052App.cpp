@@ -1,9 +1,12 @@
 #include "app/CVQ6052App.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QTranslator>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -169,6 +172,17 @@ std::string CVQ6052App::UserProjectsDir() {
         if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir) home = pw->pw_dir;
     if (home.empty()) home = ".";
     return JoinPath(JoinPath(home, "VQ6052"), "Projects");
+}
+
+QTranslator* CVQ6052App::LoadQtTranslation(QObject* owner) {
+    auto* translator = new QTranslator(owner);
+    if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 std::string CVQ6052App::UserDataDir() {

@@ -22,6 +22,7 @@
 
 class QMdiSubWindow;
 class QPrinter;
+class QTranslator;
 class CMainFrame;
 class CRecentFileList;
 
@@ -74,6 +75,12 @@ public:
     // folder may be a build folder that a clean rebuild empties, so the
     // user's recordings never go there.
     static std::string UserProjectsDir();
+
+    // Qt's own texts (the file dialogs' buttons and questions, the standard
+    // buttons) in Chinese, from Qt's translation of its base module. The
+    // translator belongs to `owner`; nullptr when the translation is not
+    // installed, and Qt's texts then stay in English.
+    static QTranslator* LoadQtTranslation(QObject* owner);
 
     // ---- members ------------------------------------------------------------
     CRecentFileList* m_pRecentProjects = nullptr;

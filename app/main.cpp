@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     UseCNumericLocale();
     QApplication::setApplicationName(QStringLiteral("VQ6052"));
     QApplication::setWindowIcon(CToolIcons::AppIcon());
+    // The user interface is Chinese, Qt's own dialogs and buttons too.
+    CVQ6052App::LoadQtTranslation(&qapp);
 
     CGuiDispatcher dispatcher;
     CQtMessageSink sink;

@@ -3,8 +3,10 @@
 #include "ShellTestSupport.h"  // first: see there
 #include <QMenu>
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "app/CAboutDlg.h"
 #include "app/CCmdUI.h"
@@ -206,4 +208,34 @@ TEST(ShellAbout, BoxShowsTheProgramAndItsVersion) {
     bool ok = false;
     for (QPushButton* b : dlg.findChildren<QPushButton*>()) ok = ok || b->text() == QStringLiteral("确定");
     EXPECT_TRUE(ok);
+}
+
+// Qt's own texts come in Chinese: the file dialogs' buttons and the question
+// before a file is replaced.
+TEST(ShellTranslation, QtsOwnDialogTextsAreChinese) {
+    ShellTestApp();
+    QTranslator* translator = CVQ6052App::LoadQtTranslation(qApp);
+    ASSERT_NE(translator, nullptr) << "Qt's Chinese translation is not installed";
+    auto chinese = [](const QString& text) {
+        for (QChar ch : text)
+            if (ch.unicode() >= 0x4E00 && ch.unicode() <= 0x9FFF) return true;
+        return false;
+    };
+    const QString replace =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(chinese(replace)) << replace.toStdString();
+
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+    int checked = 0;
+    for (QPushButton* b : buttons) {
+        if (b->text().isEmpty() || !b->isVisibleTo(&dialog)) continue;
+        EXPECT_TRUE(chinese(b->text())) << b->text().toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 2);  // save and cancel
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
 }

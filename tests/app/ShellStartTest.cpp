@@ -14,6 +14,7 @@
 #include "app/CommandIds.h"
 #include "model/ChannelParamFile.h"
 #include "platform/IniFile.h"
+#include "views/graph/ViewRegistry.h"
 
 namespace {
 std::vector<int32_t> InUseFlags(const std::string& chnPath) {
@@ -289,4 +290,45 @@ TEST_F(ShellTest, DeviceRequestsOpenTheDeviceForTheirOwnTime) {
     EXPECT_TRUE(m_sink.boxes.empty());
     m_bus->SetFailing("OPEN", false);
     CloseAndExit();
+}
+
+// The default layout is every new project's windows. A close with no graph
+// window to save leaves it as it is; a close with windows writes them.
+TEST_F(ShellTest, CloseWithoutWindowsKeepsTheDefaultLayout) {
+    const std::string layout = JoinPath(m_programDir, "VQ6052.lyt");
+    const std::string twoWindows =
+        "[Layout]\r\nViewCount=2\r\n[View0]\r\nLineCount=1\r\nLineData0=0\r\n"
+        "[View1]\r\nLineCount=1\r\nLineData0=1\r\n";
+    const struct {
+        const char* name;
+        std::vector<int> slots;
+        bool closeWindows;  // the user closes every window before the program
+        int viewCount;      // -1: the file as it was
+    } cases[] = {
+        {"NoInstruments", {}, false, -1},
+        {"EveryWindowClosed", {0, 1}, true, -1},
+        {"WindowsOpen", {0, 1}, false, 2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteFileReplacing(layout, twoWindows));
+        CSimBusConfig config;
+        config.slots = c.slots;
+        UseBus(config);
+        ASSERT_TRUE(Start()) << c.name;
+        if (c.closeWindows) {
+            Frame()->MdiArea()->closeAllSubWindows();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(g_nViewCount, 0) << c.name;
+        }
+        CloseAndExit();
+        if (c.viewCount < 0) {
+            std::string bytes;
+            ASSERT_TRUE(ReadWholeFile(layout, &bytes));
+            EXPECT_EQ(bytes, twoWindows) << c.name;
+        } else {
+            CIniFile ini(layout);
+            EXPECT_EQ(ini.GetInt("Layout", "ViewCount", -1), c.viewCount) << c.name;
+            EXPECT_TRUE(ini.HasKey("View1", "CursorNumber")) << c.name;  // written anew
+        }
+    }
 }

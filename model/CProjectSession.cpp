@@ -210,6 +210,12 @@ bool CProjectSession::StageOpen(const std::string& path, const CProjectFolder& f
         }
         headers.push_back(header);
     }
+    // Not one data file: a project that was made but never recorded, or
+    // whose recording is gone.
+    if (headers.empty()) {
+        VQMessageBox(kNoData, MsgButtons::Ok, MsgIcon::Warning);
+        return false;
+    }
     auto applyHeaders = [&] {
         for (const Header& header : headers)
             ApplyDataFileHeaderTo(stage->tables.records[header.h.channel], header.h, header.b);

@@ -418,6 +418,26 @@ TEST_F(ProjectSessionTest, MissingDataFileOpensTheProjectAndNamesTheFile) {
     EXPECT_FLOAT_EQ(g_ChannelTable[5].jumpIncrement, 42.0f);
 }
 
+TEST_F(ProjectSessionTest, ProjectWithoutAnyDataFileIsRefusedAsWithoutData) {
+    // A new project that was never recorded still holds the sample counts of
+    // the project reviewed before it.
+    const std::string path = MakeProject();
+    ASSERT_TRUE(RemoveFile(dir.File("P1/P1CH003.tim")));
+    ASSERT_TRUE(RemoveFile(dir.File("P1/P1CH006.tim")));
+    g_channelCount = 1;
+    g_channelList[0] = 3;
+    host.values.m_nTotalDataCount = 777;
+    CProjectSession s(host);
+    Open(s, path);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, "当前项目没有数据或已经损坏，打开失败");
+    EXPECT_FALSE(host.projectOpen);
+    EXPECT_EQ(host.valueSets, 0);
+    EXPECT_EQ(host.values.m_nTotalDataCount, 777);
+    EXPECT_EQ(g_channelList[0], 3);
+    EXPECT_TRUE(host.windows.empty());
+}
+
 TEST_F(ProjectSessionTest, ChannelsOutsideTheHardwareOpenFromTheirDataFiles) {
     // The hardware describes channels 0..15; detection may still have found
     // instruments with channels 16 and up, and the recording holds them.

@@ -73,7 +73,9 @@ int CProjectSession::SaveLayout(const std::string& path) {
 }
 
 int CProjectSession::ReadLayoutViewCount(const std::string& path) {
-    m_host.ViewCount() = CLayoutFile::ReadViewCount(path);
+    // The count stands in the graph-view registry's count until the windows
+    // open: it never names more entries than the registry has.
+    m_host.ViewCount() = std::clamp(CLayoutFile::ReadViewCount(path), 0, CLayoutFile::kMaxViews);
     return 1;
 }
 

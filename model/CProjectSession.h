@@ -149,7 +149,8 @@ public:
     // CMainFrame::SaveLayout: the registered graph views into the file (an
     // empty path writes nothing). 1, or 0 when the file could not be saved.
     int SaveLayout(const std::string& path);
-    // CMainFrame::ReadLayoutViewCount: g_nViewCount = the file's ViewCount.
+    // CMainFrame::ReadLayoutViewCount: g_nViewCount = the file's ViewCount,
+    // held to the 0..8 windows the registry can have.
     int ReadLayoutViewCount(const std::string& path);
 
     // ---- projects -----------------------------------------------------------

@@ -483,6 +483,10 @@ TEST_F(ProjectSessionTest, LayoutWindowCountIsBoundedBeforeWindowsOpen) {
         Open(s, path);
         ASSERT_TRUE(host.projectOpen) << c.viewCount;
         EXPECT_EQ(host.windows.size(), c.windows) << c.viewCount;
+        // The count the frame's own operation hands on, in place of the
+        // registry's count.
+        s.ReadLayoutViewCount(dir.File("P1/P1.lyt"));
+        EXPECT_EQ(host.viewCount, static_cast<int>(c.windows)) << c.viewCount;
         s.CloseProject(host.projectFile);
     }
 }

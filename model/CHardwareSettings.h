@@ -19,7 +19,8 @@ public:
     // Reads the hardware description file. Returns 1 when the whole file was
     // read and is consistent; then the members, g_pChannelTypes, the `type` of
     // every hardware channel and the `zeroValue` of all 128 channel records are
-    // set and ZeroValue.zer of the file's folder is copied to ZeroValuePrv.zer.
+    // set, and ZeroValue.zer of the file's folder is copied to ZeroValuePrv.zer
+    // when it is a valid zero file.
     // Returns 0 otherwise and changes nothing; an unknown channel type and an
     // unreadable file have messages of their own, every other inconsistency is
     // left to the caller's message.
@@ -39,3 +40,7 @@ public:
 // Counts in the file above this are refused: a list that long is damage, and
 // reading it would only exhaust memory.
 constexpr int kMaxHardwareListCount = 1024;
+// A description of 1024 types with 32 ranges each and 1024 frequencies, every
+// value at the full 127 characters of its buffer, stays below 6 MB; a larger
+// file is refused unread.
+constexpr int64_t kMaxHardwareFileBytes = 8ll << 20;

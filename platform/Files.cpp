@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -109,6 +110,74 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
     std::fclose(f);
     if (ok && bytes) *bytes = std::move(out);
     return ok;
+}
+
+namespace {
+
+FileReadResult ReadOpened(int fd, int64_t limit, std::string* bytes) {
+    std::string out;
+    char buf[65536];
+    while (static_cast<int64_t>(out.size()) < limit) {
+        const size_t want = static_cast<size_t>(
+            std::min<int64_t>(static_cast<int64_t>(sizeof buf), limit - static_cast<int64_t>(out.size())));
+        ssize_t n = ::read(fd, buf, want);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return FileReadResult::kUnreadable;
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    if (bytes) *bytes = std::move(out);
+    return FileReadResult::kOk;
+}
+
+int OpenForReading(const std::string& path, FileReadResult* failure) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *failure = errno == ENOENT || errno == ENOTDIR ? FileReadResult::kMissing
+                                                       : FileReadResult::kUnreadable;
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *failure = FileReadResult::kUnreadable;
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+FileReadResult ReadFileUpTo(const std::string& path, int64_t maxBytes, std::string* bytes) {
+    FileReadResult failure = FileReadResult::kUnreadable;
+    const int fd = OpenForReading(path, &failure);
+    if (fd < 0) return failure;
+    struct stat st;
+    if (maxBytes < 0 || ::fstat(fd, &st) != 0 || static_cast<int64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        return FileReadResult::kTooLarge;
+    }
+    std::string out;
+    FileReadResult r = ReadOpened(fd, maxBytes + 1, &out);
+    ::close(fd);
+    if (r != FileReadResult::kOk) return r;
+    if (static_cast<int64_t>(out.size()) > maxBytes) return FileReadResult::kTooLarge;
+    if (bytes) *bytes = std::move(out);
+    return FileReadResult::kOk;
+}
+
+FileReadResult ReadFileHead(const std::string& path, int64_t count, std::string* bytes) {
+    FileReadResult failure = FileReadResult::kUnreadable;
+    const int fd = OpenForReading(path, &failure);
+    if (fd < 0) return failure;
+    FileReadResult r = ReadOpened(fd, count < 0 ? 0 : count, bytes);
+    ::close(fd);
+    return r;
+}
+
+std::string FileTooLargeText(const std::string& path, int64_t maxBytes) {
+    return "文件" + path + "大于此类文件所能容纳的" +
+           std::to_string(static_cast<long long>(maxBytes)) + "字节，不予读取";
 }
 
 namespace {

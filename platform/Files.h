@@ -33,6 +33,18 @@ time_t GetFileCreationTime(const std::string& path);
 
 // Whole-file read; false when the file can't be read.
 bool ReadWholeFile(const std::string& path, std::string* bytes);
+
+// A read bounded by what the file's format can hold: the size is checked on
+// the opened file before anything is read, and a file that grows meanwhile is
+// caught by reading one byte more than the bound. *bytes is set only on kOk.
+enum class FileReadResult { kOk, kMissing, kUnreadable, kTooLarge };
+FileReadResult ReadFileUpTo(const std::string& path, int64_t maxBytes, std::string* bytes);
+// The first `count` bytes (fewer when the file is shorter), for readers that
+// need only the head of a file.
+FileReadResult ReadFileHead(const std::string& path, int64_t count, std::string* bytes);
+// "文件<path>大于此类文件所能容纳的<max>字节，不予读取": the reason a reader
+// gives before its own message when it refuses a file for its size.
+std::string FileTooLargeText(const std::string& path, int64_t maxBytes);
 // Writes `bytes` as the new content of `path` via a temporary file and rename.
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);
 // Copies src to dst. With failIfExists an existing dst is left alone and the

@@ -1,46 +1,38 @@
 #include "platform/IniFile.h"
 
-#include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
-#include <fstream>
-#include <sstream>
+bool CIniFile::Load(const std::string& path) { return Load(path, kMaxFileBytes) == FileReadResult::kOk; }
 
-bool CIniFile::Load(const std::string& path) {
+FileReadResult CIniFile::Load(const std::string& path, int64_t maxBytes) {
     m_path = path;
-    m_lines.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    Parse(GbkToUtf8(ss.str()));
-    return true;
+    Clear();
+    std::string bytes;
+    const FileReadResult r = ReadFileUpTo(path, maxBytes, &bytes);
+    if (r == FileReadResult::kOk) Parse(GbkToUtf8(bytes));
+    return r;
 }
 
-void CIniFile::Parse(const std::string& text) {
-    m_lines.clear();
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        m_lines.push_back(MakeLine(line));
-        if (nl == std::string::npos) break;
-        pos = nl + 1;
-    }
+void CIniFile::Clear() {
+    m_sections.assign(1, Section{});
+    m_sectionIndex.clear();
+}
+
+bool CIniFile::IsHeader(const std::string& text, std::string* name) {
+    size_t b = 0;
+    while (b < text.size() && (text[b] == ' ' || text[b] == '\t')) ++b;
+    if (b >= text.size() || text[b] != '[') return false;
+    const std::string t = TrimBlanks(text.substr(b));
+    const size_t close = t.find(']');
+    *name = TrimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    return true;
 }
 
 CIniFile::Line CIniFile::MakeLine(const std::string& text) {
     Line l;
     l.text = text;
     std::string t = TrimBlanks(text);
-    if (!t.empty() && t[0] == '[') {
-        size_t close = t.find(']');
-        l.isSection = true;
-        l.section = TrimBlanks(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-        return l;
-    }
     if (t.empty() || t[0] == ';') return l;
     size_t eq = t.find('=');
     if (eq == std::string::npos) return l;
@@ -49,11 +41,53 @@ CIniFile::Line CIniFile::MakeLine(const std::string& text) {
     return l;
 }
 
+void CIniFile::IndexKeys(Section& s) {
+    s.keys.clear();
+    for (size_t i = 0; i < s.lines.size(); ++i)
+        if (s.lines[i].isKey) s.keys.emplace(ToLowerAscii(s.lines[i].key), i);  // first one stays
+}
+
+void CIniFile::IndexSections() {
+    m_sectionIndex.clear();
+    for (size_t i = 1; i < m_sections.size(); ++i)
+        m_sectionIndex.emplace(ToLowerAscii(m_sections[i].name), i);
+}
+
+void CIniFile::Parse(const std::string& text) {
+    Clear();
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        std::string line = text.substr(pos, nl == std::string::npos ? std::string::npos : nl - pos);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string name;
+        if (IsHeader(line, &name)) {
+            Section s;
+            s.hasHeader = true;
+            s.header = std::move(line);
+            s.name = std::move(name);
+            m_sections.push_back(std::move(s));
+        } else {
+            m_sections.back().lines.push_back(MakeLine(line));
+        }
+        if (nl == std::string::npos) break;
+        pos = nl + 1;
+    }
+    for (Section& s : m_sections) IndexKeys(s);
+    IndexSections();
+}
+
 std::string CIniFile::ToText() const {
     std::string out;
-    for (const Line& l : m_lines) {
-        out += l.text;
-        out += "\r\n";
+    for (const Section& s : m_sections) {
+        if (s.hasHeader) {
+            out += s.header;
+            out += "\r\n";
+        }
+        for (const Line& l : s.lines) {
+            out += l.text;
+            out += "\r\n";
+        }
     }
     return out;
 }
@@ -64,25 +98,25 @@ bool CIniFile::Save(const std::string& path) const {
     return WriteFileReplacing(target, Utf8ToGbk(ToText()));
 }
 
-int CIniFile::FindSection(const std::string& section) const {
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].isSection && EqualsNoCase(m_lines[i].section, section))
-            return static_cast<int>(i);
-    return -1;
+const CIniFile::Section* CIniFile::FindSection(const std::string& section) const {
+    auto it = m_sectionIndex.find(ToLowerAscii(section));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
-int CIniFile::FindKey(const std::string& section, const std::string& key) const {
-    int s = FindSection(section);
-    if (s < 0) return -1;
-    for (size_t i = static_cast<size_t>(s) + 1; i < m_lines.size(); ++i) {
-        if (m_lines[i].isSection) break;
-        if (m_lines[i].isKey && EqualsNoCase(m_lines[i].key, key)) return static_cast<int>(i);
-    }
-    return -1;
+CIniFile::Section* CIniFile::FindSection(const std::string& section) {
+    auto it = m_sectionIndex.find(ToLowerAscii(section));
+    return it == m_sectionIndex.end() ? nullptr : &m_sections[it->second];
 }
 
-std::string CIniFile::RawValue(int index) const {
-    const std::string& t = m_lines[static_cast<size_t>(index)].text;
+const CIniFile::Line* CIniFile::FindKey(const std::string& section, const std::string& key) const {
+    const Section* s = FindSection(section);
+    if (!s) return nullptr;
+    auto it = s->keys.find(ToLowerAscii(key));
+    return it == s->keys.end() ? nullptr : &s->lines[it->second];
+}
+
+std::string CIniFile::RawValue(const Line& line) {
+    const std::string& t = line.text;
     std::string v = TrimBlanks(t.substr(t.find('=') + 1));
     if (v.size() >= 2 && ((v.front() == '"' && v.back() == '"') ||
                           (v.front() == '\'' && v.back() == '\'')))
@@ -92,61 +126,79 @@ std::string CIniFile::RawValue(int index) const {
 
 std::string CIniFile::GetString(const std::string& section, const std::string& key,
                                 const std::string& def, int bufferSize) const {
-    int i = FindKey(section, key);
-    std::string v = i < 0 ? def : RawValue(i);
+    const Line* l = FindKey(section, key);
+    std::string v = l ? RawValue(*l) : def;
     if (bufferSize <= 0) return std::string();
     return TruncateToGbkBytes(v, static_cast<size_t>(bufferSize - 1));
 }
 
 int CIniFile::GetInt(const std::string& section, const std::string& key, int def) const {
-    int i = FindKey(section, key);
-    if (i < 0) return def;
-    return CAtoi(RawValue(i));
+    const Line* l = FindKey(section, key);
+    if (!l) return def;
+    return CAtoi(RawValue(*l));
 }
 
 bool CIniFile::HasKey(const std::string& section, const std::string& key) const {
-    return FindKey(section, key) >= 0;
+    return FindKey(section, key) != nullptr;
 }
 
-bool CIniFile::HasSection(const std::string& section) const { return FindSection(section) >= 0; }
+bool CIniFile::HasSection(const std::string& section) const { return FindSection(section) != nullptr; }
 
 std::vector<std::string> CIniFile::SectionNames() const {
     std::vector<std::string> names;
-    for (const Line& l : m_lines)
-        if (l.isSection) names.push_back(l.section);
+    for (size_t i = 1; i < m_sections.size(); ++i) names.push_back(m_sections[i].name);
     return names;
 }
 
 std::vector<std::string> CIniFile::KeyNames(const std::string& section) const {
     std::vector<std::string> keys;
-    int s = FindSection(section);
-    if (s < 0) return keys;
-    for (size_t i = static_cast<size_t>(s) + 1; i < m_lines.size() && !m_lines[i].isSection; ++i)
-        if (m_lines[i].isKey) keys.push_back(m_lines[i].key);
+    const Section* s = FindSection(section);
+    if (!s) return keys;
+    for (const Line& l : s->lines)
+        if (l.isKey) keys.push_back(l.key);
     return keys;
 }
 
 void CIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
     std::string text = key + "=" + value;
-    int k = FindKey(section, key);
-    if (k >= 0) {
-        // Keep the key's spelling as the file has it.
-        m_lines[static_cast<size_t>(k)].text = m_lines[static_cast<size_t>(k)].key + "=" + value;
+    Section* s = FindSection(section);
+    if (s) {
+        auto it = s->keys.find(ToLowerAscii(key));
+        if (it != s->keys.end()) {
+            // Keep the key's spelling as the file has it.
+            Line& l = s->lines[it->second];
+            l.text = l.key + "=" + value;
+            return;
+        }
+        // After the last non-blank line of the section. Only blank lines
+        // follow it, so no key line moves and the index stays as it is.
+        size_t insert = 0;
+        for (size_t i = 0; i < s->lines.size(); ++i)
+            if (!TrimBlanks(s->lines[i].text).empty()) insert = i + 1;
+        Line l = MakeLine(text);
+        const bool isKey = l.isKey;
+        const std::string folded = ToLowerAscii(l.key);
+        s->lines.insert(s->lines.begin() + static_cast<long>(insert), std::move(l));
+        // A key that reads back under another name ("a " is read as "a", ";a"
+        // as a comment) may name a line that stands earlier: the first stays.
+        if (isKey) s->keys.emplace(folded, insert);
         return;
     }
-    int s = FindSection(section);
-    if (s < 0) {
-        if (!m_lines.empty() && !TrimBlanks(m_lines.back().text).empty()) m_lines.push_back(Line{});
-        m_lines.push_back(MakeLine("[" + section + "]"));
-        m_lines.push_back(MakeLine(text));
-        return;
-    }
-    // After the last non-blank line of the section.
-    size_t insert = static_cast<size_t>(s) + 1;
-    for (size_t i = insert; i < m_lines.size() && !m_lines[i].isSection; ++i)
-        if (!TrimBlanks(m_lines[i].text).empty()) insert = i + 1;
-    m_lines.insert(m_lines.begin() + static_cast<long>(insert), MakeLine(text));
+    // A new section at the end, after a blank line.
+    const Section& last = m_sections.back();
+    const std::string& lastText = !last.lines.empty() ? last.lines.back().text : last.header;
+    const bool documentEmpty = m_sections.size() == 1 && last.lines.empty();
+    if (!documentEmpty && !TrimBlanks(lastText).empty()) m_sections.back().lines.push_back(Line{});
+    std::string headerText = "[" + section + "]";
+    Section fresh;
+    fresh.hasHeader = true;
+    IsHeader(headerText, &fresh.name);
+    fresh.header = std::move(headerText);
+    fresh.lines.push_back(MakeLine(text));
+    IndexKeys(fresh);
+    m_sections.push_back(std::move(fresh));
+    m_sectionIndex.emplace(ToLowerAscii(m_sections.back().name), m_sections.size() - 1);
 }
 
 void CIniFile::WriteInt(const std::string& section, const std::string& key, int value) {
@@ -154,14 +206,17 @@ void CIniFile::WriteInt(const std::string& section, const std::string& key, int 
 }
 
 void CIniFile::DeleteKey(const std::string& section, const std::string& key) {
-    int k = FindKey(section, key);
-    if (k >= 0) m_lines.erase(m_lines.begin() + k);
+    Section* s = FindSection(section);
+    if (!s) return;
+    auto it = s->keys.find(ToLowerAscii(key));
+    if (it == s->keys.end()) return;
+    s->lines.erase(s->lines.begin() + static_cast<long>(it->second));
+    IndexKeys(*s);
 }
 
 void CIniFile::DeleteSection(const std::string& section) {
-    int s = FindSection(section);
-    if (s < 0) return;
-    size_t e = static_cast<size_t>(s) + 1;
-    while (e < m_lines.size() && !m_lines[e].isSection) ++e;
-    m_lines.erase(m_lines.begin() + s, m_lines.begin() + static_cast<long>(e));
+    auto it = m_sectionIndex.find(ToLowerAscii(section));
+    if (it == m_sectionIndex.end()) return;
+    m_sections.erase(m_sections.begin() + static_cast<long>(it->second));
+    IndexSections();
 }

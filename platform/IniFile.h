@@ -12,18 +12,35 @@
 // last line of its section and creates a missing section at the end. The file
 // is GBK with CR LF line ends; the document works in UTF-8.
 //
+// The document keeps its lines in file order, grouped by section, and indexes
+// them once when parsed: the first section of every case-folded name, and in
+// each section the first key line of every case-folded key. Lookups are
+// constant time, so a reader that asks for thousands of keys of a large file
+// costs no more than reading the file. Writes keep the index current.
+//
 // Threads: a document is not locked; one thread uses it at a time.
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "platform/Files.h"
 
 class CIniFile {
 public:
     CIniFile() = default;
     explicit CIniFile(const std::string& path) { Load(path); }
 
-    // Reads the file. Returns false when it can't be read (the document is then
-    // empty, which reads as all defaults).
+    // No INI file of the program comes near this; a reader with a format of
+    // its own passes that format's bound instead.
+    static constexpr int64_t kMaxFileBytes = 64ll << 20;
+
+    // Reads the file. Returns false when it can't be read or is larger than
+    // kMaxFileBytes (the document is then empty, which reads as all defaults).
     bool Load(const std::string& path);
+    // The same with the caller's bound; tells a missing file from one that
+    // can't be read or is too large.
+    FileReadResult Load(const std::string& path, int64_t maxBytes);
     // Parses text already in memory (UTF-8).
     void Parse(const std::string& utf8Text);
     // Writes the document to `path` (or the loaded path) through a temporary
@@ -49,23 +66,37 @@ public:
     void WriteInt(const std::string& section, const std::string& key, int value);
     void DeleteKey(const std::string& section, const std::string& key);
     void DeleteSection(const std::string& section);
-    void Clear() { m_lines.clear(); }
+    void Clear();
 
 private:
     struct Line {
-        std::string text;     // the line as in the file, UTF-8, without line end
-        std::string section;  // section header name, when the line is one
-        std::string key;      // key name (trimmed), when the line is "key=value"
-        bool isSection = false;
+        std::string text;  // the line as in the file, UTF-8, without line end
+        std::string key;   // key name (trimmed, as spelled), when the line is "key=value"
         bool isKey = false;
     };
-    static Line MakeLine(const std::string& text);
-    // Index of the first section header named `section`, or -1.
-    int FindSection(const std::string& section) const;
-    // Index of the first key line in the first matching section, or -1.
-    int FindKey(const std::string& section, const std::string& key) const;
-    std::string RawValue(int lineIndex) const;
+    // A section header and the lines up to the next one. The document's first
+    // section has no header: the lines before the first header, which no
+    // lookup reaches.
+    struct Section {
+        bool hasHeader = false;
+        std::string header;  // the header line as in the file
+        std::string name;    // its name, trimmed
+        std::vector<Line> lines;
+        std::unordered_map<std::string, size_t> keys;  // folded key -> first line
+    };
 
-    std::vector<Line> m_lines;
+    static Line MakeLine(const std::string& text);
+    static bool IsHeader(const std::string& text, std::string* name);
+    static void IndexKeys(Section& s);
+    void IndexSections();
+    // The first section named `section`, or null.
+    const Section* FindSection(const std::string& section) const;
+    Section* FindSection(const std::string& section);
+    // The first key line `key` of that section, or null.
+    const Line* FindKey(const std::string& section, const std::string& key) const;
+    static std::string RawValue(const Line& line);
+
+    std::vector<Section> m_sections{Section{}};
+    std::unordered_map<std::string, size_t> m_sectionIndex;  // folded name -> first section
     std::string m_path;
 };

@@ -224,4 +224,31 @@ TEST(Files, ProgramDirIsTheExecutablesFolder) {
               std::string(buf, static_cast<size_t>(n)));
 }
 
+TEST(Files, BoundedReadsRefuseLargerFilesAndReadHeadsOnly) {
+    TempDir dir;
+    const std::string path = dir.File("f.bin");
+    WriteBytes(path, "0123456789");
+    struct Case {
+        int64_t bound;
+        FileReadResult result;
+    } cases[] = {{10, FileReadResult::kOk}, {11, FileReadResult::kOk},
+                 {9, FileReadResult::kTooLarge}, {0, FileReadResult::kTooLarge}};
+    for (const Case& c : cases) {
+        std::string got = "untouched";
+        EXPECT_EQ(ReadFileUpTo(path, c.bound, &got), c.result) << c.bound;
+        EXPECT_EQ(got, c.result == FileReadResult::kOk ? "0123456789" : "untouched") << c.bound;
+    }
+    std::string head;
+    EXPECT_EQ(ReadFileHead(path, 4, &head), FileReadResult::kOk);
+    EXPECT_EQ(head, "0123");
+    EXPECT_EQ(ReadFileHead(path, 50, &head), FileReadResult::kOk);
+    EXPECT_EQ(head, "0123456789");
+    EXPECT_EQ(ReadFileUpTo(dir.File("none"), 10, &head), FileReadResult::kMissing);
+    EXPECT_EQ(ReadFileHead(dir.File("none"), 10, &head), FileReadResult::kMissing);
+    // A folder is no file to read.
+    EXPECT_EQ(ReadFileUpTo(dir.Path(), 10, &head), FileReadResult::kUnreadable);
+    EXPECT_NE(FileTooLargeText(path, 640).find(path), std::string::npos);
+    EXPECT_NE(FileTooLargeText(path, 640).find("640"), std::string::npos);
+}
+
 }  // namespace

@@ -223,4 +223,96 @@ TEST(IniFile, FailedSaveLeavesTheFileAndReportsFailure) {
     EXPECT_FALSE(noPath.Save());
 }
 
+// Lookups go through the index built at parse time; every way a document
+// changes must leave the first match of each name findable, as a scan from
+// the top of the file would find it.
+TEST(IniFile, FirstMatchWinsThroughDuplicatesWritesAndDeletes) {
+    CIniFile ini;
+    ini.Parse(
+        "Stray=before any section\r\n"
+        "[Dup]\r\n"
+        "K=first\r\n"
+        "k=second\r\n"
+        "\r\n"
+        "[dup]\r\n"
+        "K=other section\r\n"
+        "Only=in second\r\n");
+    struct Step {
+        const char* what;
+        void (*change)(CIniFile&);
+        const char* section;
+        const char* key;
+        const char* expected;
+    } steps[] = {
+        {"duplicate key", [](CIniFile&) {}, "DUP", "k", "first"},
+        {"second section unseen", [](CIniFile&) {}, "Dup", "Only", "-"},
+        {"no section, no key", [](CIniFile&) {}, "", "Stray", "-"},
+        {"write changes the first",
+         [](CIniFile& i) { i.WriteString("dup", "K", "changed"); }, "Dup", "K", "changed"},
+        {"new key lands in the first section",
+         [](CIniFile& i) { i.WriteString("DUP", "New", "n"); }, "dup", "NEW", "n"},
+        {"deleting the first key shows the second",
+         [](CIniFile& i) { i.DeleteKey("Dup", "k"); }, "Dup", "K", "second"},
+        {"the key written before stays",
+         [](CIniFile&) {}, "Dup", "New", "n"},
+        {"deleting the first section shows the second",
+         [](CIniFile& i) { i.DeleteSection("DUP"); }, "Dup", "K", "other section"},
+        {"its other keys too", [](CIniFile&) {}, "dup", "only", "in second"},
+        {"a key read under another name",
+         [](CIniFile& i) { i.WriteString("Dup", "only ", "late"); }, "Dup", "Only", "in second"},
+        {"a new section found at once",
+         [](CIniFile& i) { i.WriteInt("Fresh", "A", 7); }, "FRESH", "a", "7"},
+        {"a key of the new section",
+         [](CIniFile& i) { i.WriteInt("fresh", "B", 8); }, "Fresh", "b", "8"},
+    };
+    for (const Step& s : steps) {
+        s.change(ini);
+        EXPECT_EQ(ini.GetString(s.section, s.key, "-"), s.expected) << s.what;
+    }
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"dup", "Fresh"}));
+    EXPECT_EQ(ini.KeyNames("DUP"), (std::vector<std::string>{"K", "Only", "only"}));
+    EXPECT_EQ(ini.ToText(),
+              "Stray=before any section\r\n"
+              "[dup]\r\n"
+              "K=other section\r\n"
+              "Only=in second\r\n"
+              "only =late\r\n"
+              "\r\n"
+              "[Fresh]\r\n"
+              "A=7\r\n"
+              "B=8\r\n");
+}
+
+// A document of many sections answers every name it holds, in any case, and
+// nothing it does not.
+TEST(IniFile, LargeDocumentAnswersEveryName) {
+    std::string text;
+    for (int s = 0; s < 3000; ++s) {
+        text += "[Type" + std::to_string(s) + "]\r\n";
+        for (int k = 0; k < 4; ++k)
+            text += "Key" + std::to_string(k) + "=" + std::to_string(s * 10 + k) + "\r\n";
+    }
+    CIniFile ini;
+    ini.Parse(text);
+    for (int s = 0; s < 3000; s += 7)
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(ini.GetInt("TYPE" + std::to_string(s), "key" + std::to_string(k), -1),
+                      s * 10 + k);
+    EXPECT_EQ(ini.GetInt("Type3000", "Key0", -1), -1);
+    EXPECT_EQ(ini.GetInt("Type5", "Key4", -1), -1);
+    EXPECT_EQ(ini.ToText(), text);
+}
+
+TEST(IniFile, FilesAboveTheBoundAreRefusedUnread) {
+    TempDir dir;
+    const std::string path = dir.File("big.ini");
+    WriteBytes(path, "[S]\r\nK=1\r\n");  // 10 bytes
+    CIniFile ini;
+    EXPECT_EQ(ini.Load(path, 10), FileReadResult::kOk);
+    EXPECT_EQ(ini.GetInt("S", "K", 0), 1);
+    EXPECT_EQ(ini.Load(path, 9), FileReadResult::kTooLarge);
+    EXPECT_FALSE(ini.HasSection("S"));  // refused: the document is empty
+    EXPECT_EQ(ini.Load(dir.File("none.ini"), 10), FileReadResult::kMissing);
+}
+
 }  // namespace

@@ -124,8 +124,8 @@ int CMainFrame::OnCreate() {
     if (!FileExists(m_pApp->m_strDefaultChannelFile))
         ApplyHardwareDefaults(m_nChannelFirst, m_nChannelLast);
     ReadChannelParamFile(m_pApp->m_strDefaultChannelFile);
-    // 8.
-    ReadZeroFile(m_pApp->m_strZeroFile);
+    // 8. A damaged file is named; it and its backup stay as they are.
+    ReadZeroFileAtStart(m_pApp->m_strZeroFile, m_nMaxADBase);
     // 9. The trigger table is kept by active position: it is read once the
     // instruments are detected (below), when the active set is known.
     // 10. The virtual-channel table and the default set vqdas.vit.

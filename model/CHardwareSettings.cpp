@@ -30,10 +30,13 @@ std::string Text(const CIniFile& ini, const std::string& section, const std::str
 int CHardwareSettings::ReadHardwareFile(const std::string& path) {
     CIniFile ini;
     errno = 0;
-    if (!ini.Load(path)) {
+    const FileReadResult loaded = ini.Load(path, kMaxHardwareFileBytes);
+    if (loaded != FileReadResult::kOk) {
         int err = errno;
-        VQMessageBox(path + ": " + std::strerror(err ? err : ENOENT), MsgButtons::Ok,
-                     MsgIcon::Warning);
+        VQMessageBox(loaded == FileReadResult::kTooLarge
+                         ? FileTooLargeText(path, kMaxHardwareFileBytes)
+                         : path + ": " + std::strerror(err ? err : ENOENT),
+                     MsgButtons::Ok, MsgIcon::Warning);
         VQMessageBox("读取硬件参数失败，请检查硬件参数文件是否正确", MsgButtons::Ok,
                      MsgIcon::Warning);
         return 0;
@@ -110,8 +113,10 @@ int CHardwareSettings::ReadHardwareFile(const std::string& path) {
     for (int n = first; n <= last; ++n)
         g_ChannelTable[n].type = channelTypes[static_cast<size_t>(n - first)];
     for (int c = 0; c < kMaxChannels; ++c) g_ChannelTable[c].zeroValue = 0;
-    // A backup of the zero file at every start; a failed copy is of no concern.
-    BackupZeroFile(JoinPath(GetDirName(path), kZeroFileName));
+    // A backup of the zero file at every start, from a good file only; a
+    // failed copy is of no concern. A damaged file is reported when the main
+    // frame reads it.
+    BackupZeroFile(JoinPath(GetDirName(path), kZeroFileName), maxAdBase);
     m_nFrequencyLevelCount = frequencyCount;
     m_pFrequencyTexts = std::move(frequencies);
     m_fStopDelay = stopDelay;

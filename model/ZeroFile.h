@@ -6,8 +6,9 @@
 //
 // Layout, little-endian: 128 bytes the program never writes (zero in a file it
 // creates), then int32[128], channel 0 first; a created file is 640 bytes and
-// nothing beyond byte 639 is touched. A file is valid when it holds all 128
-// values and none has a magnitude above the largest AD base of the hardware.
+// nothing beyond byte 639 is touched. A file is valid when it is 640 bytes long
+// and none of its values has a magnitude above the largest AD base of the
+// hardware.
 //
 // These functions read and write g_ChannelTable's zeroValue fields and take no
 // lock; they run on the user-interface thread while no recording runs. The file
@@ -26,18 +27,29 @@ inline constexpr const char* kImportZeroTitle = "引入通道零点";
 inline constexpr const char* kExportZeroTitle = "导出通道零点";
 
 // Writes the 128 zero values into bytes 128..639 of the file; every other byte
-// of an existing file stays. The file is replaced whole, so a failed write
-// leaves the old file as it was. 1 written, 0 failed.
+// of an existing file stays. A file of at most 640 bytes is replaced whole, so
+// a failed write leaves the old file as it was; a longer file (another file
+// chosen as the target) is written in place. 1 written, 0 failed.
 int WriteZeroFile(const std::string& path);
 // The main frame's ReadZeroFile: takes the file's 128 values into the records,
 // or none of them. 0, with every record unchanged, when the file is missing,
-// can't be read, is shorter than 640 bytes or holds a value whose magnitude is
-// above maxADBase (a magnitude equal to it is taken).
+// can't be read, is not 640 bytes long (it is refused unread when longer) or
+// holds a value whose magnitude is above maxADBase (a magnitude equal to it is
+// taken).
 int ReadZeroFile(const std::string& path, int maxADBase);
+// Whether ReadZeroFile would take the file; nothing changes.
+bool IsValidZeroFile(const std::string& path, int maxADBase);
+// The read of the default zero file when the main frame is created. A missing
+// file is no failure to report; a file that is there but not valid is named
+// in a message, stays on disk as it is, and the message says whether the
+// backup still holds the zero values of before. 1 when the values were taken.
+int ReadZeroFileAtStart(const std::string& zeroFile, int maxADBase);
 
 // The backup made at start: zeroFile copied over ZeroValuePrv.zer in the same
-// folder. False when the copy failed (the old backup then stays).
-bool BackupZeroFile(const std::string& zeroFile);
+// folder, only when it is a valid zero file, so that a damaged file never
+// replaces the last good copy. False when nothing was copied (the old backup
+// then stays).
+bool BackupZeroFile(const std::string& zeroFile, int maxADBase);
 std::string GetZeroBackupPath(const std::string& zeroFile);
 
 // The chosen name with ".zer" appended unless its last four characters are

@@ -332,3 +332,55 @@ TEST_F(ShellTest, CloseWithoutWindowsKeepsTheDefaultLayout) {
         }
     }
 }
+
+namespace {
+// A zero file as the program writes it: 128 zero bytes, then the value of each
+// channel as little-endian int32 (value(c) for channel c).
+template <class F>
+std::string ZeroFileBytes(F value) {
+    std::string bytes(128, '\0');
+    for (int c = 0; c < kMaxChannels; ++c) {
+        const uint32_t v = static_cast<uint32_t>(value(c));
+        for (int b = 0; b < 4; ++b) bytes += static_cast<char>((v >> (8 * b)) & 0xFF);
+    }
+    return bytes;
+}
+}  // namespace
+
+// A damaged ZeroValue.zer at start: the user is told which file it is, it stays
+// on disk as it was, and the backup of the last good start is not replaced by
+// it. The zero values of this run are zero, as the message says.
+TEST_F(ShellTest, DamagedZeroFileAtStartIsNamedAndNeverReplacesItsBackup) {
+    const std::string zer = JoinPath(m_programDir, "ZeroValue.zer");
+    const std::string prv = JoinPath(m_programDir, "ZeroValuePrv.zer");
+    // Channel 3's value is beyond the largest AD base of the shipped types (8192).
+    const std::string damaged = ZeroFileBytes([](int c) { return c == 3 ? 8193 : 40 + c; });
+    const std::string good = ZeroFileBytes([](int c) { return -c; });
+    ASSERT_TRUE(WriteFileReplacing(zer, damaged));
+    ASSERT_TRUE(WriteFileReplacing(prv, good));
+    ASSERT_TRUE(Start());
+    ASSERT_NE(Frame(), nullptr);
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    const std::string& text = m_sink.boxes[0].text;
+    EXPECT_NE(text.find(zer), std::string::npos) << text;
+    EXPECT_NE(text.find(prv), std::string::npos) << text;
+    EXPECT_EQ(m_sink.boxes[0].icon, MsgIcon::Warning);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(zer, &bytes));
+    EXPECT_EQ(bytes, damaged);
+    ASSERT_TRUE(ReadWholeFile(prv, &bytes));
+    EXPECT_EQ(bytes, good);
+    for (int c : {0, 3, 4, 127}) EXPECT_EQ(g_ChannelTable[c].zeroValue, 0) << c;
+    CloseAndExit();
+
+    // A good file is taken without a word and becomes the new backup.
+    const std::string mended = ZeroFileBytes([](int c) { return c == 3 ? 8192 : 40 + c; });
+    ASSERT_TRUE(WriteFileReplacing(zer, mended));
+    m_sink.boxes.clear();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(m_sink.boxes.empty()) << m_sink.boxes.front().text;
+    EXPECT_EQ(g_ChannelTable[3].zeroValue, 8192);
+    EXPECT_EQ(g_ChannelTable[127].zeroValue, 167);
+    ASSERT_TRUE(ReadWholeFile(prv, &bytes));
+    EXPECT_EQ(bytes, mended);
+}

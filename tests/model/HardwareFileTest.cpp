@@ -20,6 +20,15 @@ const char* const kFrequencies =
     "[SampleFrequency]\nFrequencyLevelCount=3\nFrequency0=50\nFrequency1=100\nFrequency2=200\n";
 const char* const kUnknownType = "系统参数错误，请重新安装软件或与供应商联系";
 
+// A zero file as the program writes it: 128 zero bytes, then the value of
+// every channel as little-endian int32.
+std::string ZeroFileOf(int32_t value) {
+    std::string bytes(128, '\0');
+    for (int c = 0; c < 128; ++c)
+        for (int b = 0; b < 4; ++b) bytes += static_cast<char>((uint32_t(value) >> (8 * b)) & 0xFF);
+    return bytes;
+}
+
 class HardwareFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -192,10 +201,32 @@ TEST_F(HardwareFile, FrequencyTextsMayCarryTrailingText) {
 }
 
 TEST_F(HardwareFile, ZeroFileIsBackedUpBesideIt) {
-    vqtest::WriteBytes(dir.File("ZeroValue.zer"), std::string(640, '\x01'));
+    vqtest::WriteBytes(dir.File("ZeroValue.zer"), ZeroFileOf(1));
     vqtest::WriteBytes(dir.File("ZeroValuePrv.zer"), "old backup");
     ASSERT_EQ(Read(std::string(kMinimal) + kFrequencies), 1);
-    EXPECT_EQ(vqtest::ReadBytes(dir.File("ZeroValuePrv.zer")), std::string(640, '\x01'));
+    EXPECT_EQ(vqtest::ReadBytes(dir.File("ZeroValuePrv.zer")), ZeroFileOf(1));
+}
+
+// A damaged zero file is no source of a backup: the last good one stays, and
+// so does the damaged file.
+TEST_F(HardwareFile, DamagedZeroFileIsNotCopiedOverTheBackup) {
+    const std::string damaged[] = {
+        ZeroFileOf(2049),                       // above the largest AD base (2048)
+        ZeroFileOf(-2049),
+        ZeroFileOf(5).substr(0, 639),           // one byte short
+        ZeroFileOf(5) + std::string(1, '\0'),   // one byte more than the file holds
+    };
+    for (const std::string& bytes : damaged) {
+        vqtest::WriteBytes(dir.File("ZeroValue.zer"), bytes);
+        vqtest::WriteBytes(dir.File("ZeroValuePrv.zer"), ZeroFileOf(7));
+        ASSERT_EQ(Read(std::string(kMinimal) + kFrequencies), 1);
+        EXPECT_EQ(vqtest::ReadBytes(dir.File("ZeroValuePrv.zer")), ZeroFileOf(7)) << bytes.size();
+        EXPECT_EQ(vqtest::ReadBytes(dir.File("ZeroValue.zer")), bytes);
+    }
+    // At the largest AD base the file is good and backed up.
+    vqtest::WriteBytes(dir.File("ZeroValue.zer"), ZeroFileOf(-2048));
+    ASSERT_EQ(Read(std::string(kMinimal) + kFrequencies), 1);
+    EXPECT_EQ(vqtest::ReadBytes(dir.File("ZeroValuePrv.zer")), ZeroFileOf(-2048));
 }
 
 TEST_F(HardwareFile, MissingZeroFileIsNoFailure) {
@@ -209,6 +240,59 @@ TEST_F(HardwareFile, UnreadableFileIsReported) {
     EXPECT_NE(sink.messages[0].text.find("missing.ini"), std::string::npos);
     EXPECT_EQ(sink.messages[1].text, "读取硬件参数失败，请检查硬件参数文件是否正确");
     EXPECT_EQ(sink.messages[1].icon, MsgIcon::Warning);
+}
+
+// The largest description the reader takes: 1024 types, every channel typed.
+// Each value is read from its own section, and the file has thousands of
+// lines, so a lookup that scanned the file would read the wrong type's key as
+// soon as two sections were confused.
+TEST_F(HardwareFile, ThousandTypesAreReadTypeByType) {
+    std::string text = "[Channel]\nChannelFirst=0\nChannelLast=127\nChannelTypeCount=1024\n";
+    for (int n = 0; n < 128; ++n) text += StrFormat("ChannelType%d=%d\n", n, (n * 7 + 3) % 1024);
+    for (int i = 0; i < 1024; ++i) {
+        text += StrFormat("[ChannelType%d]\nChannelName=T%d\nADBase=%d\nVoltageBase=%d\n", i, i,
+                          1000 + i, 5 * i + 1);
+        const int ranges = i % 4 + 1;
+        text += StrFormat("FullVoltageCount=%d\n", ranges);
+        for (int j = 0; j < ranges; ++j) text += StrFormat("FullVoltage%d=%d=%d\n", j, i * 10 + j, j);
+    }
+    text += kFrequencies;
+    ASSERT_EQ(Read(text), 1);
+    ASSERT_EQ(g_pChannelTypes.size(), 1024u);
+    for (int i : {0, 1, 2, 3, 511, 1022, 1023}) {
+        const ChannelTypeRecord& t = g_pChannelTypes[static_cast<size_t>(i)];
+        EXPECT_EQ(t.name, "T" + std::to_string(i));
+        EXPECT_EQ(t.adBase, 1000 + i);
+        EXPECT_FLOAT_EQ(t.voltageBase, 5.0f * i + 1.0f);
+        ASSERT_EQ(t.fullVoltageCount, i % 4 + 1) << i;
+        ASSERT_EQ(t.fullVoltage.size(), size_t(i % 4 + 1));
+        EXPECT_EQ(t.fullVoltage.back(),
+                  std::to_string(i * 10 + i % 4) + "=" + std::to_string(i % 4));
+        EXPECT_EQ(t.fullVoltageCode.back(), i % 4);
+    }
+    EXPECT_EQ(hw.m_nMaxADBase, 2023);
+    EXPECT_EQ(g_ChannelTable[0].type, 3);
+    EXPECT_EQ(g_ChannelTable[127].type, (127 * 7 + 3) % 1024);
+}
+
+TEST_F(HardwareFile, FileLargerThanAnyDescriptionIsRefusedUnread) {
+    const std::string path = Write(std::string(kMinimal) + kFrequencies);
+    // Grown to one byte beyond the bound with a comment line.
+    const int64_t size = GetFileSize(path);
+    vqtest::WriteBytes(path, vqtest::ReadBytes(path) + ";" +
+                                 std::string(static_cast<size_t>(kMaxHardwareFileBytes - size), 'x'));
+    g_pChannelTypes.assign(1, ChannelTypeRecord{});
+    g_pChannelTypes[0].name = "old";
+    EXPECT_EQ(hw.ReadHardwareFile(path), 0);
+    ASSERT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.messages[0].text, FileTooLargeText(path, kMaxHardwareFileBytes));
+    EXPECT_EQ(sink.messages[1].text, "读取硬件参数失败，请检查硬件参数文件是否正确");
+    EXPECT_EQ(g_pChannelTypes[0].name, "old");
+    // At the bound itself the file is read.
+    vqtest::WriteBytes(path, vqtest::ReadBytes(path).substr(0, static_cast<size_t>(kMaxHardwareFileBytes)));
+    sink.messages.clear();
+    EXPECT_EQ(hw.ReadHardwareFile(path), 1);
+    EXPECT_TRUE(sink.messages.empty());
 }
 
 TEST(ParseFullVoltage, CodeAndValueOfRangeTexts) {

@@ -94,6 +94,7 @@ TEST_F(ZeroFileTest, RejectedFileChangesNoRecord) {
         {"-8193 in the first channel", MakeZeroFile([](int c) { return c == 0 ? -8193 : 1; })},
         {"most negative value", MakeZeroFile([](int c) { return c == 50 ? INT_MIN : 1; })},
         {"one byte short", MakeZeroFile([](int) { return 1; }).substr(0, 639)},
+        {"one byte more than a zero file holds", MakeZeroFile([](int) { return 1; }) + "x"},
         {"lead only", std::string(128, '\0')},
         {"empty", std::string()},
     };
@@ -175,11 +176,76 @@ TEST_F(ZeroFileTest, BackupCopiesTheZeroFileBesideIt) {
     SetZeros(20);
     ASSERT_EQ(WriteZeroFile(def), 1);
     EXPECT_EQ(GetZeroBackupPath(def), dir.File("ZeroValuePrv.zer"));
-    ASSERT_TRUE(BackupZeroFile(def));
+    ASSERT_TRUE(BackupZeroFile(def, 8192));
     EXPECT_EQ(ReadBytes(dir.File("ZeroValuePrv.zer")), ReadBytes(def));
 
     // Without a zero file the copy fails and the old backup stays.
     RemoveFile(def);
-    EXPECT_FALSE(BackupZeroFile(def));
+    EXPECT_FALSE(BackupZeroFile(def, 8192));
     EXPECT_EQ(ValueAt(ReadBytes(dir.File("ZeroValuePrv.zer")), 0), 20);
+}
+
+// Far larger than a zero file: refused before a byte is read (the file is
+// sparse, so reading it whole would take a gigabyte of memory).
+TEST_F(ZeroFileTest, HugeFileIsRefusedUnread) {
+    const std::string path = dir.File("huge.zer");
+    WriteBytes(path, MakeZeroFile([](int) { return 1; }));
+    ASSERT_EQ(::truncate(path.c_str(), int64_t(1) << 30), 0);
+    SetZeros(100);
+    EXPECT_EQ(ReadZeroFile(path, 8192), 0);
+    EXPECT_FALSE(IsValidZeroFile(path, 8192));
+    ExpectZeros(100);
+    EXPECT_EQ(ImportZeroValues(path, dir.File(kZeroFileName), 8192), 0);
+    EXPECT_FALSE(FileExists(dir.File(kZeroFileName)));
+    // Exporting onto it changes bytes 128..639 only, in place.
+    SetZeros(9);
+    ASSERT_EQ(WriteZeroFile(path), 1);
+    EXPECT_EQ(GetFileSize(path), int64_t(1) << 30);
+    std::string head;
+    ASSERT_EQ(ReadFileHead(path, 640, &head), FileReadResult::kOk);
+    EXPECT_EQ(ValueAt(head, 0), 9);
+    EXPECT_EQ(ValueAt(head, 127), 136);
+}
+
+TEST_F(ZeroFileTest, StartReadNamesADamagedFileAndTheGoodBackup) {
+    const std::string def = dir.File(kZeroFileName);
+    const std::string prv = dir.File("ZeroValuePrv.zer");
+    struct Case {
+        const char* name;
+        bool backupGood;
+    } cases[] = {{"good backup", true}, {"damaged backup", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.messages.clear();
+        SetZeros(50);
+        WriteBytes(def, MakeZeroFile([](int ch) { return ch == 100 ? -9000 : 0; }));
+        WriteBytes(prv, MakeZeroFile([&](int ch) { return c.backupGood ? ch : 9000; }));
+        EXPECT_EQ(ReadZeroFileAtStart(def, 8192), 0);
+        ExpectZeros(50);
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_NE(sink.messages[0].text.find(def), std::string::npos);
+        EXPECT_EQ(sink.messages[0].text.find(prv) != std::string::npos, c.backupGood);
+        EXPECT_EQ(ValueAt(ReadBytes(def), 100), -9000);
+    }
+    // A missing file is the first start: nothing to say.
+    RemoveFile(def);
+    sink.messages.clear();
+    EXPECT_EQ(ReadZeroFileAtStart(def, 8192), 0);
+    EXPECT_TRUE(sink.messages.empty());
+    WriteBytes(def, MakeZeroFile([](int ch) { return ch - 64; }));
+    EXPECT_EQ(ReadZeroFileAtStart(def, 8192), 1);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(g_ChannelTable[0].zeroValue, -64);
+}
+
+TEST_F(ZeroFileTest, BackupIsMadeFromAValidFileOnly) {
+    const std::string def = dir.File(kZeroFileName);
+    const std::string prv = dir.File("ZeroValuePrv.zer");
+    const std::string kept = MakeZeroFile([](int c) { return c; });
+    WriteBytes(prv, kept);
+    WriteBytes(def, MakeZeroFile([](int c) { return c == 5 ? 8193 : 0; }));
+    EXPECT_FALSE(BackupZeroFile(def, 8192));
+    EXPECT_EQ(ReadBytes(prv), kept);
+    EXPECT_TRUE(BackupZeroFile(def, 8193));  // with a larger AD base the same file is good
+    EXPECT_EQ(ReadBytes(prv), ReadBytes(def));
 }

@@ -325,6 +325,7 @@ TEST_F(ParamBarCoreTest, RefusedTextsSayWhatIsAcceptedAndChangeNothing) {
         {kStrainTab, 1, 3, "0", "应变计电阻须为1e-12到1e12之间的数值，请重新输入"},
         {kStrainTab, 1, 4, "-1", "导线电阻须为0到1e12之间的数值，请重新输入"},
         {kStrainTab, 1, 5, "二", "灵敏度系数须为1e-12到1e12之间的数值，请重新输入"},
+        {kStrainTab, 1, 6, "abc", "泊松比必须大于等于0且小于0.5"},
         {kStrainTab, 1, 7, "2e12", "弹性模量须为0到1e12之间的数值，请重新输入"},
         {kStrainTab, 1, 8, "0", "修正系数须为1e-12到1e12之间的数值，请重新输入"},
         {kAlarmTab, 1, 3, "-1", "突变增量须为0到1e12之间的数值，请重新输入"},

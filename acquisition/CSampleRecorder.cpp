@@ -359,6 +359,16 @@ void CSampleRecorder::SetJudgePulseData(float volts) {
     m_bJudgePending = true;
 }
 
+void CSampleRecorder::SetPulseJudgement(const std::string& judgePulseData, const std::string& setRate) {
+    {
+        std::lock_guard<std::mutex> lock(m_constantLock);
+        m_bJudgeTextsSet = true;
+        m_strJudgeText = judgePulseData;
+        m_strRateText = setRate;
+    }
+    SetJudgePulseData(static_cast<float>(CAtof(judgePulseData)));
+}
+
 void CSampleRecorder::TakePendingConstants() {
     std::vector<float> constants;
     {
@@ -513,6 +523,15 @@ bool CSampleRecorder::CompleteFiles() {
 
     if (!m_settings.projectFile.empty()) {
         ProjectFileData data = m_settings.project;
+        {
+            std::lock_guard<std::mutex> lock(m_constantLock);
+            if (m_bJudgeTextsSet) {
+                data.m_strJudgePulseData = m_strJudgeText;
+                data.m_fJudgePulseData = static_cast<float>(CAtof(m_strJudgeText));
+                data.m_strSetRate = m_strRateText;
+                data.m_fSetRate = static_cast<float>(CAtof(m_strRateText));
+            }
+        }
         data.m_nTotalDataCount = m_nTotalDataCount;
         data.m_nCurrentBlock = RecordedBlocks();
         data.m_nDataBlockCount = RecordedBlocks();

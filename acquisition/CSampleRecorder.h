@@ -165,6 +165,11 @@ public:
     // A new pulse threshold (volts) from the pulse-judgement dialog, taken
     // the same way.
     void SetJudgePulseData(float volts);
+    // The pulse-judgement dialog's two texts (threshold in volts, rate
+    // factor) set while the run goes: the threshold as SetJudgePulseData,
+    // and the end of the run writes both into the project file, which keeps
+    // the values in force, not those of the start.
+    void SetPulseJudgement(const std::string& judgePulseData, const std::string& setRate);
     // The project values the end of the run writes (the main frame's, taken
     // after it has written the project file at the start). Before Run.
     void SetProjectValues(const ProjectFileData& values) { m_settings.project = values; }
@@ -232,6 +237,9 @@ private:
     std::vector<float> m_pendingConstant;
     std::atomic<bool> m_bConstantsPending{false};
     std::atomic<float> m_fPendingJudge{0.0f};
+    // Under m_constantLock: the texts for the project file, once set.
+    bool m_bJudgeTextsSet = false;
+    std::string m_strJudgeText, m_strRateText;
     std::atomic<bool> m_bJudgePending{false};
     std::vector<int16_t> m_cur;
     std::vector<int16_t> m_staged;  // position-major, one block per position

@@ -136,8 +136,10 @@ int CMainFrame::OnCreate() {
     // 12.
     OpenAndDetect();
     ReadTriggerFile();
-    // 13. The profile's channels move into the detected set.
-    m_nPulseChannel = g_channelList[0];
+    // 13. The profile's channels move into the detected set. The pulse
+    // channel is the one the channel file gives the kind 脉冲记数, so that
+    // the counter and the bar agree after a restart.
+    m_nPulseChannel = PulseChannelFromKinds(g_channelList[0]);
     if (m_nAlarmChannel < g_channelList[0]) m_nAlarmChannel = g_channelList[0];
     m_nAlarmChannel = ClampToActiveSet(m_nAlarmChannel);
     m_nDirectionChannel = ClampToActiveSet(m_nDirectionChannel);

@@ -101,6 +101,12 @@ public:
     // first active channel to the first, above the last to the last, into a
     // gap to the next active channel. Without an active set it stays in 0..127.
     static int ClampToActiveSet(int channel);
+    // The pulse channel the channel table says: the first active channel of
+    // kind 脉冲记数 (which also sets m_bSetPulseChannel), else `fallback`.
+    int PulseChannelFromKinds(int fallback);
+    // Whether m_nPulseChannel is an active channel of kind 脉冲记数: a torsion
+    // test counts its pulses, and records nothing from any other channel.
+    bool PulseChannelCounts() const;
 
     // ---- device session ----------------------------------------------------
     bool CreateInstrument();

@@ -71,8 +71,15 @@ void CMainFrame::OnPlaybackInterval() {
 }
 
 void CMainFrame::OnPulseCounterWindow() {
-    if (m_bPulseWindowOpen) {
-        ClosePulseCounterWindow();
+    // An open counter may lie behind the main window (it has no parent):
+    // the command brings it to the front instead of closing it unseen. Its
+    // close box and Esc close it.
+    if (m_bPulseWindowOpen && m_pPulseDialog) {
+        CDlgPulseCounter* dlg = m_pPulseDialog;
+        if (dlg->isMinimized()) dlg->showNormal();
+        dlg->show();
+        dlg->raise();
+        dlg->activateWindow();
         return;
     }
     // A window closed by its close box or Esc may still wait for its

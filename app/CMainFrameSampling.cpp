@@ -205,6 +205,15 @@ void CMainFrame::OnStartSampling() {
         VQMessageBox(CSampleRecorder::kBadFrequencyText, MsgButtons::Ok, MsgIcon::Error);
         return;
     }
+    // A torsion test takes a sample per pulse of its pulse channel: any
+    // other channel would count none, and the record would stay empty.
+    if (m_nMeasureMode == 1 && !PulseChannelCounts()) {
+        VQMessageBox(StrFormat("扭转测试的脉冲通道%s的测量内容不是“脉冲记数”，不能开始采样。\n"
+                               "请在通道参数栏中把脉冲通道的测量内容设为“脉冲记数”。",
+                               GetChannelLabel(m_nPulseChannel).c_str()),
+                     MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
     CVQ6052App& app = *m_pApp;
     try {
         // 2.

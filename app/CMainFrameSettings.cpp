@@ -80,7 +80,9 @@ int CMainFrame::LoadSystemSettings(const std::string& path) {
         m_nAlarmChannel = ClampToActiveSet(GetProfileInt(kSystem, "AlarmChannel", g_channelList[0]));
         m_nDirectionChannel =
             ClampToActiveSet(GetProfileInt(kSystem, "DirectionChannel", g_channelList[0]));
-        m_nPulseChannel = ClampToActiveSet(m_nPulseChannel);
+        // The channel of kind 脉冲记数 is the pulse channel, whatever an
+        // older profile says (a new project reads the profile again).
+        m_nPulseChannel = PulseChannelFromKinds(ClampToActiveSet(m_nPulseChannel));
         m_fAlarmUpperLimit = static_cast<float>(CAtof(GetProfileString(kSystem, "AlarmUpperLimit", "0.0")));
         m_fAlarmLowerLimit = static_cast<float>(CAtof(GetProfileString(kSystem, "AlarmLowerLimit", "0.0")));
         m_fAlarmDelayTime = static_cast<float>(CAtof(GetProfileString(kSystem, "AlarmDelayTime", "0.0")));
@@ -166,6 +168,27 @@ int CMainFrame::ClampToActiveSet(int channel) {
     for (int k = 0; k < count; ++k)
         if (g_channelList[k] >= channel) return g_channelList[k];
     return g_channelList[count - 1];
+}
+
+int CMainFrame::PulseChannelFromKinds(int fallback) {
+    const int count = std::clamp<int>(g_channelCount, 0, kMaxChannels);
+    for (int k = 0; k < count; ++k) {
+        const int c = g_channelList[k];
+        if (c >= 0 && c < kMaxChannels && g_ChannelTable[c].kind == kKindPulse) {
+            m_bSetPulseChannel = 1;
+            return c;
+        }
+    }
+    return fallback;
+}
+
+bool CMainFrame::PulseChannelCounts() const {
+    const int count = std::clamp<int>(g_channelCount, 0, kMaxChannels);
+    for (int k = 0; k < count; ++k)
+        if (g_channelList[k] == m_nPulseChannel)
+            return m_nPulseChannel >= 0 && m_nPulseChannel < kMaxChannels &&
+                   g_ChannelTable[m_nPulseChannel].kind == kKindPulse;
+    return false;
 }
 
 int CMainFrame::ReadChannelParamFile(const std::string& path) {

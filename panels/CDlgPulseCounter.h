@@ -5,9 +5,9 @@
 //
 // The main frame owns the window through CMainFrame::m_pPulseDialog (a
 // QPointer: it turns null once the window is gone); the window deletes
-// itself when it is closed (close box, Esc, the frame's command) and clears
-// CMainFrame::m_bPulseWindowOpen first. The flag is set exactly while the
-// window exists.
+// itself when it is closed (close box, Esc; the frame deletes it at the
+// switch to tension and compression) and clears CMainFrame::m_bPulseWindowOpen
+// first. The flag is set exactly while the window exists.
 //
 // Threads: user-interface thread only. The sampling and playback threads
 // never call it: they queue their pulses to the main frame (outside

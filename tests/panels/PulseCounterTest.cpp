@@ -60,14 +60,14 @@ TEST_F(PulseCounterTest, ARunStartKeepsTheOldDisplayUntilItsFirstPulse) {
     EXPECT_EQ(dlg->m_count->text(), "1");
 }
 
-TEST_F(PulseCounterTest, CommandTogglesAndCloseBoxOrEscLetTheNextCommandOpenAnew) {
-    ASSERT_NE(Open(), nullptr);
-    Frame()->Commands().Execute(ID_PULSE_COUNTER_WINDOW);
-    EXPECT_FALSE(Frame()->m_bPulseWindowOpen);
-    EXPECT_TRUE(Frame()->m_pPulseDialog.isNull());
-
+TEST_F(PulseCounterTest, CommandKeepsAnOpenCounterAndCloseBoxOrEscLetTheNextCommandOpenAnew) {
     CDlgPulseCounter* dlg = Open();
     ASSERT_NE(dlg, nullptr);
+    Frame()->Commands().Execute(ID_PULSE_COUNTER_WINDOW);
+    EXPECT_TRUE(Frame()->m_bPulseWindowOpen);
+    EXPECT_EQ(Frame()->m_pPulseDialog.data(), dlg);
+    EXPECT_TRUE(dlg->isVisible());
+
     dlg->close();  // the close box
     EXPECT_FALSE(Frame()->m_bPulseWindowOpen);
     // Pulses queued for a window that has gone are dropped.
@@ -92,10 +92,14 @@ TEST_F(PulseCounterTest, CommandTogglesAndCloseBoxOrEscLetTheNextCommandOpenAnew
 TEST_F(PulseCounterTest, PulsesQueuedBeforeTheWindowClosesNeverReachIt) {
     CDlgPulseCounter* dlg = Open();
     ASSERT_NE(dlg, nullptr);
+    QPointer<CDlgPulseCounter> closed(dlg);
     Frame()->QueueCounterPulses(4);
-    Frame()->Commands().Execute(ID_PULSE_COUNTER_WINDOW);  // closed before the hand-over runs
+    dlg->close();  // closed before the hand-over runs
     Serve();
-    EXPECT_TRUE(Frame()->m_pPulseDialog.isNull());
+    EXPECT_FALSE(Frame()->m_bPulseWindowOpen);
+    if (closed) {
+        EXPECT_EQ(closed->m_nCount, 0);
+    }
     EXPECT_EQ(Frame()->m_nPendingPulses, 0);
 }
 

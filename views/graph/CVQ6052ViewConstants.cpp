@@ -53,8 +53,10 @@ void CVQ6052View::OnPulseJudge() {
     frame->m_strSetRate = dlg.m_strSetRate;
     frame->m_fJudgePulseData = static_cast<float>(CAtof(dlg.m_strJudgePulseData));
     frame->m_fSetRate = static_cast<float>(CAtof(dlg.m_strSetRate));
-    // A running recording judges its pulses by the new threshold at once.
-    if (g_bSampling && frame->m_pRecorder) frame->m_pRecorder->SetJudgePulseData(frame->m_fJudgePulseData);
+    // A running recording judges its pulses by the new threshold at once,
+    // and its project file keeps the values in force at its end.
+    if (g_bSampling && frame->m_pRecorder)
+        frame->m_pRecorder->SetPulseJudgement(frame->m_strJudgePulseData, frame->m_strSetRate);
     // The X values of a torsion display follow the rate factor.
     for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
         if (CVQ6052View* v = g_pViews[i]) v->update();

@@ -47,6 +47,9 @@ void CMainFrame::OnSamplingParameters() {
     dlg.GetAlarmParams(&m_bAlarmSet, &m_nAlarmChannel, &m_fAlarmUpperLimit, &m_fAlarmLowerLimit,
                        &m_nDirectionChannel, &m_fAlarmDelayTime);
     ApplySamplingParameters();
+    // What the user chose is what the next project records: a new project
+    // reads the system settings from the profile again.
+    SaveSystemSettings(std::string());
     // A tension/compression test counts no pulses (not while sampling: the
     // test mode waits for the next start).
     if (!g_bSampling && m_nMeasureMode == 0) ClosePulseCounterWindow();

@@ -10,7 +10,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 #include "acquisition/AlarmSettings.h"
+#include "app/CShellServices.h"
+#include "model/DataFileHeader.h"
+#include "platform/IniFile.h"
+#include "platform/Numbers.h"
 #include "panels/CDlgSampleParam.h"
 #include "platform/Text.h"
 
@@ -263,4 +271,58 @@ TEST_F(SampleParamDialogTest, AUnitOfTheLongestLengthFitsBesideItsEdit) {
             Click(dlg.m_cancel);
         });
     }
+}
+
+// 200 Hz chosen and confirmed, then a new project: the new project reads the
+// profile again and records at 200 Hz.
+TEST_F(SampleParamDialogTest, ANewProjectRecordsAtTheFrequencyChosenInTheDialog) {
+    CMainFrame* f = Frame();
+    ASSERT_EQ(f->m_pFrequencyTexts.size(), 8u);
+    ASSERT_EQ(f->m_pFrequencyTexts[7], "200");
+    ASSERT_NE(f->m_fSampleFrequency, 200.0f);
+    RunWithDialog(ID_SAMPLING_PARAMETERS, [](QDialog& d) {
+        CDlgSampleParam& dlg = Dlg(d);
+        ASSERT_EQ(dlg.m_frequency->itemText(7), "200Hz");
+        dlg.m_frequency->setCurrentIndex(7);
+        Click(dlg.m_ok);
+    });
+    ASSERT_FLOAT_EQ(f->m_fSampleFrequency, 200.0f);
+
+    const std::string dir = JoinPath(m_root, "p200");
+    CShellServices::SetFileDialogFunction([&](QWidget*, const CShellServices::FileDialog&) {
+        CShellServices::FileChoice c;
+        c.ok = true;
+        c.path = dir;
+        c.fileTitle = "p200";
+        return c;
+    });
+    ASSERT_TRUE(f->Commands().Execute(ID_FILE_NEW));
+    EXPECT_FLOAT_EQ(f->m_fSampleFrequency, 200.0f);
+    EXPECT_EQ(f->m_nFrequencyIndex, 7);
+    CIniFile project;
+    ASSERT_TRUE(project.Load(JoinPath(dir, "p200.v2p")));
+    EXPECT_EQ(project.GetString("SystemParam", "SampleFrequency", "?"), "200.00");
+
+    // The recording into it: 300 samples at 200 Hz.
+    std::memset(g_zeroMean, 0, sizeof g_zeroMean);
+    f->m_bAlarmSet = 0;
+    f->m_bMeasureTime = 1;
+    f->m_fMeasureTime = 300.5f / 200.0f;
+    f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (f->IsWorkerAlive() && std::chrono::steady_clock::now() < limit) {
+        CGuiDispatcher::Instance()->RunPending();
+        std::this_thread::yield();
+    }
+    ASSERT_FALSE(f->IsWorkerAlive());
+    f->JoinSampleThread(false);
+    CGuiDispatcher::Instance()->RunPending();
+    CShellServices::SetFileDialogFunction(nullptr);
+    EXPECT_EQ(f->m_nTotalDataCount, 300);
+    DataFileHeader h;
+    CoefficientBlock b;
+    ASSERT_EQ(ReadDataFileHeader(GetChannelDataFilePath(dir, "p200", g_channelList[0]), &h, &b), 1);
+    EXPECT_FLOAT_EQ(h.SampleFrequency, 200.0f);
+    EXPECT_EQ(h.TotalDataCount, 300);
 }

@@ -451,7 +451,14 @@ void CChannelParamBarCore::CommitParameterCell(int index, const std::string& tex
                     rangeAgain();
                 }
                 break;
-            case 3: SetChannelUnit(r, text); break;
+            case 3:
+                // A strain channel's unit is chosen on the strain tab, as
+                // its own cell here offers no list.
+                if (r.kind == kKindStrain)
+                    s.skipped = true;
+                else
+                    SetChannelUnit(r, text);
+                break;
             case 4:
             case 6:
             case 7:

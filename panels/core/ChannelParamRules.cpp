@@ -182,8 +182,8 @@ std::string ParamNumberRefusalText(const ParamNumberRule& rule) {
 std::string FullScaleRefusalText(int channel, const ChannelRecord& r) {
     const bool factorOk = r.kind != kKindStrain || std::isfinite(r.strainFactor);
     if (std::isfinite(r.fullScale) && r.fullScale != 0.0f && factorOk) return std::string();
-    const char* what = std::isfinite(r.fullScale) && factorOk ? "零" : "超出数值范围";
-    return StrFormat("%s的满度值将为%s，满度值须为不等于零的有限数值，请重新设置",
+    const char* what = std::isfinite(r.fullScale) && factorOk ? "为零" : "超出数值范围";
+    return StrFormat("%s的满度值将%s，满度值须为不等于零的有限数值，请重新设置",
                      GetChannelLabel(channel).c_str(), what);
 }
 

@@ -400,8 +400,8 @@ TEST_F(ParamBarCoreTest, AFullScaleOfZeroOrBeyondTheNumbersIsRefusedBeforeAnythi
         const char* message;
     } cases[] = {
         {1, 4, "0", "CH001的满度值将为零，满度值须为不等于零的有限数值，请重新设置"},
-        {1, 7, "1e39", "CH001的满度值将为超出数值范围，满度值须为不等于零的有限数值，请重新设置"},
-        {1, 7, "1e32", "CH001的满度值将为超出数值范围，满度值须为不等于零的有限数值，请重新设置"},
+        {1, 7, "1e39", "CH001的满度值将超出数值范围，满度值须为不等于零的有限数值，请重新设置"},
+        {1, 7, "1e32", "CH001的满度值将超出数值范围，满度值须为不等于零的有限数值，请重新设置"},
         {1, 6, "-5000", "CH001的满度值将为零，满度值须为不等于零的有限数值，请重新设置"},
         {2, 6, "-2500", "CH002的满度值将为零，满度值须为不等于零的有限数值，请重新设置"},
     };
@@ -811,6 +811,14 @@ TEST_F(ParamBarCoreTest, UnitListComesFromTheUnitsFileAndPreselectsTheChannelsUn
     m_bar.OnListSelChange(0);
     EXPECT_EQ(GetChannelUnit(g_ChannelTable[0]), "kN");
     EXPECT_EQ(m_bar.TextMatrix(1, 3), "kN");
+
+    // Over several rows a strain channel keeps its unit: the strain tab
+    // chooses it.
+    MakeStrain(1);
+    ClickRows(1, 3, 3);
+    m_bar.OnListSelChange(0);
+    EXPECT_EQ(GetChannelUnit(g_ChannelTable[1]), "με");
+    EXPECT_EQ(GetChannelUnit(g_ChannelTable[2]), "kN");
 
     // A unit longer than the record's field is cut between characters.
     m_host.unitsFile = WriteUnits("[EngineerUnits]\r\nTotalUnits=1\r\n[UNIT1]\r\nEU=千牛顿每平方米每秒钟\r\n");

@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "views/graph/CVQ6052View.h"
 
 float g_fFrameRateBase = 200.001f;
 
@@ -98,9 +99,13 @@ int CMainFrame::OnCreate() {
     // 1. The window itself: the MDI area and the menus.
     m_pMdiArea = new CMdiClientArea(this);
     setCentralWidget(m_pMdiArea);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
         UpdateDocumentMenus();
         UpdateTitle();
+        // The status panes follow the window brought to the front, also when
+        // the keyboard focus does not move with it (a click on its caption).
+        if (child)
+            if (auto* view = qobject_cast<CVQ6052View*>(child->widget())) view->UpdateStatusPanes();
     });
     setWindowIcon(CToolIcons::AppIcon());
     RegisterCommands();

@@ -145,6 +145,14 @@ public:
     // overview windows; RegisterWindowCommands enters them and makes the frame
     // the graph views' host (CMainFrameGraphHost).
     void OnNewWindow();
+    // 窗口 → 层叠: the open windows (not the minimised ones) one caption
+    // below and right of the other, the active one in front, each as large
+    // as the cascade leaves room for and never smaller than 400 x 200 (or
+    // the area).
+    void OnWindowCascade();
+    // 窗口 → 排列图标: the minimised windows in rows along the area's
+    // bottom edge; the others keep their places.
+    void OnWindowArrangeIcons();
     void OnUpdateNewWindow(CCmdUI* cmdUI);
     void OnNewBarWindow();
     void OnOverviewWindow();

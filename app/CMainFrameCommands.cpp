@@ -81,9 +81,9 @@ void CMainFrame::RegisterCommands() {
     });
 
     // The arrangement of the child windows.
-    OnCommand(ID_WINDOW_CASCADE, [this] { m_pMdiArea->cascadeSubWindows(); });
+    OnCommand(ID_WINDOW_CASCADE, [this] { OnWindowCascade(); });
     OnCommand(ID_WINDOW_TILE_HORZ, [this] { m_pMdiArea->tileSubWindows(); });
-    OnCommand(ID_WINDOW_ARRANGE, [this] { m_pMdiArea->tileSubWindows(); });
+    OnCommand(ID_WINDOW_ARRANGE, [this] { OnWindowArrangeIcons(); });
     for (int id : {ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ, ID_WINDOW_ARRANGE})
         OnUpdate(id, [this](CCmdUI* ui) {
             ui->Enable(m_pMdiArea && !m_pMdiArea->subWindowList().isEmpty());

@@ -103,7 +103,7 @@ public:
             if (CVQ6052View* v = g_pViews[i]) {
                 v->UpdateTitle();
                 v->ReloadScreenData();
-                v->update();
+                v->RenderScreen();
             }
     }
 

@@ -166,17 +166,10 @@ void CMainFrame::PrepareViewsForLiveData(bool deleteMarks) {
 
 bool CMainFrame::RefreshAllViews() {
     if (g_nViewCount == 0 && g_nBarViewCount == 0) return true;
+    // Every view's scales from the changed parameters (a recorded project's
+    // range follows its data), drawn again at once.
     for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
-        if (CVQ6052View* v = g_pViews[i]) {
-            // The view's scales from the changed parameters; a recorded
-            // project's range follows its data.
-            v->InitLineScales();
-            if (m_bProjectOpen && !g_bPlayback) {
-                v->ComputeYRange();
-                v->ComputePixelFactors();
-            }
-            v->update();
-        }
+        if (CVQ6052View* v = g_pViews[i]) v->RefreshScales();
     // The bars take the channels' new full scales and alarm limits.
     for (int i = 0; i < g_nBarViewCount && i < kMaxBarViews; ++i)
         if (CBarIndicatorView* b = g_pBarViews[i]) b->UpdateBars();
@@ -246,7 +239,7 @@ void CMainFrame::OnStartSampling() {
                     CVQ6052View* v = g_pViews[i];
                     if (!v) continue;
                     if (v->m_bDataValid) v->FreeLineBuffers();
-                    v->update();
+                    v->RenderScreen();
                 }
             }
             PrepareViewsForLiveData(false);
@@ -549,7 +542,7 @@ void CMainFrame::OnSampleStopped() {
     for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
         if (CVQ6052View* v = g_pViews[i]) {
             const int textHeight = QFontMetrics(v->m_font[4]).height();
-            if (v->ResetPeakCursor(textHeight)) v->update();
+            if (v->ResetPeakCursor(textHeight)) v->RenderScreen();
         }
     UpdateCommands();
 }
@@ -667,11 +660,9 @@ void CMainFrame::ApplySamplingParameters() {
     if (!m_bMeasureTime)
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (g_pViews[i]) g_pViews[i]->m_bFullRecord = 0;
-    // 9.
+    // 9. (the views are drawn again once the record length is known, below)
     ResetStatusPanes();
     if (m_bRecordedThisRun) ResetViewBuffers();
-    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
-        if (g_pViews[i]) g_pViews[i]->update();
     // 10.
     ComputeRecordLength();
     m_nOverviewPoints = 1024;
@@ -683,6 +674,9 @@ void CMainFrame::ApplySamplingParameters() {
             if (CVQ6052COMPRESSView* v = g_pCompressViews[i])
                 v->SetCompression(m_nOverviewPoints, m_nRecordLength);
     }
+    // Every window's time axis follows the new frequency at once.
+    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+        if (g_pViews[i]) g_pViews[i]->RenderScreen();
 }
 
 void CMainFrame::OnClearAlarm() {

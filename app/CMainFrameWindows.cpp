@@ -3,9 +3,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
+#include <algorithm>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
@@ -93,6 +97,59 @@ void CMainFrame::OnNewWindow() {
         VQMessageBox(kOutOfMemory, MsgButtons::Ok, MsgIcon::Error);
     }
     m_bCreatingView = false;
+}
+
+void CMainFrame::OnWindowCascade() {
+    if (!m_pMdiArea) return;
+    // Back to front, so that the active window ends in front at the end of
+    // the cascade.
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : m_pMdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (w->isVisible() && !w->isMinimized()) windows.push_back(w);
+    if (windows.empty()) return;
+    QMdiSubWindow* active = m_pMdiArea->activeSubWindow();
+    const QSize space = m_pMdiArea->viewport()->size();
+    QStyleOptionTitleBar option;
+    option.initFrom(windows.front());
+    const int step = std::max(
+        10, windows.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, windows.front()));
+    const int n = static_cast<int>(windows.size());
+    // Each window as large as the cascade leaves room for; a long cascade
+    // does not shrink them below a size that shows a graph.
+    const int w = std::max(std::min(space.width(), 400), space.width() - (n - 1) * step);
+    const int h = std::max(std::min(space.height(), 200), space.height() - (n - 1) * step);
+    const int roomX = std::max(0, space.width() - w), roomY = std::max(0, space.height() - h);
+    for (int k = 0; k < n; ++k) {
+        QMdiSubWindow* window = windows[static_cast<size_t>(k)];
+        if (window->isMaximized()) window->showNormal();
+        const int x = roomX > 0 ? (k * step) % (roomX + 1) : 0;
+        const int y = roomY > 0 ? (k * step) % (roomY + 1) : 0;
+        window->setGeometry(x, y, w, h);
+        window->raise();
+    }
+    if (active && !active->isMinimized()) {
+        active->raise();
+        m_pMdiArea->setActiveSubWindow(active);
+    }
+}
+
+void CMainFrame::OnWindowArrangeIcons() {
+    if (!m_pMdiArea) return;
+    const QSize space = m_pMdiArea->viewport()->size();
+    int x = 0, y = space.height();
+    bool first = true;
+    for (QMdiSubWindow* window : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isVisible() || !window->isMinimized()) continue;
+        const QSize size = window->size();
+        if (first || x + size.width() > space.width()) {
+            // A new row above the last one.
+            x = 0;
+            y -= size.height();
+            first = false;
+        }
+        window->move(x, std::max(0, y));
+        x += size.width();
+    }
 }
 
 void CMainFrame::OnUpdateNewWindow(CCmdUI* cmdUI) {

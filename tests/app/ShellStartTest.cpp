@@ -71,8 +71,11 @@ TEST_F(ShellTest, StartDetectsTwoInstrumentsAndSendsEveryChannel) {
     CMainFrame* f = Frame();
     EXPECT_TRUE(f->isMaximized());
     EXPECT_EQ(f->findChildren<QToolBar*>().size(), 3);
-    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_BLOCKS), "0");
-    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_CURRENT_BLOCK), "0");
+    // The panes show the window the start opened and activated: one block
+    // (the profile's count), its first one, 1024 samples shown.
+    ASSERT_EQ(f->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_BLOCKS), "1");
+    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_CURRENT_BLOCK), "1");
     EXPECT_EQ(f->GetPaneText(ID_INDICATOR_SHOWN_DATA), "1024");
     ASSERT_NE(f->ParamBarDock(), nullptr);
     EXPECT_EQ(f->dockWidgetArea(f->ParamBarDock()), Qt::BottomDockWidgetArea);

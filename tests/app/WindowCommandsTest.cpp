@@ -5,6 +5,7 @@
 #include "tests/app/ShellTestSupport.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -28,18 +29,108 @@ TEST_F(WindowCommandsTest, NewWindowCommandAddsCascadedGraphWindows) {
     ASSERT_TRUE(frame);
     frame->MdiArea()->closeAllSubWindows();
     ASSERT_EQ(g_nViewCount, 0);
+    // Each new window at least 400 x 200 and a quarter of the area, inside
+    // the area, each one further down the cascade than the one before as
+    // far as the area leaves room.
+    const QSize area = frame->MdiArea()->viewport()->size();
     for (int k = 0; k < 3; ++k) {
         ASSERT_TRUE(frame->Commands().Execute(ID_WINDOW_NEW));
         ASSERT_EQ(g_nViewCount, k + 1);
         CChildFrame* child = FrameOf(g_pViews[k]);
         ASSERT_TRUE(child);
-        EXPECT_EQ(child->GetPlacement().rcNormalPosition, (RECT{20 * k, 20 * k, 20 * k + 400, 20 * k + 200}));
+        const QRect g = child->geometry();
+        EXPECT_GE(g.width(), std::max(400, area.width() / 2));
+        EXPECT_GE(g.height(), std::max(200, area.height() / 2));
+        if (area.width() >= 400 && area.height() >= 200) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(g)) << g.x() << "," << g.y();
+        }
+        if (20 * k + g.width() <= area.width()) EXPECT_EQ(g.x(), 20 * k);
+        if (20 * k + g.height() <= area.height()) EXPECT_EQ(g.y(), 20 * k);
     }
     EXPECT_FALSE(frame->m_bCreatingView);
     // The n-th window shows the n-th active channel.
     EXPECT_EQ(g_pViews[1]->LineData[0], g_channelList[1]);
     CloseAndExit();
     EXPECT_EQ(g_nViewCount, 0);
+}
+
+// 窗口 → 层叠 keeps every window at a size that shows its graph: one
+// caption step apart, all inside the area, the active one in front, a
+// maximised one restored, a minimised one left as it is.
+TEST_F(WindowCommandsTest, CascadeLeavesEveryWindowAtAUsableSize) {
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    QMdiArea* mdi = frame->MdiArea();
+    mdi->closeAllSubWindows();
+    for (int k = 0; k < 5; ++k) ASSERT_TRUE(frame->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 5);
+    std::vector<CChildFrame*> children;
+    for (int k = 0; k < 5; ++k) children.push_back(FrameOf(g_pViews[k]));
+    children[4]->showMinimized();
+    mdi->setActiveSubWindow(children[2]);
+    children[1]->showMaximized();
+    mdi->setActiveSubWindow(children[2]);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(children[4]->isMinimized());
+    ASSERT_TRUE(children[1]->isMaximized() || children[2]->isMaximized());
+    const QRect iconPlace = children[4]->geometry();
+
+    ASSERT_TRUE(frame->Commands().Execute(ID_WINDOW_CASCADE));
+    QCoreApplication::processEvents();
+    const QSize area = mdi->viewport()->size();
+    std::vector<QRect> placed;
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        CChildFrame* child = children[static_cast<size_t>(k)];
+        EXPECT_FALSE(child->isMaximized());
+        const QRect g = child->geometry();
+        // Four windows share the area less three caption steps: never down
+        // to a title bar, never below 400 x 200 when the area has room.
+        EXPECT_GE(g.width(), std::min(area.width(), 400));
+        EXPECT_GE(g.height(), std::min(area.height(), 200));
+        EXPECT_GE(g.width(), area.width() - 3 * 40);
+        EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(g));
+        // The view inside shows a graph of more than a few pixels.
+        EXPECT_GT(child->GetGraphView()->m_nGraphHeight, 100);
+        placed.push_back(g);
+    }
+    // One step apart down and right, no two at the same place.
+    for (size_t a = 0; a < placed.size(); ++a)
+        for (size_t b = a + 1; b < placed.size(); ++b) EXPECT_NE(placed[a].topLeft(), placed[b].topLeft());
+    // The active window is still active and in front of the others.
+    EXPECT_EQ(mdi->activeSubWindow(), children[2]);
+    EXPECT_EQ(mdi->subWindowList(QMdiArea::StackingOrder).back(), children[2]);
+    EXPECT_TRUE(children[4]->isMinimized());
+    EXPECT_EQ(children[4]->geometry(), iconPlace);
+    CloseAndExit();
+}
+
+// 窗口 → 排列图标 lines the minimised windows up along the bottom edge and
+// leaves the others where they are, at their size.
+TEST_F(WindowCommandsTest, ArrangeIconsMovesOnlyTheMinimisedWindows) {
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = Frame();
+    QMdiArea* mdi = frame->MdiArea();
+    mdi->closeAllSubWindows();
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(frame->Commands().Execute(ID_WINDOW_NEW));
+    std::vector<CChildFrame*> children;
+    for (int k = 0; k < 3; ++k) children.push_back(FrameOf(g_pViews[k]));
+    children[0]->showMinimized();
+    children[2]->showMinimized();
+    children[1]->setGeometry(30, 10, 420, 210);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(frame->Commands().Execute(ID_WINDOW_ARRANGE));
+    QCoreApplication::processEvents();
+    const QSize area = mdi->viewport()->size();
+    EXPECT_EQ(children[1]->geometry(), QRect(30, 10, 420, 210));
+    EXPECT_TRUE(children[0]->isMinimized());
+    EXPECT_TRUE(children[2]->isMinimized());
+    const QRect a = children[0]->geometry(), b = children[2]->geometry();
+    EXPECT_EQ(a.left(), 0);
+    EXPECT_EQ(a.bottom() + 1, area.height());
+    EXPECT_EQ(b.left(), a.right() + 1);
+    EXPECT_EQ(b.top(), a.top());
+    CloseAndExit();
 }
 
 TEST_F(WindowCommandsTest, NewWindowIsDisabledWithEightWindows) {

@@ -7,6 +7,7 @@
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052Doc.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
 
 namespace vqui {
 namespace {
@@ -27,7 +28,14 @@ protected:
     std::unique_ptr<QMdiArea> m_area;
 };
 
+// A window no layout places opens a quarter of the area large (the area
+// tiled by four: 600 x 450 of 1200 x 900), 20 pixels further down the
+// cascade per open graph window, restoring to maximised.
 TEST_F(CChildFrameTest, WindowsCascadeAndRegisterInOrder) {
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_area->viewport()->size(), QSize(1200, 900));
     CChildFrame* frames[3];
     for (int k = 0; k < 3; ++k) {
         frames[k] = CChildFrame::OpenGraphWindow(m_area.get(), "");
@@ -35,9 +43,9 @@ TEST_F(CChildFrameTest, WindowsCascadeAndRegisterInOrder) {
         EXPECT_EQ(g_nViewCount, k + 1);
         EXPECT_EQ(g_pViews[k], frames[k]->GetGraphView());
         const WINDOWPLACEMENT wp = frames[k]->GetPlacement();
-        EXPECT_EQ(wp.rcNormalPosition, (RECT{20 * k, 20 * k, 20 * k + 400, 20 * k + 200}));
+        EXPECT_EQ(wp.rcNormalPosition, (RECT{20 * k, 20 * k, 20 * k + 600, 20 * k + 450}));
         EXPECT_EQ(wp.flags, WPF_RESTORETOMAXIMIZED);
-        EXPECT_EQ(frames[k]->geometry(), QRect(20 * k, 20 * k, 400, 200));
+        EXPECT_EQ(frames[k]->geometry(), QRect(20 * k, 20 * k, 600, 450));
     }
     // The n-th window shows the n-th active channel.
     EXPECT_EQ(frames[1]->GetGraphView()->LineData[0], 1);
@@ -49,6 +57,55 @@ TEST_F(CChildFrameTest, WindowsCascadeAndRegisterInOrder) {
     EXPECT_EQ(g_nViewCount, 2);
     EXPECT_EQ(g_pViews[0], first);
     EXPECT_EQ(g_pViews[1], last);
+}
+
+// In a small area the window keeps 400 x 200 and a cascade that would
+// leave the area starts again from its corner.
+TEST_F(CChildFrameTest, NewWindowsStayInsideASmallArea) {
+    m_area->setFrameShape(QFrame::NoFrame);
+    m_area->resize(500, 260);
+    m_area->show();
+    QCoreApplication::processEvents();
+    const QRect space(QPoint(0, 0), m_area->viewport()->size());
+    ASSERT_EQ(space.size(), QSize(500, 260));
+    // 400 x 200 leaves 100 pixels across and 60 down: the fourth window
+    // (offset 60) still fits down, the fifth (80) starts again at 80 mod 61.
+    const QPoint expected[5] = {{0, 0}, {20, 20}, {40, 40}, {60, 60}, {80, 19}};
+    for (int k = 0; k < 5; ++k) {
+        CChildFrame* f = CChildFrame::OpenGraphWindow(m_area.get(), "");
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->geometry(), QRect(expected[k], QSize(400, 200))) << k;
+        EXPECT_TRUE(space.contains(f->geometry())) << k;
+    }
+}
+
+// A new graph window takes the colours of the active graph window, but
+// never those of an overview: with an overview active it reads the profile.
+TEST_F(CChildFrameTest, NewWindowTakesTheActiveGraphsColoursNeverAnOverviews) {
+    m_area->show();
+    CChildFrame* graph = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_NE(graph, nullptr);
+    graph->GetGraphView()->ViewBackColor = RGB(10, 20, 30);
+    graph->GetGraphView()->LineColor[0] = RGB(1, 2, 3);
+    m_area->setActiveSubWindow(graph);
+    CChildFrame* copy = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetGraphView()->ViewBackColor, RGB(10, 20, 30));
+    EXPECT_EQ(copy->GetGraphView()->LineColor[0], RGB(1, 2, 3));
+
+    CChildFrame* overview = CVQ6052COMPRESSView::OpenOverviewWindow(m_area.get(), "");
+    ASSERT_NE(overview, nullptr);
+    auto* ov = qobject_cast<CVQ6052View*>(overview->widget());
+    ASSERT_NE(ov, nullptr);
+    ov->ViewBackColor = RGB(200, 100, 50);
+    ov->LineColor[0] = RGB(7, 8, 9);
+    m_area->setActiveSubWindow(overview);
+    ASSERT_EQ(m_area->activeSubWindow(), overview);
+    CChildFrame* fresh = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_NE(fresh, nullptr);
+    // The profile is empty: the defaults, light grey and red.
+    EXPECT_EQ(fresh->GetGraphView()->ViewBackColor, static_cast<COLORREF>(0xC0C0C0));
+    EXPECT_EQ(fresh->GetGraphView()->LineColor[0], static_cast<COLORREF>(0x0000FF));
 }
 
 TEST_F(CChildFrameTest, ANinthViewOfEitherKindIsRefused) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <algorithm>
 #include <mutex>
 
 #include "model/RunState.h"
@@ -38,6 +39,9 @@ BOOL CChildFrame::ReadPlacement(const std::string& layoutPath, int index) {
     if (layoutPath.empty()) return FALSE;
     CIniFile ini(layoutPath);
     const std::string section = StrFormat("View%d", index);
+    // A layout that keeps this window's place gives its size; without the
+    // section the window is placed as a new one.
+    if (ini.HasSection(section)) m_bPlacedByLayout = true;
     m_placement.flags = static_cast<unsigned>(ini.GetInt(section, "WindowFlags", 0));
     m_placement.showCmd = static_cast<unsigned>(ini.GetInt(section, "ShowCommand", 0));
     RECT& r = m_placement.rcNormalPosition;
@@ -53,6 +57,7 @@ BOOL CChildFrame::Create(QWidget* view, QMdiArea* area) {
     if (!view || !area) return FALSE;
     setWidget(view);
     area->addSubWindow(this);
+    if (!m_bPlacedByLayout) PlaceInArea(area);
     const RECT& r = m_placement.rcNormalPosition;
     // A rectangle turned inside out still gives a window that can be seen.
     const int w = r.right > r.left ? r.right - r.left : 400;
@@ -60,6 +65,25 @@ BOOL CChildFrame::Create(QWidget* view, QMdiArea* area) {
     setGeometry(r.left, r.top, w, h);
     m_rcRestored = RECT{r.left, r.top, r.left + w, r.top + h};
     return TRUE;
+}
+
+void CChildFrame::PlaceInArea(const QMdiArea* area) {
+    // 400 x 200 leaves a graph of 335 x 160 pixels, too small for its labels
+    // and boxes: a window no layout places takes a quarter of the area (the
+    // area tiled by four), and never less than the old size.
+    const QSize space = area->viewport() ? area->viewport()->size() : area->size();
+    RECT& r = m_placement.rcNormalPosition;
+    const int w = std::max(r.right - r.left, space.width() / 2);
+    const int h = std::max(r.bottom - r.top, space.height() / 2);
+    // The cascade step stays; a window that would reach past the area's
+    // right or bottom edge starts the cascade again from the corner.
+    auto start = [](int offset, int size, int room) {
+        const int span = room - size;
+        return span > 0 ? offset % (span + 1) : 0;
+    };
+    const int x = start(r.left, w, space.width());
+    const int y = start(r.top, h, space.height());
+    r = RECT{x, y, x + w, y + h};
 }
 
 int CChildFrame::OnCreate() {
@@ -150,9 +174,12 @@ CChildFrame* CChildFrame::OpenViewWindow(QMdiArea* area, const std::string& docu
         delete frame;  // the document goes with it
         return nullptr;
     }
+    // The appearance of the active graph window, never that of an overview
+    // (which is a graph widget too, with colours of its own).
     const CGraphViewState* active = nullptr;
     if (QMdiSubWindow* sub = area->activeSubWindow())
         active = qobject_cast<CVQ6052View*>(sub->widget());
+    if (active && IsOverviewView(active)) active = nullptr;
     CVQ6052View* view = makeView(active);
     if (!view) {  // refused before its frame is shown
         delete frame;

@@ -1,9 +1,10 @@
 #pragma once
 // The MDI child frame of a graph view or an overview view: places itself in
-// a cascade (20 pixels per open graph view, 400 x 200) or at the placement a
-// layout file keeps for it, refuses a ninth view of either kind, and removes
-// its view from the registry when it closes. The placement it reports (for
-// the layout file) is its restored rectangle, also while it is maximised.
+// a cascade (20 pixels per open graph view, half the MDI area wide and high
+// and at least 400 x 200, kept inside the area) or at the placement a layout
+// file keeps for it, refuses a ninth view of either kind, and removes its
+// view from the registry when it closes. The placement it reports (for the
+// layout file) is its restored rectangle, also while it is maximised.
 //
 // Owns its view widget and its document (deleted with the frame).
 // Threads: user-interface thread only; the registry change on close holds
@@ -88,9 +89,13 @@ protected:
 
 private:
     void RememberRestoredRect();
+    // The size and place of a window no layout places, from the area it
+    // opens in.
+    void PlaceInArea(const QMdiArea* area);
 
     WINDOWPLACEMENT m_placement;
     RECT m_rcRestored;
     CVQ6052Doc* m_pDocument = nullptr;
     bool m_bClosed = false;
+    bool m_bPlacedByLayout = false;  // the placement came from a layout file
 };

@@ -173,7 +173,26 @@ void CVQ6052View::paintEvent(QPaintEvent* event) {
         p.drawImage(event->rect(), m_image, event->rect());
 }
 
-void CVQ6052View::focusInEvent(QFocusEvent* event) { QWidget::focusInEvent(event); }
+void CVQ6052View::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // The status panes show the window that has the focus.
+    UpdateStatusPanes();
+}
+
+int CVQ6052View::RefreshScales() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        InitLineScales();
+        if (GetGraphViewHost().IsProjectOpen() && !g_bPlayback) {
+            ComputeYRange();
+            ComputePixelFactors();
+        }
+    }
+    // The picture is the back buffer: a repaint alone would show the old
+    // scale until the next command draws the window.
+    RenderScreen();
+    return 1;
+}
 
 QImage CVQ6052View::GetImage() const {
     std::lock_guard<std::recursive_mutex> lock(g_csData);

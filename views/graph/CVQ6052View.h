@@ -83,6 +83,11 @@ public:
     BOOL RenderForPrint(QPainter* printer);
     // A copy of the back buffer, taken under g_csData.
     QImage GetImage() const;
+    // After a change of the channel parameters: the per-line factors and full
+    // scales again (with a recorded project under review, its data's range
+    // too) and the picture redrawn at once. User-interface thread; takes
+    // g_csData for the change.
+    int RefreshScales();
 
     // ---- pieces of the picture (device pixels times the print scales) ----
     int DrawGraphFrame(CGraphDC* dc);

@@ -52,6 +52,11 @@ CVirtualTable::LoadResult CVirtualTable::LoadVit(const std::string& path) {
     const int count = header.recordCount;
     if (count > kMaxRecords) return kDamaged;
     const int64_t offset = header.recordOffset;
+    // Nothing follows the records: a file longer than the most its header
+    // allows is no set.
+    if (f.GetLength() > std::max<int64_t>(offset, sizeof(CommonFileHeader)) +
+                            int64_t(kMaxRecords) * int64_t(kRecordBytes))
+        return kDamaged;
     std::vector<VirtualChannelRecord> records(static_cast<size_t>(count));
     if (count > 0) {
         if (offset < int64_t(sizeof(CommonFileHeader))) return kDamaged;

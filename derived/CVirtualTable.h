@@ -56,7 +56,8 @@ public:
         kLoaded,   // the file's records are the table's
         kMissing,  // no file: the table is empty
         kDamaged,  // refused whole (bad count or offset, shorter than its
-                   // count says, unreadable); the table is unchanged
+                   // count says, longer than 128 records after the offset,
+                   // unreadable); the table is unchanged
     };
 
     CVirtualTable() = default;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 
 bool CBookmarkFile::Begin(const std::string& path) {
     m_file.Close();
@@ -44,6 +45,11 @@ int CBookmarkFile::Read(const std::string& path, int32_t totalDataCount,
                         int32_t samples[kMaxBookmarks]) {
     CFile file;
     if (!file.Open(path, CFile::modeRead)) return 0;
+    if (file.GetLength() > kMaxFileBytes) {
+        VQMessageBox(FileTooLargeText(path, kMaxFileBytes) + "\n项目的书签未读入", MsgButtons::Ok,
+                     MsgIcon::Warning);
+        return 0;
+    }
     int32_t magic = 0;
     if (file.Read(&magic, sizeof magic) != sizeof magic || magic != kMagic) return 0;
     uint32_t count = 0;

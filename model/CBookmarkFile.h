@@ -21,6 +21,8 @@ public:
     static constexpr int kMaxBookmarks = 64;
     static constexpr int kCountOffset = 10;
     static constexpr int kFirstOffset = 20;
+    // The header area and 64 positions: the most a bookmark file holds.
+    static constexpr int64_t kMaxFileBytes = kFirstOffset + 4 * kMaxBookmarks;  // 276
 
     // Deletes an old file and creates the new one, positioned for the first
     // bookmark. False when it can't be created; the recording goes on without
@@ -36,7 +38,8 @@ public:
     bool IsOpen() const { return m_file.IsOpen(); }
 
     // Reads up to 64 positions into samples[]; returns how many are valid.
-    // A file without the magic gives 0. The count is held to 64 and to the
+    // A file without the magic gives 0, and so does one longer than
+    // kMaxFileBytes (named in a message). The count is held to 64 and to the
     // positions the file really holds, and trailing positions beyond the
     // record (above totalDataCount) are dropped.
     static int Read(const std::string& path, int32_t totalDataCount,

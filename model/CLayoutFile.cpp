@@ -3,6 +3,7 @@
 #include "model/ChannelModel.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -182,10 +183,15 @@ void CLayoutFile::Write(CIniFile& ini, const std::vector<LayoutViewRecord>& view
     for (size_t i = 0; i < views.size(); ++i) WriteView(ini, static_cast<int>(i), views[i]);
 }
 
+FileReadResult CLayoutFile::Load(const std::string& path, CIniFile* ini) {
+    return ini->Load(path, kMaxFileBytes);
+}
+
 bool CLayoutFile::Save(const std::string& path, const std::vector<LayoutViewRecord>& views) {
     if (path.empty()) return true;
     CIniFile ini;
-    if (FileExists(path) && !ini.Load(path)) return false;  // never replace what we could not read
+    // Never replace what could not be read.
+    if (FileExists(path) && Load(path, &ini) != FileReadResult::kOk) return false;
     Write(ini, views);
     return ini.Save(path);
 }
@@ -194,6 +200,10 @@ int CLayoutFile::ReadViewCount(const CIniFile& ini) { return ini.GetInt(kLayout,
 
 int CLayoutFile::ReadViewCount(const std::string& path) {
     CIniFile ini;
-    if (!ini.Load(path)) return 0;
+    const FileReadResult r = Load(path, &ini);
+    if (r == FileReadResult::kTooLarge)
+        VQMessageBox(FileTooLargeText(path, kMaxFileBytes) + "\n布局文件中的窗口未被打开", MsgButtons::Ok,
+                     MsgIcon::Warning);
+    if (r != FileReadResult::kOk) return 0;
     return ReadViewCount(ini);
 }

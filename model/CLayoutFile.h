@@ -11,10 +11,12 @@
 // views, the child frame's placement) work on the same CIniFile document.
 //
 // Stateless; called on the user-interface thread.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "model/LayoutViewRecord.h"
+#include "platform/Files.h"
 
 class CIniFile;
 
@@ -23,17 +25,25 @@ public:
     // The graph windows the program can have open at once: no layout opens
     // more, whatever its ViewCount says.
     static constexpr int kMaxViews = 8;
+    // Eight windows with every key the readers take (about 330 each), every
+    // value at the 253 bytes a value is read with, stay below 800 KB: a larger
+    // file is no layout and is refused unread.
+    static constexpr int64_t kMaxFileBytes = 1ll << 20;
+
+    // Reads the file into the document within that bound; no message.
+    static FileReadResult Load(const std::string& path, CIniFile* ini);
 
     // Writes ViewCount = views.size() and, when there are views, one section
     // per view into the file at path, keeping everything else the file holds.
     // An empty path writes nothing and succeeds. False when the file could not
-    // be saved (it then stays as it was).
+    // be saved or could not be read first (it then stays as it was).
     static bool Save(const std::string& path, const std::vector<LayoutViewRecord>& views);
     static void Write(CIniFile& ini, const std::vector<LayoutViewRecord>& views);
     static void WriteView(CIniFile& ini, int index, const LayoutViewRecord& view);
 
     // ViewCount of section Layout as the file says it; 0 when the file or the
-    // key is missing. Callers open at most kMaxViews windows of it.
+    // key is missing, and for a file larger than any layout (named in a
+    // message). Callers open at most kMaxViews windows of it.
     static int ReadViewCount(const std::string& path);
     static int ReadViewCount(const CIniFile& ini);
 

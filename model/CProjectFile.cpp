@@ -33,10 +33,16 @@ CProjectFile::Result CProjectFile::Read(const std::string& path, const ProjectRe
     CIniFile ini;
     // A missing file reads as all defaults (and then fails on its channel
     // count), as the profile functions would read it.
-    if (FileExists(path) && !ini.Load(path)) {
-        VQMessageBox("无法读取文件" + path + "。\n项目文件可能已经损坏，无法打开", MsgButtons::Ok,
-                     MsgIcon::Warning);
-        return kUnreadable;
+    if (FileExists(path)) {
+        const FileReadResult r = ini.Load(path, kMaxFileBytes);
+        if (r != FileReadResult::kOk) {
+            const std::string reason = r == FileReadResult::kTooLarge
+                                           ? FileTooLargeText(path, kMaxFileBytes)
+                                           : "无法读取文件" + path;
+            VQMessageBox(reason + "。\n项目文件可能已经损坏，无法打开", MsgButtons::Ok,
+                         MsgIcon::Warning);
+            return kUnreadable;
+        }
     }
     return Read(ini, context, data);
 }
@@ -165,7 +171,8 @@ void CProjectFile::Write(CIniFile& ini, ProjectFileData& d) {
 
 bool CProjectFile::Write(const std::string& path, ProjectFileData& data) {
     CIniFile ini;
-    if (FileExists(path) && !ini.Load(path)) return false;  // never replace what we could not read
+    // Never replace what could not be read.
+    if (FileExists(path) && ini.Load(path, kMaxFileBytes) != FileReadResult::kOk) return false;
     Write(ini, data);
     return ini.Save(path);
 }

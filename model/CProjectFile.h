@@ -14,6 +14,7 @@
 //
 // Stateless; called on the user-interface thread (the values it fills belong
 // to the main frame).
+#include <cstdint>
 #include <string>
 
 #include "model/ProjectFileData.h"
@@ -24,13 +25,16 @@ class CProjectFile {
 public:
     enum Result {
         kOk = 0,
-        kUnreadable,       // the file exists but cannot be read (message shown)
+        kUnreadable,       // the file exists but cannot be read or is too large (message shown)
         kBadFrequency,     // SampleFrequency zero, negative or not a number
         kBadChannelCount,  // ChannelCount missing, below 1 or above 128
         kBadChannel,       // a ChannelID missing, negative, above 127 or listed twice
         kBadRosetteCount,  // YBHCount below 0 or above 128
     };
 
+    // 128 rosette groups and 128 channels with every text at the 253 bytes it
+    // is read with stay below 256 KB: a larger file is refused unread.
+    static constexpr int64_t kMaxFileBytes = 1ll << 20;
     static constexpr int kTextBuffer = 254;       // texts are read into 254 characters
     static constexpr int kStartTimeBuffer = 128;  // StartTime into 128
 

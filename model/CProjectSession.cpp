@@ -183,7 +183,7 @@ bool CProjectSession::StageOpen(const std::string& path, const CProjectFolder& f
 
     if (FileExists(folder.LayoutFile())) {
         CIniFile layout;
-        if (!layout.Load(folder.LayoutFile())) {
+        if (CLayoutFile::Load(folder.LayoutFile(), &layout) != FileReadResult::kOk) {
             RefuseOpen("布局参数文件", folder.LayoutFile());
             return false;
         }
@@ -578,7 +578,7 @@ void CProjectSession::OnImportProject() {
         }
     }
     CIniFile layout;
-    if (!layout.Load(files.layoutFile)) {
+    if (CLayoutFile::Load(files.layoutFile, &layout) != FileReadResult::kOk) {
         VQMessageBox("布局参数文件" + files.layoutFile + "已损坏，无法引入工程", MsgButtons::Ok,
                      MsgIcon::Warning);
         return;

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/CFile.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -31,23 +33,44 @@ CTriggerTable::CTriggerTable() : m_bChannelTrigger(0) {
 bool CTriggerTable::WriteTriggerFile(const std::string& path, int count) const {
     count = ClampCount(count);
     std::string bytes;
-    if (FileExists(path) && !ReadWholeFile(path, &bytes)) return false;
+    if (FileExists(path)) {
+        const FileReadResult r = ReadFileUpTo(path, kTriggerFileMaxBytes, &bytes);
+        if (r == FileReadResult::kTooLarge) {
+            // Longer than any trigger file: the records go in place, and what
+            // follows them stays as it was.
+            bytes.assign(static_cast<size_t>(count) * kTriggerRecordBytes, '\0');
+            PutRecords(bytes.data(), count);
+            CFile file;
+            if (!file.Open(path, CFile::modeReadWrite) || !file.Write(bytes.data(), bytes.size()))
+                return false;
+            return file.Close();
+        }
+        if (r != FileReadResult::kOk) return false;
+    }
     const size_t needed = static_cast<size_t>(count) * kTriggerRecordBytes;
     if (bytes.size() < needed) bytes.resize(needed, '\0');
+    PutRecords(bytes.data(), count);
+    return WriteFileReplacing(path, bytes);
+}
+
+void CTriggerTable::PutRecords(char* out, int count) const {
     for (int k = 0; k < count; ++k) {
         TriggerRecord rec;
         rec.on = m_bTriggerOn[k];
         SetFixedText(rec.value, m_strTriggerValue[k]);
         rec.level = m_fTriggerLevel[k];
-        std::memcpy(bytes.data() + static_cast<size_t>(k) * kTriggerRecordBytes, &rec, sizeof rec);
+        std::memcpy(out + static_cast<size_t>(k) * kTriggerRecordBytes, &rec, sizeof rec);
     }
-    return WriteFileReplacing(path, bytes);
 }
 
 bool CTriggerTable::ReadTriggerFile(const std::string& path, int count) {
     if (!FileExists(path)) return false;
     std::string bytes;
-    if (!ReadWholeFile(path, &bytes)) return false;
+    const FileReadResult r = ReadFileUpTo(path, kTriggerFileMaxBytes, &bytes);
+    if (r == FileReadResult::kTooLarge)
+        VQMessageBox(FileTooLargeText(path, kTriggerFileMaxBytes) + "\n通道触发参数未读入",
+                     MsgButtons::Ok, MsgIcon::Warning);
+    if (r != FileReadResult::kOk) return false;
     const int records = std::min(ClampCount(count), static_cast<int>(bytes.size() / kTriggerRecordBytes));
     for (int k = 0; k < records; ++k) {
         TriggerRecord rec;

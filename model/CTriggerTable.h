@@ -23,6 +23,8 @@
 constexpr int kTriggerRecordBytes = 72;
 constexpr int kTriggerValueTextBytes = 64;
 inline constexpr const char* kTriggerFileName = "VQ6052.trg";
+// One record per active position: 128 records at most.
+constexpr int kTriggerFileMaxBytes = kMaxChannels * kTriggerRecordBytes;  // 9216
 
 class CTriggerTable {
 public:
@@ -35,14 +37,19 @@ public:
     int32_t m_bChannelTrigger;
 
     // Writes the records of positions 0 .. count-1 at the start of the file,
-    // creating it when missing and keeping whatever follows them. The file is
-    // replaced whole, so a failed write leaves it as it was. False on failure.
+    // creating it when missing and keeping whatever follows them. A file of at
+    // most 128 records is replaced whole, so a failed write leaves it as it
+    // was; a longer one (no trigger file) is written in place. False on failure.
     bool WriteTriggerFile(const std::string& path, int count) const;
     // Takes the records of positions 0 .. count-1 that the file holds whole;
     // positions beyond the file's records keep their values. The trigger value
     // is atof of the text. False, with the table unchanged, when the file is
-    // missing or can't be read.
+    // missing or can't be read, or is longer than 128 records (refused unread,
+    // with a message).
     bool ReadTriggerFile(const std::string& path, int count);
+
+private:
+    void PutRecords(char* out, int count) const;
 };
 
 // program folder + "/" + "VQ6052.trg".

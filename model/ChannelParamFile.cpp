@@ -9,6 +9,7 @@
 #include "model/ChannelTypes.h"
 #include "model/DataFileHeader.h"
 #include "model/RunState.h"
+#include "platform/CFile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
@@ -156,27 +157,47 @@ void ApplyChannelParamTables(const ChannelParamTables& tables, int channelFirst,
     for (int n = from; n <= to; ++n) g_PendingCorrection[n] = PendingCorrection{1.0f, 1.0f, 0.0f, 0};
 }
 
-ChannelParamReadResult ReadChannelParamTables(const std::string& path, int channelFirst,
-                                              int channelLast, int32_t* setPulseChannel,
-                                              ChannelParamTables* tables) {
+namespace {
+
+constexpr int64_t kEntriesBytes = int64_t(kMaxChannels) * kChannelParamEntryBytes;
+
+// The header, then the 128 entries from the header's record offset, and
+// nothing else of the file. *maxBytes is the most a file with that header
+// holds (0 before the header is read).
+ChannelParamReadResult ReadEntries(const std::string& path, std::string* entries,
+                                   int64_t* maxBytes) {
+    *maxBytes = 0;
     if (!FileExists(path)) return ChannelParamReadResult::kMissing;
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes)) return ChannelParamReadResult::kUnreadable;
-    if (bytes.size() < 2 || bytes[0] != 'V' || bytes[1] != 'Q') return ChannelParamReadResult::kWrongType;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead)) return ChannelParamReadResult::kUnreadable;
     CommonFileHeader header;
-    if (bytes.size() < sizeof header) return ChannelParamReadResult::kUnreadable;
-    std::memcpy(&header, bytes.data(), sizeof header);
-    const uint64_t first = header.recordOffset;
+    const size_t got = file.Read(&header, sizeof header);
+    const char* magic = reinterpret_cast<const char*>(&header);
+    if (got < 2 || magic[0] != 'V' || magic[1] != 'Q') return ChannelParamReadResult::kWrongType;
+    if (got < sizeof header) return ChannelParamReadResult::kUnreadable;
+    *maxBytes = int64_t(header.recordOffset) + kEntriesBytes;
+    if (file.GetLength() > *maxBytes) return ChannelParamReadResult::kTooLarge;
     // Fewer entries than channels: a damaged file, taken not at all.
-    if (first + uint64_t(kMaxChannels) * kChannelParamEntryBytes > bytes.size())
+    entries->assign(static_cast<size_t>(kEntriesBytes), '\0');
+    if (!file.Seek(header.recordOffset) ||
+        file.Read(entries->data(), entries->size()) != entries->size())
         return ChannelParamReadResult::kUnreadable;
+    return ChannelParamReadResult::kOk;
+}
+
+ChannelParamReadResult ReadTables(const std::string& path, int channelFirst, int channelLast,
+                                  int32_t* setPulseChannel, ChannelParamTables* tables,
+                                  int64_t* maxBytes) {
+    std::string bytes;
+    const ChannelParamReadResult r = ReadEntries(path, &bytes, maxBytes);
+    if (r != ChannelParamReadResult::kOk) return r;
 
     ChannelParamTables t;
     t.records.resize(kMaxChannels);
     t.stats.resize(kMaxChannels);
     int32_t pulse = setPulseChannel ? *setPulseChannel : 0;
     for (int i = 0; i < kMaxChannels; ++i) {
-        const char* entry = bytes.data() + first + uint64_t(kChannelParamEntryBytes) * i;
+        const char* entry = bytes.data() + uint64_t(kChannelParamEntryBytes) * i;
         ChannelRecord& r = t.records[i];
         std::memcpy(&r, entry, sizeof r);
         std::memcpy(&t.stats[i], entry + sizeof r, sizeof t.stats[i]);
@@ -191,12 +212,22 @@ ChannelParamReadResult ReadChannelParamTables(const std::string& path, int chann
     return ChannelParamReadResult::kOk;
 }
 
+}  // namespace
+
+ChannelParamReadResult ReadChannelParamTables(const std::string& path, int channelFirst,
+                                              int channelLast, int32_t* setPulseChannel,
+                                              ChannelParamTables* tables) {
+    int64_t maxBytes = 0;
+    return ReadTables(path, channelFirst, channelLast, setPulseChannel, tables, &maxBytes);
+}
+
 int ReadChannelParamFile(const std::string& path, int channelFirst, int channelLast,
                          int32_t* setPulseChannel) {
     // Everything is worked out in a copy; the table changes only once the
     // whole file has proved readable.
     ChannelParamTables tables;
-    switch (ReadChannelParamTables(path, channelFirst, channelLast, setPulseChannel, &tables)) {
+    int64_t maxBytes = 0;
+    switch (ReadTables(path, channelFirst, channelLast, setPulseChannel, &tables, &maxBytes)) {
     case ChannelParamReadResult::kOk:
         break;
     case ChannelParamReadResult::kMissing:
@@ -206,6 +237,10 @@ int ReadChannelParamFile(const std::string& path, int channelFirst, int channelL
         return 0;
     case ChannelParamReadResult::kUnreadable:
         VQMessageBox(kFileFailedText, MsgButtons::Ok, MsgIcon::Error);
+        return 0;
+    case ChannelParamReadResult::kTooLarge:
+        VQMessageBox(FileTooLargeText(path, maxBytes) + "\n" + kFileFailedText, MsgButtons::Ok,
+                     MsgIcon::Error);
         return 0;
     }
     ApplyChannelParamTables(tables, channelFirst, channelLast);

@@ -38,10 +38,12 @@ int SaveChannelParamFile(const std::string& defaultChannelFile);
 // flags as they are.
 int SaveDefaultChannelFile(const std::string& defaultChannelFile);
 
-// CMainFrame::ReadChannelParamFile. Reads the whole file and checks it before
-// anything changes: 0 with the table unchanged when the file is missing (no
-// message), has another magic ("通道参数文件类型不符合!"), or can't be read or
-// holds fewer than its 128 entries ("操作通道参数文件失败!"). Otherwise every
+// CMainFrame::ReadChannelParamFile. Reads the header and the 128 entries and
+// checks them before anything changes: 0 with the table unchanged when the
+// file is missing (no message), has another magic ("通道参数文件类型不符合!"),
+// can't be read or holds fewer than its 128 entries ("操作通道参数文件失败!"),
+// or is longer than the entries after its record offset (refused unread, the
+// reason before the same message). Otherwise every
 // record and statistics row comes from the file, except `type` (the hardware's)
 // and `channel` (the record's own number); for the hardware channels
 // channelFirst..channelLast the range, the type's bases, the strain factor and
@@ -70,6 +72,7 @@ enum class ChannelParamReadResult {
     kMissing,     // no such file
     kWrongType,   // not the magic "VQ"
     kUnreadable,  // can't be read, or holds fewer than its 128 entries
+    kTooLarge,    // longer than its 128 entries after the header's record offset
 };
 // ReadChannelParamFile's reading and checking without a message and without
 // touching the program's table: on kOk *tables holds what the read would make

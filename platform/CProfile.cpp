@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -57,9 +58,14 @@ void CProfile::Reload() {
 
 void CProfile::EnsureLoaded() {
     if (m_loaded) return;
-    m_ini.Load(m_path.empty() ? DefaultPath() : m_path);
+    const std::string path = m_path.empty() ? DefaultPath() : m_path;
+    m_refused = m_ini.Load(path, kMaxFileBytes) == FileReadResult::kTooLarge;
     m_loaded = true;
     m_dirty = false;
+    if (m_refused)
+        VQMessageBox(FileTooLargeText(path, kMaxFileBytes) +
+                         "\n本次运行使用默认设置，设置的改动不写入该文件，请检查或删除该文件",
+                     MsgButtons::Ok, MsgIcon::Warning);
 }
 
 bool CProfile::Written() {
@@ -71,6 +77,8 @@ bool CProfile::Written() {
 bool CProfile::Flush() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_dirty) return true;
+    // A profile refused for its size stays on disk as it is.
+    if (m_refused) return false;
     std::string path = m_path.empty() ? DefaultPath() : m_path;
     MakeDirs(GetDirName(path));
     bool ok = m_ini.Save(path);

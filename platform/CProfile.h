@@ -20,6 +20,11 @@ class CProfile {
 public:
     static CProfile& Instance();
 
+    // No profile of the program comes near this: a larger file is read as
+    // empty, named in a message and left on disk as it is (nothing is saved
+    // over it).
+    static constexpr int64_t kMaxFileBytes = 16ll << 20;
+
     // Folder and file of the profile ("" path: the default location). Reloads.
     void SetPath(const std::string& path);
     std::string GetPath();
@@ -49,6 +54,7 @@ private:
     CIniFile m_ini;
     std::string m_path;
     bool m_loaded = false;
+    bool m_refused = false;  // larger than kMaxFileBytes: read as empty, never written
     bool m_dirty = false;
     int m_batchDepth = 0;
 };

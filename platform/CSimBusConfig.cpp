@@ -1,10 +1,12 @@
 #include "platform/CSimBusConfig.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 
@@ -114,7 +116,11 @@ std::vector<int> CSimBusConfig::ParseSlots(const std::string& text) {
 
 bool CSimBusConfig::Load(const std::string& path) {
     CIniFile ini;
-    if (!ini.Load(path)) return false;
+    const FileReadResult r = ini.Load(path, kMaxFileBytes);
+    if (r == FileReadResult::kTooLarge)
+        VQMessageBox(FileTooLargeText(path, kMaxFileBytes) + "\n模拟总线使用默认配置", MsgButtons::Ok,
+                     MsgIcon::Warning);
+    if (r != FileReadResult::kOk) return false;
     Parse(ini, GetDirName(path));
     return true;
 }
@@ -134,9 +140,9 @@ void CSimBusConfig::Parse(const CIniFile& ini, const std::string& baseDir) {
         SimSignalKind kind;
         if (ini.HasKey(section, "Signal") && ParseSignalKind(ini.GetString(section, "Signal"), &kind))
             s.kind = kind;
-        s.amplitude = NumberOr(ini, section, "Amplitude", s.amplitude);
+        s.amplitude = std::clamp(NumberOr(ini, section, "Amplitude", s.amplitude), -kMaxCount, kMaxCount);
         s.frequency = NumberOr(ini, section, "Frequency", s.frequency);
-        s.offset = NumberOr(ini, section, "Offset", s.offset);
+        s.offset = std::clamp(NumberOr(ini, section, "Offset", s.offset), -kMaxCount, kMaxCount);
         s.phase = NumberOr(ini, section, "Phase", s.phase);
         s.seed = static_cast<uint32_t>(ini.GetInt(section, "Seed", static_cast<int>(s.seed)));
         int every = ini.GetInt(section, "OverflowEvery", s.overflowEvery);

@@ -13,8 +13,10 @@
 //   [Faults]    Fail=<request names, comma separated>
 //               SilentFromMs= SilentMs= (reads return nothing in that window
 //               after the start frame; SilentMs=-1: for ever)
-// Signal values are raw counts. A channel without a section gets its default
-// signal, so every channel shows a waveform of its own.
+// Signal values are raw counts; amplitudes and offsets beyond the counts'
+// range are read as its ends. A channel without a section gets its default
+// signal, so every channel shows a waveform of its own. The log file is
+// appended to, never cut.
 //
 // A plain value type; one thread uses an object at a time.
 #include <cstdint>
@@ -40,10 +42,17 @@ class CSimBusConfig {
 public:
     static constexpr int kChannels = 128;
     static constexpr int kSlots = 16;
+    // 128 channel sections of eight keys stay far below this; a larger file
+    // is refused unread.
+    static constexpr int64_t kMaxFileBytes = 1ll << 20;
+    // The instruments' counts: 14-bit ones' complement, -8191..8191. A
+    // signal's amplitude and offset are held to this range as they are read.
+    static constexpr double kMaxCount = 8191.0;
 
     CSimBusConfig();
 
-    // Reads the file; a missing file leaves the defaults (false is returned).
+    // Reads the file; a missing file, and one larger than kMaxFileBytes (named
+    // in a message), leave the defaults (false is returned).
     bool Load(const std::string& path);
     // Takes the settings of a document; relative log paths are taken from
     // `baseDir`.

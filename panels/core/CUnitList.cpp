@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -20,7 +21,11 @@ std::string GetUnitsFilePath(const std::string& programDir) { return JoinPath(pr
 bool CUnitList::Load(const std::string& path) {
     m_units.clear();
     CIniFile ini;
-    if (!ini.Load(path)) return false;
+    const FileReadResult r = ini.Load(path, kMaxUnitsFileBytes);
+    if (r == FileReadResult::kTooLarge)
+        VQMessageBox(FileTooLargeText(path, kMaxUnitsFileBytes) + "\n工程单位未读入", MsgButtons::Ok,
+                     MsgIcon::Warning);
+    if (r != FileReadResult::kOk) return false;
     int n = ini.GetInt(kSection, kTotalKey, 0);
     if (n < 0) n = 0;
     if (n > kMaxUnits) n = kMaxUnits;
@@ -33,7 +38,8 @@ bool CUnitList::Load(const std::string& path) {
 
 bool CUnitList::Save(const std::string& path) const {
     CIniFile ini;
-    ini.Load(path);  // a missing file starts empty
+    // A missing file starts empty; one that can't be read is not replaced.
+    if (FileExists(path) && ini.Load(path, kMaxUnitsFileBytes) != FileReadResult::kOk) return false;
     ini.SetPath(path);
     ini.WriteString(kSection, kTotalKey, StrFormat("%d", Count()));
     for (int i = 1; i <= Count(); ++i)

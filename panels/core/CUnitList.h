@@ -11,19 +11,23 @@
 // the file unread.
 //
 // Threads: user-interface thread (one caller at a time).
+#include <cstdint>
 #include <string>
 #include <vector>
 
 inline constexpr const char* kUnitsFileName = "VQ6052.nut";
 inline constexpr int kUnitTextBuffer = 128;
+// 1024 units of 127 bytes each stay below 200 KB: a larger file is refused
+// unread.
+inline constexpr int64_t kMaxUnitsFileBytes = 1ll << 20;
 
 class CUnitList {
 public:
     // Replaces the list by the file's; false (an empty list) when the file
-    // can't be read.
+    // can't be read, or is larger than any unit list (named in a message).
     bool Load(const std::string& path);
     // Writes the list into the file, keeping the file's other lines. False
-    // when the file can't be written.
+    // when the file can't be written, or can't be read first (it then stays).
     bool Save(const std::string& path) const;
 
     // Appends "UNIT%d" of the new count.

@@ -131,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"OffsetPastEnd", [](std::string& b) { SetOffsetField(b, 264 + 1052); }},
         DamageCase{"OffsetHuge", [](std::string& b) { SetOffsetField(b, 0xFFFFFFF0u); }},
         DamageCase{"OffsetInsideHeader", [](std::string& b) { SetOffsetField(b, 4); }},
-        DamageCase{"HeaderCut", [](std::string& b) { b.resize(11); }}),
+        DamageCase{"HeaderCut", [](std::string& b) { b.resize(11); }},
+        // Nothing follows 128 records after the offset.
+        DamageCase{"LongerThan128Records", [](std::string& b) { b.resize(264 + 128 * 1052 + 1); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VirtualTableTest, ReadersFollowTheStoredOffset) {

@@ -86,12 +86,15 @@ struct DamagedCase {
 };
 
 TEST(BookmarkFile, DamagedOrUnfinishedFilesGiveOnlyValidBookmarks) {
-    std::vector<int32_t> seventy;
+    std::vector<int32_t> sixtyFour, seventy;
     for (int i = 0; i < 70; ++i) seventy.push_back(i);
+    for (int i = 0; i < 64; ++i) sixtyFour.push_back(i);
     const std::vector<DamagedCase> cases = {
         {"no magic (run never ended)", MakeFile(0, 3, {1, 2, 3}), 100, 0},
-        {"count above 64", MakeFile(2000000001, 70, seventy), 100, 64},
-        {"negative count", MakeFile(2000000001, -1, seventy), 100, 64},
+        {"count above 64", MakeFile(2000000001, 70, sixtyFour), 100, 64},
+        {"negative count", MakeFile(2000000001, -1, sixtyFour), 100, 64},
+        // 276 bytes are the most a bookmark file holds.
+        {"positions beyond the 64th", MakeFile(2000000001, 64, seventy), 100, 0},
         {"count beyond the positions present", MakeFile(2000000001, 40, {5, 6, 7}), 100, 3},
         {"half a position at the end", MakeFile(2000000001, 2, {5}) + std::string(2, '\x7f'), 100, 1},
         {"file shorter than its header", std::string("\x01\x94\x35\x77\0\0", 6), 100, 0},
@@ -116,6 +119,22 @@ TEST(BookmarkFile, UncreatableFileLeavesWriterInert) {
     EXPECT_FALSE(w.Add(1));
     EXPECT_FALSE(w.Finish());
     EXPECT_EQ(w.Count(), 0);
+}
+
+// A file longer than 64 bookmarks is refused unread, and the user is told.
+TEST(BookmarkFile, FileLongerThanItCanBeIsNamed) {
+    ScratchDir dir;
+    vqtest::RecordingSink sink;
+    const std::string path = dir.File("long.mrk");
+    std::vector<int32_t> positions(64, 7);
+    ASSERT_TRUE(WriteFileReplacing(path, MakeFile(2000000001, 64, positions)));
+    int32_t got[64];
+    EXPECT_EQ(CBookmarkFile::Read(path, 100, got), 64);
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_EQ(::truncate(path.c_str(), int64_t(1) << 30), 0);
+    EXPECT_EQ(CBookmarkFile::Read(path, 100, got), 0);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].text.find(path), std::string::npos);
 }
 
 }  // namespace

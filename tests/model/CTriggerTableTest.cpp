@@ -122,3 +122,37 @@ TEST(CTriggerTableTest, UnterminatedTextIsCutTo63Bytes) {
     const std::string bytes = ReadBytes(path);
     EXPECT_EQ(bytes.substr(4, 64), std::string(63, '8') + '\0');
 }
+
+// 128 records are the most a trigger file holds; one byte more is refused
+// before it is read, and the table keeps its values. Writing onto such a file
+// puts the records in place and leaves the rest as it was.
+TEST(CTriggerTableTest, FileLongerThan128RecordsIsRefusedUnread) {
+    ScratchDir dir;
+    vqtest::RecordingSink sink;
+    const std::string path = dir.File(kTriggerFileName);
+    ASSERT_TRUE(TableWith(128, 4)->WriteTriggerFile(path, 128));
+    ASSERT_EQ(ReadBytes(path).size(), 9216u);
+    auto full = TableWith(128, 6);
+    ASSERT_TRUE(full->ReadTriggerFile(path, 128));
+    EXPECT_EQ(full->m_strTriggerValue[127], "4127");
+    EXPECT_TRUE(sink.messages.empty());
+
+    const std::string longer = ReadBytes(path) + "x";
+    WriteBytes(path, longer);
+    auto t = TableWith(128, 6);
+    EXPECT_FALSE(t->ReadTriggerFile(path, 128));
+    EXPECT_EQ(t->m_strTriggerValue[0], "6000");
+    EXPECT_EQ(t->m_strTriggerValue[127], "6127");
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_NE(sink.messages[0].text.find(path), std::string::npos);
+
+    ASSERT_TRUE(TableWith(2, 8)->WriteTriggerFile(path, 2));
+    const std::string after = ReadBytes(path);
+    ASSERT_EQ(after.size(), longer.size());
+    EXPECT_EQ(after.substr(144), longer.substr(144));
+    CTriggerTable head;
+    WriteBytes(dir.File("head.trg"), after.substr(0, 144));
+    ASSERT_TRUE(head.ReadTriggerFile(dir.File("head.trg"), 2));
+    EXPECT_EQ(head.m_strTriggerValue[0], "8000");
+    EXPECT_EQ(head.m_strTriggerValue[1], "8001");
+}

@@ -290,6 +290,42 @@ TEST_F(ChannelParamFileTest, UnreadableFilesChangeNothing) {
     ExpectTableEquals(before);
 }
 
+// Nothing follows the 128 entries: a file longer than its header's record
+// offset and the entries is refused before its entries are read, the reason
+// before the reader's message; the table stays.
+TEST_F(ChannelParamFileTest, FileLongerThanItsEntriesIsRefusedUnread) {
+    const std::string good = ReadBytes(WriteAndSpoil("good.chn"));
+    ASSERT_EQ(good.size(), 34056u);
+    const std::vector<ChannelRecord> before(g_ChannelTable, g_ChannelTable + kMaxChannels);
+    const std::string path = dir.File("long.chn");
+    struct Case {
+        const char* name;
+        int64_t size;
+    } cases[] = {{"one byte more", 34057}, {"a gigabyte", int64_t(1) << 30}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.messages.clear();
+        WriteBytes(path, good);
+        ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
+        EXPECT_EQ(ReadChannelParamFile(path, kFirst, kLast, &pulse), 0);
+        ExpectTableEquals(before);
+        ASSERT_EQ(sink.messages.size(), 1u);
+        EXPECT_EQ(sink.messages[0].text, FileTooLargeText(path, 34056) + "\n操作通道参数文件失败!");
+        ChannelParamTables tables;
+        EXPECT_EQ(ReadChannelParamTables(path, kFirst, kLast, &pulse, &tables),
+                  ChannelParamReadResult::kTooLarge);
+        EXPECT_TRUE(tables.records.empty());
+    }
+    // Entries 40 bytes further on: the file may be 40 bytes longer.
+    std::string moved = good.substr(0, 264) + std::string(40, '\0') + good.substr(264);
+    uint32_t offset = 304;
+    std::memcpy(moved.data() + 12, &offset, 4);
+    WriteBytes(path, moved);
+    EXPECT_EQ(ReadChannelParamFile(path, kFirst, kLast, &pulse), 1);
+    WriteBytes(path, moved + "x");
+    EXPECT_EQ(ReadChannelParamFile(path, kFirst, kLast, &pulse), 0);
+}
+
 TEST_F(ChannelParamFileTest, SaveMarksExactlyTheActiveChannels) {
     for (int k = 0; k < 8; ++k) g_channelList[k] = k;
     g_channelCount = 8;

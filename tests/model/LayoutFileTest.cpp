@@ -315,3 +315,37 @@ TEST(LayoutFile, WriterAndSectionReaderShareOneDocument) {
     EXPECT_EQ(ini.GetInt("View1", "ShowCommand", 0), kShowMaximized);
     EXPECT_EQ(ini.GetInt("View1", "WindowBottom", 0), 240);
 }
+
+// A file larger than any layout: the window count is read as none and the
+// user is told which file it is; the section readers see no section, and the
+// writer leaves the file as it is instead of replacing what it could not read.
+TEST(LayoutFile, FileLargerThanAnyLayoutIsRefusedUnread) {
+    ScratchDir dir;
+    RecordingSink sink;
+    const std::string path = dir.File("big.lyt");
+    const std::string text = "[Layout]\r\nViewCount=2\r\n[View0]\r\nLineCount=1\r\n";
+    struct Case {
+        int64_t size;
+        int count;  // what ReadViewCount gives
+    } cases[] = {{CLayoutFile::kMaxFileBytes, 2}, {CLayoutFile::kMaxFileBytes + 1, 0},
+                 {int64_t(1) << 30, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        sink.messages.clear();
+        WriteText(path, text);
+        ASSERT_EQ(::truncate(path.c_str(), c.size), 0);  // grown with zero bytes
+        EXPECT_EQ(CLayoutFile::ReadViewCount(path), c.count);
+        const bool refused = c.count == 0;
+        ASSERT_EQ(sink.messages.size(), refused ? 1u : 0u);
+        if (refused) {
+            EXPECT_EQ(sink.messages[0].text.find(FileTooLargeText(path, CLayoutFile::kMaxFileBytes)), 0u);
+        }
+        CIniFile ini;
+        EXPECT_EQ(CLayoutFile::Load(path, &ini), refused ? FileReadResult::kTooLarge : FileReadResult::kOk);
+        EXPECT_EQ(ini.HasSection("View0"), !refused);
+        EXPECT_EQ(CLayoutFile::Save(path, {LayoutViewRecord{}}), !refused);
+        if (refused) {
+            EXPECT_EQ(GetFileSize(path), c.size);
+        }
+    }
+}

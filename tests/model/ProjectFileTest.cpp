@@ -430,3 +430,28 @@ TEST(ProjectFileData, ActiveChannelsGoToTheModelWithTheirStreamIndex) {
     EXPECT_EQ(back.m_nChannelCount, 3);
     EXPECT_EQ(back.m_channelList[2], 12);
 }
+
+// Larger than any project file: refused before it is read, with the reason
+// before the reader's message, and the caller's values stay; the writer does
+// not replace what it could not read.
+TEST(ProjectFile, FileLargerThanAnyProjectIsRefusedUnread) {
+    ScratchDir dir;
+    RecordingSink sink;
+    const std::string path = dir.File("p.v2p");
+    ProjectFileData w = SampleProject();
+    ASSERT_TRUE(CProjectFile::Write(path, w));
+    ASSERT_EQ(::truncate(path.c_str(), CProjectFile::kMaxFileBytes + 1), 0);
+    ProjectFileData r;
+    r.m_nChannelCount = 7;
+    EXPECT_EQ(CProjectFile::Read(path, Hardware(), &r), CProjectFile::kUnreadable);
+    EXPECT_EQ(r.m_nChannelCount, 7);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text, FileTooLargeText(path, CProjectFile::kMaxFileBytes) +
+                                         "。\n项目文件可能已经损坏，无法打开");
+    EXPECT_FALSE(CProjectFile::Write(path, w));
+    EXPECT_EQ(GetFileSize(path), CProjectFile::kMaxFileBytes + 1);
+    // At the bound (the rest zero bytes) it is read.
+    ASSERT_EQ(::truncate(path.c_str(), CProjectFile::kMaxFileBytes), 0);
+    EXPECT_EQ(CProjectFile::Read(path, Hardware(), &r), CProjectFile::kOk);
+    EXPECT_EQ(r.m_nChannelCount, 2);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -71,6 +73,40 @@ TEST(SimBusConfig, UnusableNumbersKeepTheDefaults) {
     EXPECT_EQ(c.slots, (std::vector<int>{0, 1}));
     EXPECT_EQ(c.logFile, "/var/x.log");  // an absolute path stays
     EXPECT_TRUE(FromText("[Log]\nFile=\n").logFile.empty());
+}
+
+// Amplitudes and offsets are counts: beyond the instruments' range they are
+// read as its ends.
+TEST(SimBusConfig, SignalValuesAreHeldToTheCounts) {
+    struct Case {
+        const char* text;
+        double amplitude, offset;
+    } cases[] = {
+        {"Amplitude=5e18\nOffset=-1e30", 8191, -8191},
+        {"Amplitude=-9000\nOffset=8192", -8191, 8191},
+        {"Amplitude=8191\nOffset=-8191", 8191, -8191},
+        {"Amplitude=4000.5\nOffset=-20", 4000.5, -20},
+    };
+    for (const Case& c : cases) {
+        const CSimBusConfig cfg = FromText(std::string("[Channel5]\nSignal=noise\n") + c.text + "\n");
+        EXPECT_EQ(cfg.channels[5].amplitude, c.amplitude) << c.text;
+        EXPECT_EQ(cfg.channels[5].offset, c.offset) << c.text;
+    }
+}
+
+TEST(SimBusConfig, FileLargerThanAnyConfigurationKeepsTheDefaults) {
+    const std::string dir = JoinPath(::testing::TempDir(), "vqbuscfg" + std::to_string(::getpid()));
+    MakeDirs(dir);
+    const std::string path = JoinPath(dir, "SimulatedBus.ini");
+    ASSERT_TRUE(WriteFileReplacing(path, "[Bus]\nSlots=3\n"));
+    ASSERT_EQ(::truncate(path.c_str(), CSimBusConfig::kMaxFileBytes + 1), 0);
+    CSimBusConfig c;
+    EXPECT_FALSE(c.Load(path));
+    EXPECT_EQ(c.slots, (std::vector<int>{0, 1}));
+    ASSERT_EQ(::truncate(path.c_str(), CSimBusConfig::kMaxFileBytes), 0);
+    EXPECT_TRUE(c.Load(path));
+    EXPECT_EQ(c.slots, (std::vector<int>{3}));
+    RemoveFile(path);
 }
 
 TEST(SimBusConfig, SignalNames) {

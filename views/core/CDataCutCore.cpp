@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "model/CProjectFile.h"
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "platform/CFile.h"
@@ -142,7 +143,8 @@ int CDataCutCore::CutProject(const DataCutSource& source, const std::string& fol
     };
 
     CIniFile project;
-    if (!project.Load(source.projectFile)) return abandon();
+    if (project.Load(source.projectFile, CProjectFile::kMaxFileBytes) != FileReadResult::kOk)
+        return abandon();
     project.WriteInt("SystemParam", "DataBlockCount", blocks);
     project.WriteInt("SystemParam", "TotalDataCount", blocks * kBlock);
     if (!project.Save(JoinPath(temp, title + ".v2p"))) return abandon();

@@ -81,7 +81,7 @@ const GraphColorDefaults& CGraphViewState::LayoutColorDefaults() const {
 int CGraphViewState::LoadLayout(const std::string& path, int index) {
     if (path.empty()) return 0;
     CIniFile ini;
-    ini.Load(path);  // a file that can't be read reads as a missing section
+    CLayoutFile::Load(path, &ini);  // a file that can't be read reads as a missing section
     return LoadLayout(ini, index);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "model/CLayoutFile.h"
 #include "model/RunState.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -37,7 +38,8 @@ CChildFrame::~CChildFrame() {
 
 BOOL CChildFrame::ReadPlacement(const std::string& layoutPath, int index) {
     if (layoutPath.empty()) return FALSE;
-    CIniFile ini(layoutPath);
+    CIniFile ini;
+    CLayoutFile::Load(layoutPath, &ini);  // a file that can't be read reads as a missing section
     const std::string section = StrFormat("View%d", index);
     // A layout that keeps this window's place gives its size; without the
     // section the window is placed as a new one.

@@ -259,7 +259,8 @@ void CVirtualEval::EvaluateSample(const float* const* inputs, float* out, int in
     if (!out || index < 0 || index >= m_blockLength)
         return;
     const size_t stride = m_stride;
-    float* const buffers = m_stepBuffers.data() + index;
+    // A formula of one operand has no step buffers to point into.
+    float* const buffers = m_stepBuffers.empty() ? nullptr : m_stepBuffers.data() + index;
     auto value = [&](const Operand& operand, float& v) {
         switch (operand.kind) {
         case Operand::kScalar:

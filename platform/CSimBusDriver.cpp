@@ -33,7 +33,9 @@ CSimBusDriver::CSimBusDriver(const CSimBusConfig& config) : m_config(config) {
     for (int slot : m_config.slots) m_instruments.emplace_back(slot, &m_config.channels[slot * 8], m_config.frameRate);
     if (!m_config.logFile.empty()) {
         MakeDirs(GetDirName(m_config.logFile));
-        m_logFile = std::fopen(m_config.logFile.c_str(), "w");
+        // Appended to: a log named by mistake after another file adds lines
+        // to it instead of destroying it.
+        m_logFile = std::fopen(m_config.logFile.c_str(), "a");
     }
 }
 

@@ -5,6 +5,10 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Noise amplitudes are held below this, so that the range 2n + 1 of the draw
+// stays far inside 64 bits whatever a signal says.
+constexpr double kNoiseLimit = 1e15;
+static_assert(CSimInstrument::kMaxRaw == static_cast<int>(CSimBusConfig::kMaxCount));
 
 // A repeatable pseudo-random number of (seed, k): splitmix64.
 uint64_t Mix(uint32_t seed, int64_t k) {
@@ -56,7 +60,9 @@ int CSimInstrument::Value(int i, int64_t k) const {
         case SimSignalKind::Triangle: v = O + A * (1.0 - 4.0 * std::fabs(u - 0.5)); break;
         case SimSignalKind::Ramp: v = O + A * (2.0 * u - 1.0); break;
         case SimSignalKind::Noise: {
-            const long long range = std::llround(std::fabs(A));
+            double magnitude = std::fabs(A);
+            if (!(magnitude < kNoiseLimit)) magnitude = std::isnan(magnitude) ? 0.0 : kNoiseLimit;
+            const long long range = std::llround(magnitude);
             long long r = 0;
             if (range > 0)
                 r = static_cast<long long>(Mix(s.seed, k) % uint64_t(2 * range + 1)) - range;

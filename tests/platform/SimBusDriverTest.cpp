@@ -452,6 +452,30 @@ TEST(SimInstrument, NoiseIsRepeatableAndWithinItsAmplitude) {
     EXPECT_GT(distinct, 3900);
 }
 
+// Noise of any amplitude a signal may hold draws within its range without
+// overflow, and the counts stay inside the 14-bit range.
+TEST(SimInstrument, HugeNoiseAmplitudesStayInsideTheCounts) {
+    const double amplitudes[] = {5e18, -5e18, 9.3e18, 1e300, 2e15};
+    for (double a : amplitudes) {
+        SimSignal signals[8];
+        for (int i = 0; i < 8; ++i) {
+            signals[i] = Sig(SimSignalKind::Noise, a, 0, 0, 0);
+            signals[i].seed = static_cast<uint32_t>(i + 1);
+        }
+        CSimInstrument instrument(0, signals, 200.0);
+        bool low = false, high = false;
+        for (int64_t k = 0; k < 200; ++k) {
+            const int v = instrument.Value(k % 8, k);
+            ASSERT_GE(v, -8191) << a;
+            ASSERT_LE(v, 8191) << a;
+            low |= v == -8191;
+            high |= v == 8191;
+        }
+        // Nearly every draw of so wide a range lies beyond the counts.
+        EXPECT_TRUE(low && high) << a;
+    }
+}
+
 TEST(SimInstrument, WireFormatOfAFrame) {
     SimSignal signals[8];
     const int values[8] = {133, -1, 8191, -8191, 0, 4096, -4096, 77};
@@ -758,6 +782,36 @@ TEST_F(Bus, LogFileHoldsTheSameLines) {
     EXPECT_EQ(fileLines, lines);
     ASSERT_FALSE(fileLines.empty());
     EXPECT_EQ(fileLines.back(), "42 WRITE_COMMAND 7D");
+    std::filesystem::remove_all(dir);
+}
+
+// A log named after a file that is there already adds its lines after that
+// file's own: a wrong [Log] File= can't destroy another file.
+TEST_F(Bus, LogFileIsAppendedToNeverCut) {
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("vqbuslog-a" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string other = dir + "/Hardware.ini";
+    { std::ofstream(other, std::ios::binary) << "[Channel]\nChannelLast=7\n"; }
+    CIniFile ini;
+    ini.Parse("[Log]\nFile=Hardware.ini\n");
+    config.Parse(ini, dir);
+    for (int run = 0; run < 2; ++run) {
+        Make();
+        DeviceHandle h = OpenConfigured();
+        ASSERT_TRUE(Write(h, kStop));
+        driver.reset();
+    }
+    std::ifstream in(other);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "[Channel]");
+    EXPECT_EQ(lines[1], "ChannelLast=7");
+    int stops = 0;
+    for (const std::string& l : lines) stops += l.find("WRITE_COMMAND 7D") != std::string::npos;
+    EXPECT_EQ(stops, 2);  // both runs' lines are there
     std::filesystem::remove_all(dir);
 }
 

@@ -97,8 +97,8 @@ void CMainFrame::CreateMenus() {
     // 编辑 (a window's commands)
     QMenu* edit = AddMenu(nullptr, "编辑(&E)");
     add(edit, {ID_EDIT_UNDO, ID_EDIT_REDO, kSeparator, ID_EDIT_COPY, kSeparator, ID_EDIT_DATA,
-               ID_SMOOTH, ID_CUT_DATA, ID_LOCATE_DATA, kSeparator, ID_ADD_MARK, ID_CLEAR_MARKS,
-               ID_ADD_NOTE, ID_CLEAR_NOTES, kSeparator});
+               ID_SMOOTH, ID_CUT_DATA, kSeparator, ID_ADD_MARK, ID_CLEAR_MARKS, ID_ADD_NOTE,
+               ID_CLEAR_NOTES, kSeparator});
     QMenu* bookmarks = AddMenu(edit, "书签(&B)");
     add(bookmarks, {ID_TOGGLE_BOOKMARK, ID_NEXT_BOOKMARK, ID_PREV_BOOKMARK, ID_CLEAR_BOOKMARKS,
                     ID_EDIT_BOOKMARK});
@@ -115,8 +115,10 @@ void CMainFrame::CreateMenus() {
     add(zoom, {ID_ZOOM_IN_X, ID_ZOOM_OUT_X, ID_ZOOM_IN_Y, ID_ZOOM_OUT_Y, kSeparator,
                ID_ZOOM_REF_MAX, ID_ZOOM_REF_MIN, ID_ZOOM_REF_BOTH});
     QMenu* move = AddMenu(graph, "移动(&M)");
+    // Locating a sample moves the window too; its M is free here, not
+    // beside 添加标注(&M).
     add(move, {ID_BIG_STEP_EARLIER, ID_SMALL_STEP_EARLIER, ID_SMALL_STEP_LATER, ID_BIG_STEP_LATER,
-               kSeparator, ID_MOVE_ALL});
+               kSeparator, ID_LOCATE_DATA, ID_MOVE_ALL});
     QMenu* cursor = AddMenu(graph, "光标(&C)");
     add(cursor, {ID_CURSOR_SINGLE, ID_CURSOR_DUAL, ID_CURSOR_PEAK, ID_CURSOR_VALLEY, kSeparator,
                  ID_CURSOR_SYNC});
@@ -134,7 +136,11 @@ void CMainFrame::CreateMenus() {
                   ID_STOP_SAMPLING, ID_ADD_BOOKMARK, kSeparator, ID_START_PLAYBACK,
                   ID_STOP_PLAYBACK, ID_MANUAL_TRIGGER, ID_PLAYBACK_INTERVAL, kSeparator,
                   ID_BALANCE, ID_CLEAR_ZERO, ID_INIT_HARDWARE, ID_IMPORT_ZERO, ID_EXPORT_ZERO,
-                  kSeparator, ID_SAMPLING_PARAMETERS, ID_TRIGGER_SETTINGS, ID_ENGINEERING_UNITS});
+                  kSeparator});
+    // The settings dialogs in a menu of their own: 采样参数 keeps its S and
+    // 工程单位 its E, which 停止采样 and 停止回放 have in 控制.
+    QMenu* settings = AddMenu(control, "设置(&G)");
+    add(settings, {ID_SAMPLING_PARAMETERS, ID_TRIGGER_SETTINGS, ID_ENGINEERING_UNITS});
 
     // 分析
     QMenu* analysis = AddMenu(nullptr, "分析(&A)");

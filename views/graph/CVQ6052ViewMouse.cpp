@@ -299,7 +299,7 @@ QMenu* CVQ6052View::BuildContextMenu() {
     menu->addSeparator();
     add(menu, ID_GRAPH_PROPERTIES, "图形属性(&A)...");
     menu->addSeparator();
-    add(menu, ID_AUTO_SCALE, "自动刻度(T)");
+    add(menu, ID_AUTO_SCALE, "自动刻度(&T)");
     menu->addSeparator();
     QMenu* cursors = menu->addMenu(QString::fromUtf8("光标(&C)"));
     QAction* single = add(cursors, ID_CURSOR_SINGLE, "单光标(&S)");
@@ -311,8 +311,8 @@ QMenu* CVQ6052View::BuildContextMenu() {
     menu->addSeparator();
     QAction* addMark = add(menu, ID_ADD_MARK, "添加标注(&M)");
     QAction* addNote = add(menu, ID_ADD_NOTE, "添加注释(&N)");
-    QAction* delMark = add(menu, ID_DELETE_MARK, "删除标注");
-    QAction* delNote = add(menu, ID_DELETE_NOTE, "删除注释");
+    QAction* delMark = add(menu, ID_DELETE_MARK, "删除标注(&E)");
+    QAction* delNote = add(menu, ID_DELETE_NOTE, "删除注释(&O)");
     menu->addSeparator();
     QAction* copy = add(menu, ID_EDIT_COPY, "复制(&D)");
 

@@ -225,10 +225,9 @@ int CGraphViewState::BuildFullRecordEnvelope() {
         columns = std::clamp(host.GetCompressColumns(), 0, kEnvelopeColumns);
         perColumn = std::max(1, host.GetCompressSamplesPerColumn());
     } else {
+        // The columns share the whole record, its last partial block too.
         columns = kEnvelopeColumns;
-        perColumn = host.GetDataBlockCount();
-        // Without a block count the columns share the record evenly.
-        if (perColumn <= 0) perColumn = std::max<int64_t>(1, (total + columns - 1) / columns);
+        perColumn = FullRecordSamplesPerColumn();
     }
     if (columns <= 0) return 0;
     const int lines = std::clamp(LineCount, 0, kMaxLines);
@@ -240,6 +239,17 @@ int CGraphViewState::BuildFullRecordEnvelope() {
     }
     if (m_nFullColumnCount < 0) m_nFullColumnCount = 0;
     return bytes;
+}
+
+int64_t CGraphViewState::FullRecordSamplesPerColumn() const {
+    const int64_t total = std::max(0, GetGraphViewHost().GetTotalDataCount());
+    return std::max<int64_t>(1, (total + kEnvelopeColumns - 1) / kEnvelopeColumns);
+}
+
+int CGraphViewState::FullRecordPlannedColumns() const {
+    const int64_t total = std::max(0, GetGraphViewHost().GetTotalDataCount());
+    const int64_t per = FullRecordSamplesPerColumn();
+    return static_cast<int>(std::min<int64_t>(kEnvelopeColumns, (total + per - 1) / per));
 }
 
 int CGraphViewState::FullRecordColumns() const {
@@ -273,7 +283,11 @@ void CGraphViewState::ComputeFullRecordPixelX() {
                         ? static_cast<float>(m_nGraphWidth) / (m_nLogXMax - m_nLogXMin + 1)
                         : static_cast<float>(m_nGraphWidth);
     } else {
-        m_fPixelX = static_cast<float>(m_nGraphWidth) / m_nCompressPoints;
+        // The record's columns span the graph, its last column at the right
+        // edge as a window's last sample is.
+        const int columns = FullRecordPlannedColumns();
+        m_fPixelX = columns > 1 ? static_cast<float>(m_nGraphWidth) / (columns - 1)
+                                : static_cast<float>(m_nGraphWidth) / m_nCompressPoints;
     }
     double yspan = static_cast<double>(m_fYMax) - m_fYMin;
     m_fPixelY = static_cast<float>(m_nGraphHeight / (yspan >= 1e-8 ? yspan : 1.0));

@@ -482,6 +482,16 @@ double CGraphViewState::TimeAxisValue(int u) const {
     return (pulseFactor * n * u / 10.0 + m_nLogXMin) * rate / zoomX + NowStartData * rate;
 }
 
+double CGraphViewState::SamplesToAxisValue(double samples) const {
+    CGraphViewHost& host = GetGraphViewHost();
+    const double rate = host.GetSetRate();
+    if (!IsPulseAxis()) return samples * host.GetMsPerSample() * rate * 0.001;
+    int pc = LastPulseChannel();
+    if (pc < 0) pc = LineChannel(std::clamp(LineCount, 1, kMaxLines) - 1);
+    const double pulseFactor = pc < 0 ? 1.0 : g_ChannelTable[pc].strainFactor;
+    return pulseFactor * samples * rate;
+}
+
 std::string CGraphViewState::TimeAxisUnit() const {
     if (!IsPulseAxis()) return "s";
     int pc = LastPulseChannel();
@@ -531,22 +541,29 @@ GraphAxisLayout CGraphViewState::BuildAxisLayout(bool fullRecord, const AxisText
     // Label values at the major ticks.
     const double zoomX = ZoomX != 0.0f ? ZoomX : 1.0;
     const double zoomY = ZoomY != 0.0f ? ZoomY : 1.0;
-    const double rate = host.GetSetRate();
-    double fullSpan = 0.0;  // L of the full-record axis
+    // Samples from the full-record axis's left end to its right end: the
+    // whole measuring time while a fixed run records, else the record's
+    // envelope columns from the first to the last.
+    double fullSpan = 0.0;
     if (fullRecord) {
-        double count = g_bSampling ? std::trunc(static_cast<double>(host.GetSampleFrequency()) *
-                                                host.GetMeasureTime())
-                                   : static_cast<double>(host.GetDataBlockCount()) *
-                                         m_nCompressPoints;
-        fullSpan = count < 2 ? m_nCompressPoints - 1 : count - 1;
+        if (g_bSampling) {
+            const double count =
+                std::trunc(static_cast<double>(host.GetSampleFrequency()) * host.GetMeasureTime());
+            fullSpan = count < 2 ? m_nCompressPoints - 1 : count - 1;
+        } else {
+            const int columns = FullRecordPlannedColumns();
+            fullSpan = columns > 1 ? static_cast<double>(columns - 1) * FullRecordSamplesPerColumn()
+                                   : m_nCompressPoints - 1;
+        }
     }
     for (int k = 0; k < 3; ++k) {
         const int u = 5 * k;
         double xv;
         std::string xt;
         if (fullRecord) {
-            xv = u * fullSpan * 0.1 * rate;
-            xt = StrFormat("%.2f", xv);
+            // In the unit of the Y-t display: seconds (or pulses) of the record.
+            xv = SamplesToAxisValue(u * fullSpan * 0.1);
+            xt = FormatXLabel(xv);
         } else {
             if (DrawMode == 1)
                 xv = (m_fXMin + (static_cast<double>(m_fXMax) - m_fXMin) * u / 10.0) / zoomX;
@@ -570,6 +587,7 @@ GraphAxisLayout CGraphViewState::BuildAxisLayout(bool fullRecord, const AxisText
     // Unit texts.
     std::string unitX, unitY;
     if (fullRecord) {
+        unitX = TimeAxisUnit();
         unitY = ActiveUnit();
     } else if (DrawMode == 1) {
         int k = std::clamp(m_nActiveLine, 0, kMaxLines - 1);

@@ -329,6 +329,11 @@ public:
     void ComputeCurvePixelX();
     void ComputeFullRecordPixelX();
     int FullRecordColumns() const;
+    // A recorded record's envelope: the samples of one column, so that the
+    // whole record fits into kEnvelopeColumns columns (its last one may hold
+    // fewer), and the columns the record fills.
+    int64_t FullRecordSamplesPerColumn() const;
+    int FullRecordPlannedColumns() const;
 
     // ---- X-Y record mode (CGraphViewXY.cpp) ----
     // The ring of a live X-Y trace: the live buffers while recording, else
@@ -511,6 +516,9 @@ protected:
     // before the X zoom): seconds from the record's start, or pulses.
     virtual double TimeAxisValue(int u) const;
     virtual std::string TimeAxisUnit() const;
+    // The X value of a span of samples from the record's start, in the unit
+    // of the Y-t display's X axis (seconds, or pulses).
+    double SamplesToAxisValue(double samples) const;
     // Whether the Y-t and X-Y curves are drawn only with valid data.
     virtual bool CurvesNeedValidData() const { return true; }
     // Torsion display with the pulse channel on the X axis.

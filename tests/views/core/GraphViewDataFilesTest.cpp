@@ -276,6 +276,41 @@ TEST_F(GraphViewDataFiles, EnvelopeHasOneColumnPerBlockShareOfTheRecord) {
     }
 }
 
+// A record whose last block is partial: the columns share it evenly, so the
+// final samples have columns of their own and the envelope reaches the
+// graph's right edge.
+TEST_F(GraphViewDataFiles, EnvelopeSharesARecordWithAPartialLastBlock) {
+    const struct {
+        int samples, perColumn, columns;
+    } cases[] = {{9880, 10, 988}, {1025, 2, 513}, {1024 * 7 + 1, 8, 897}};
+    for (const auto& c : cases) {
+        const std::vector<int16_t> s = Irregular(c.samples);
+        WriteChannelFile(0, s);
+        OpenRecordedProject(c.samples, c.samples / 1024);
+        auto v = ViewOf(1, {0});
+        ASSERT_EQ(v->BuildDataFilePaths(), 1);
+        ASSERT_EQ(v->AllocLineBuffers(), 1);
+        v->m_bFullRecord = 1;
+        EXPECT_GT(v->LoadScreenData(), 0) << c.samples;
+        ASSERT_EQ(v->FullRecordColumns(), c.columns) << c.samples;
+        const std::vector<Column> want = ExpectedEnvelope(s, c.perColumn);
+        for (int j = 0; j < c.columns; ++j) {
+            ASSERT_EQ(v->m_fFullFirst[0][j], want[static_cast<size_t>(j)].first) << c.samples << " " << j;
+            ASSERT_EQ(v->m_fFullMax[0][j], want[static_cast<size_t>(j)].max) << c.samples << " " << j;
+            ASSERT_EQ(v->m_fFullMin[0][j], want[static_cast<size_t>(j)].min) << c.samples << " " << j;
+        }
+        v->m_bDataValid = 1;
+        v->OnSize(RECT{0, 0, 600, 400});
+        v->InitLineScales();
+        v->ComputeFullRecordPixelX();
+        std::vector<CGraphViewState::CurveOp> ops;
+        v->BuildFullRecordCurve(0, &ops);
+        ASSERT_FALSE(ops.empty());
+        EXPECT_EQ(ops.front().x, v->m_nGraphLeft);
+        EXPECT_NEAR(ops.back().x, v->m_nGraphLeft + v->m_nGraphWidth, 1) << c.samples;
+    }
+}
+
 TEST_F(GraphViewDataFiles, EnvelopeOfAVirtualLineKeepsItsFloats) {
     std::vector<float> f(2048);
     for (size_t i = 0; i < f.size(); ++i) f[i] = static_cast<float>(i) * 0.5f;
@@ -325,7 +360,9 @@ TEST_F(GraphViewDataFiles, EnvelopeCurveStrokesEachColumnAndDotsFlatOnes) {
         v->m_fFullMax[0][t] = maxs[t];
     }
     v->ComputeFullRecordPixelX();
-    EXPECT_FLOAT_EQ(v->m_fPixelX, v->m_nGraphWidth / 1024.0f);
+    // A record of 1024 samples: its first column at the left edge, its last
+    // at the right.
+    EXPECT_FLOAT_EQ(v->m_fPixelX, v->m_nGraphWidth / 1023.0f);
     std::vector<CGraphViewState::CurveOp> ops;
     v->BuildFullRecordCurve(0, &ops);
     ASSERT_EQ(ops.size(), 5u);

@@ -572,19 +572,42 @@ TEST_F(GraphViewScales, ClockTimeLabelsShowHoursMinutesSeconds) {
     EXPECT_EQ(a.xLabels[0].text, expected.substr(expected.size() - 8));
 }
 
-TEST_F(GraphViewScales, FullRecordAxisCountsTheWholeRecord) {
-    host.m_nDataBlockCount = 5;
+// The full-record axis is in the record's time: its ends are the first and
+// the last envelope column, which share the whole record, partial last block
+// included.
+TEST_F(GraphViewScales, FullRecordAxisIsInTheRecordsTime) {
     host.m_fSetRate = 1.0f;
+    host.m_fMsPerSample = 20.0f;  // 50 Hz
+    const struct {
+        int samples, blocks;
+        const char *mid, *end;
+    } cases[] = {
+        {5120, 5, "51.15", "102.30"},  // 5 samples a column: the last starts at 5115 (102.30 s)
+        {9880, 9, "98.70", "197.40"},  // 10 a column, 988 columns: the last starts at 9870
+        {600, 0, "5.99", "11.98"},     // one sample a column
+    };
+    for (const auto& c : cases) {
+        host.m_nTotalDataCount = c.samples;
+        host.m_nDataBlockCount = c.blocks;
+        auto v = SizedView();
+        GraphAxisLayout a = v->BuildAxisLayout(true, AxisTextMetrics{});
+        EXPECT_EQ(a.xLabels[0].text, "0.00") << c.samples;
+        EXPECT_EQ(a.xLabels[1].text, c.mid) << c.samples;
+        EXPECT_EQ(a.xLabels[2].text, c.end) << c.samples;
+        EXPECT_EQ(a.unitX.text, "s") << c.samples;
+        EXPECT_EQ(a.unitY.text, "mV") << c.samples;
+    }
+    // The torsion test counts pulses: 0.5 pulses a sample, rate 2.
+    host.m_nMeasureMode = 1;
+    host.m_fSetRate = 2.0f;
+    host.m_nTotalDataCount = 5120;
+    g_ChannelTable[9].kind = kKindPulse;
+    g_ChannelTable[9].strainFactor = 0.5f;
+    SetChannelUnit(g_ChannelTable[9], "圈");
     auto v = SizedView();
     GraphAxisLayout a = v->BuildAxisLayout(true, AxisTextMetrics{});
-    EXPECT_EQ(a.xLabels[2].text, "5119.00");
-    EXPECT_EQ(a.xLabels[1].text, "2559.50");
-    EXPECT_EQ(a.unitX.text, "");
-    EXPECT_EQ(a.unitY.text, "mV");
-
-    host.m_nDataBlockCount = 0;  // a record shorter than two samples
-    a = v->BuildAxisLayout(true, AxisTextMetrics{});
-    EXPECT_EQ(a.xLabels[2].text, "1023.00");
+    EXPECT_NEAR(a.xValues[2], 5115 * 0.5 * 2.0, 1e-6);
+    EXPECT_EQ(a.unitX.text, "圈");
 }
 
 TEST_F(GraphViewScales, UnitTextsNameTheActiveLine) {

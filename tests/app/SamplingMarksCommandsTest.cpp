@@ -48,11 +48,11 @@ TEST_F(SamplingMarksCommandsTest, ShowAndStepStopAtTheEnds) {
     EXPECT_EQ(m_view->m_nCurrentSamplingMark, 1);
     EXPECT_EQ(m_view->NowStartData, 2500 - 512);
     ASSERT_TRUE(Run(ID_NEXT_SAMPLING_MARK));
-    EXPECT_EQ(m_view->NowStartData, 3975);
+    EXPECT_EQ(m_view->NowStartData, 3976);  // the last window, to the record's last sample
     // From the third the next step does nothing.
     ASSERT_TRUE(Run(ID_NEXT_SAMPLING_MARK));
     EXPECT_EQ(m_view->m_nCurrentSamplingMark, 2);
-    EXPECT_EQ(m_view->NowStartData, 3975);
+    EXPECT_EQ(m_view->NowStartData, 3976);
 
     // The third mark's numbered bar over the graph (no boxes over it).
     m_view->CursorNumber = 0;

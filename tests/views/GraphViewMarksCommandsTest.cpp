@@ -143,7 +143,7 @@ TEST_F(GraphViewMarksCommands, ToggleAndStepThroughBookmarks) {
     EXPECT_EQ(v->NowStartData, 0);
     ASSERT_TRUE(v->OnCmdMsg(ID_NEXT_BOOKMARK));
     EXPECT_EQ(v->CurrentBookmark, 0);
-    EXPECT_EQ(v->NowStartData, 3975);
+    EXPECT_EQ(v->NowStartData, 3976);  // the last window, to the record's last sample
     EXPECT_EQ(v->ScreenDataRight, 1023);
     ASSERT_TRUE(v->OnCmdMsg(ID_PREV_BOOKMARK));
     EXPECT_EQ(v->CurrentBookmark, 2);

@@ -366,10 +366,11 @@ void CGraphViewMarks::CenteredWindow(int sample, int width, int total, int* star
     int64_t s = static_cast<int64_t>(sample) - w / 2;
     if (s < 0) s = 0;
     int64_t r = w - 1;
-    if (s + w >= n) {
-        s = n - w - 1;
-        if (s < 0) s = 0;
-        if (s + w >= n) r = std::max<int64_t>(0, n - s - 1);
+    // Near the end the window ends at the record's last sample, as a step's
+    // does; a record shorter than the window is shown whole.
+    if (s + w > n) {
+        s = std::max<int64_t>(0, n - w);
+        r = std::max<int64_t>(0, std::min(w, n - s) - 1);
     }
     *start = static_cast<int>(s);
     *right = static_cast<int>(r);

@@ -92,7 +92,8 @@ public:
 
     // ---- jumps ----
     // The window of `width` samples centred on `sample`, cut to a record of
-    // `total` samples: its first sample and its last window index.
+    // `total` samples (near the end it ends at the record's last sample):
+    // its first sample and its last window index.
     static void CenteredWindow(int sample, int width, int total, int* start, int* right);
     // Centres the window on the sample, reloads the buffers, rescales when
     // automatic and searches a peak or valley cursor again. FALSE when the

@@ -277,9 +277,12 @@ TEST_F(GraphViewMarks, CenteredWindowIsCutToTheRecord) {
     } cases[] = {
         {100, 1024, 5000, 0, 1023},
         {2000, 1024, 5000, 1488, 1023},
-        {4990, 1024, 5000, 3975, 1023},
-        {9000, 1024, 5000, 3975, 1023},  // a bookmark beyond a cut record
+        {4990, 1024, 5000, 3976, 1023},  // the last window: 3976..4999
+        {4488, 1024, 5000, 3976, 1023},  // centred, it would end exactly at 4999
+        {4487, 1024, 5000, 3975, 1023},
+        {9000, 1024, 5000, 3976, 1023},  // a bookmark beyond a cut record
         {300, 1024, 600, 0, 599},
+        {300, 1024, 1024, 0, 1023},      // the record as long as the window
     };
     for (const auto& c : cases) {
         int start = -1, right = -1;
@@ -301,9 +304,9 @@ TEST_F(GraphViewMarks, GoToBookmarkCentresAndReloads) {
     // The buffers hold the new window: the ramp's value is its index.
     EXPECT_EQ(v->m_pRawData[0][512], 2000);
     ASSERT_EQ(M::GoToBookmark(*v, 0), 1);
-    EXPECT_EQ(v->NowStartData, 3975);
+    EXPECT_EQ(v->NowStartData, 3976);
     EXPECT_EQ(v->ScreenDataRight, 1023);
-    EXPECT_EQ(v->m_pRawData[0][1023], 4998);
+    EXPECT_EQ(v->m_pRawData[0][1023], 4999);  // the record's last sample is on screen
     EXPECT_EQ(M::GoToBookmark(*v, 2), 0);  // outside the list
 }
 

@@ -57,19 +57,26 @@ bool CopyHeaderArea(CFile& src, std::vector<char>* area) {
 
 // A rewrite of the whole file, sample for sample, through edit; the original
 // is replaced only when every byte reached the new file.
+// The new version is written to out, which the caller commits.
 template <typename Edit>
-int RewriteFile(const std::string& path, Edit edit) {
+int PrepareRewrite(const std::string& path, Edit edit, CReplacingOutputFile* out) {
     const int64_t samples = CGraphDataEditCore::FileSampleCount(path);
     if (samples < 0) return CGraphDataEditCore::kMissingFile;
     CFile src;
     if (!src.Open(path, CFile::modeRead)) return CGraphDataEditCore::kMissingFile;
-    CReplacingOutputFile out;
-    if (!out.Open(path)) return CGraphDataEditCore::kWriteFailed;
+    if (!out->Open(path)) return CGraphDataEditCore::kWriteFailed;
     std::vector<char> area;
     if (!CopyHeaderArea(src, &area)) return CGraphDataEditCore::kMissingFile;
-    if (!out.Write(area.data(), area.size())) return CGraphDataEditCore::kWriteFailed;
-    if (!CopySamples(src, out, 0, samples, edit)) return CGraphDataEditCore::kWriteFailed;
-    src.Close();
+    if (!out->Write(area.data(), area.size())) return CGraphDataEditCore::kWriteFailed;
+    if (!CopySamples(src, *out, 0, samples, edit)) return CGraphDataEditCore::kWriteFailed;
+    return CGraphDataEditCore::kDone;
+}
+
+template <typename Edit>
+int RewriteFile(const std::string& path, Edit edit) {
+    CReplacingOutputFile out;
+    const int result = PrepareRewrite(path, edit, &out);
+    if (result != CGraphDataEditCore::kDone) return result;
     return out.Commit() ? CGraphDataEditCore::kDone : CGraphDataEditCore::kWriteFailed;
 }
 
@@ -157,19 +164,49 @@ int CGraphDataEditCore::WriteSample(const std::string& path, int64_t index, int1
     return CGraphDataEditCore::kNoMemory;
 }
 
-int CGraphDataEditCore::ZeroSamples(const std::string& path, int64_t first, int64_t count) try {
-    const int64_t samples = FileSampleCount(path);
-    if (samples < 0) return kMissingFile;
+int CGraphDataEditCore::ZeroSamples(const std::string& path, int64_t first, int64_t count) {
+    return ZeroSamples(std::vector<std::string>{path}, first, count);
+}
+
+int CGraphDataEditCore::ZeroSamples(const std::vector<std::string>& paths, int64_t first,
+                                    int64_t count, std::string* failedPath) try {
     if (first < 0) {
         count += first;
         first = 0;
     }
-    const int64_t end = std::min(samples, first + std::max<int64_t>(count, 0));
-    if (end <= first) return first >= samples && count > 0 ? kOutOfRange : kNothing;
-    return RewriteFile(path, [&](int64_t at, int16_t* piece, int64_t n) {
-        const int64_t lo = std::max(at, first), hi = std::min(at + n, end);
-        for (int64_t i = lo; i < hi; ++i) piece[i - at] = 0;
-    });
+    auto fail = [&](const std::string& path, int result) {
+        if (failedPath) *failedPath = path;
+        return result;  // the prepared files are removed with outs
+    };
+    std::vector<std::unique_ptr<CReplacingOutputFile>> outs;
+    std::vector<std::string> targets;
+    for (const std::string& path : paths) {
+        const int64_t samples = FileSampleCount(path);
+        if (samples < 0) return fail(path, kMissingFile);
+        const int64_t end = std::min(samples, first + std::max<int64_t>(count, 0));
+        if (end <= first) {
+            if (first >= samples && count > 0) return fail(path, kOutOfRange);
+            continue;
+        }
+        auto out = std::make_unique<CReplacingOutputFile>();
+        const int result = PrepareRewrite(
+            path,
+            [&](int64_t at, int16_t* piece, int64_t n) {
+                const int64_t lo = std::max(at, first), hi = std::min(at + n, end);
+                for (int64_t i = lo; i < hi; ++i) piece[i - at] = 0;
+            },
+            out.get());
+        if (result != kDone) return fail(path, result);
+        outs.push_back(std::move(out));
+        targets.push_back(path);
+    }
+    if (outs.empty()) return kNothing;
+    std::vector<CReplacingOutputFile*> all;
+    for (auto& out : outs) all.push_back(out.get());
+    size_t failed = 0;
+    if (!CReplacingOutputFile::CommitAll(all, &failed))
+        return fail(targets[std::min(failed, targets.size() - 1)], kWriteFailed);
+    return kDone;
 } catch (const std::bad_alloc&) {
     return CGraphDataEditCore::kNoMemory;
 }

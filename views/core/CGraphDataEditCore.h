@@ -67,6 +67,10 @@ public:
     // Samples first .. first + count - 1 become 0; the range is cut to the
     // file's samples (a file is never lengthened).
     static int ZeroSamples(const std::string& path, int64_t first, int64_t count);
+    // The same in every file, all files or none (*failedPath names the file
+    // that stopped it).
+    static int ZeroSamples(const std::vector<std::string>& paths, int64_t first, int64_t count,
+                           std::string* failedPath = nullptr);
 
     // One data file of a project as a deletion shifts it.
     struct ShiftedFile {

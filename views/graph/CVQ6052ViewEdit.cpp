@@ -240,8 +240,8 @@ void CVQ6052View::OnEditData() {
         paths = ProjectChannelFiles();
     else
         paths.push_back(ChannelFile(LineData[line]));
-    for (const std::string& path : paths)
-        if (!ReportResult(CGraphDataEditCore::ZeroSamples(path, first, n), path)) break;
+    std::string failed;
+    ReportResult(CGraphDataEditCore::ZeroSamples(paths, first, n, &failed), failed);
     ReloadAllViews(this);
 }
 

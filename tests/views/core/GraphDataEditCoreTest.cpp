@@ -226,6 +226,32 @@ TEST_F(GraphDataEditCore, ZeroingCoversExactlyTheRangeAndNeverLengthensTheFile) 
     }
 }
 
+// Zeroing in every channel changes all files or none.
+TEST_F(GraphDataEditCore, ZeroingInSeveralFilesIsAllOrNone) {
+    const std::vector<int16_t> a = Ramp(3000, 1), b = Ramp(3000, 2001), shortC = Ramp(1000, 7);
+    const std::string pa = WriteChannelFile(0, a), pb = WriteChannelFile(1, b);
+    const std::string pc = WriteChannelFile(2, shortC);
+    std::string failed;
+    // A missing file: the others keep their samples.
+    EXPECT_EQ(Core::ZeroSamples({pa, m_dir.File("testCH009.tim"), pb}, 100, 50, &failed), Core::kMissingFile);
+    EXPECT_EQ(failed, m_dir.File("testCH009.tim"));
+    EXPECT_EQ(ReadSamples(pa), a);
+    EXPECT_EQ(ReadSamples(pb), b);
+    // A range past a shorter file.
+    EXPECT_EQ(Core::ZeroSamples({pa, pc, pb}, 1500, 50, &failed), Core::kOutOfRange);
+    EXPECT_EQ(failed, pc);
+    EXPECT_EQ(ReadSamples(pa), a);
+    EXPECT_EQ(ReadSamples(pb), b);
+    EXPECT_EQ(ListFiles(m_dir.Path()).size(), 3u) << "no temporary file is left";
+    // Done: exactly the range in every file.
+    ASSERT_EQ(Core::ZeroSamples({pa, pb}, 100, 50, &failed), Core::kDone);
+    std::vector<int16_t> za = a, zb = b;
+    std::fill(za.begin() + 100, za.begin() + 150, int16_t{0});
+    std::fill(zb.begin() + 100, zb.begin() + 150, int16_t{0});
+    EXPECT_EQ(ReadSamples(pa), za);
+    EXPECT_EQ(ReadSamples(pb), zb);
+}
+
 TEST_F(GraphDataEditCore, CountsAfterDeleteKeepEverySampleLeft) {
     struct Case {
         int samples, count, newBlocks, newSamples;

@@ -39,10 +39,10 @@ off_t FileSize(const std::string& path) {
 void BM_ExcelExport(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const int channels = static_cast<int>(state.range(1));
-    std::vector<float> times(rows);
+    std::vector<double> times(rows);
     std::vector<double> data(size_t(rows) * channels);
     std::vector<short> ids(channels);
-    for (int i = 0; i < rows; ++i) times[i] = 0.001f * float(i);
+    for (int i = 0; i < rows; ++i) times[i] = 0.001 * i;
     for (size_t j = 0; j < data.size(); ++j) data[j] = 1.2345678 * double(j % 10007) - 5000;
     for (int k = 0; k < channels; ++k) ids[k] = short(k);
     CExcelExport::Request r;

@@ -47,7 +47,7 @@ void CentreOnScreen(QWidget& w) {
 }  // namespace
 
 extern "C" int VQExportExcelEx(int channelsPerModule, const char* timeTitle, int withTime,
-                               const float* times, int decimals, int withHeader,
+                               const double* times, int decimals, int withHeader,
                                const short* channelIds, const double* data, int rows, int channels,
                                const char* path, QCoreApplication* app) {
     CExcelExport::Request r;

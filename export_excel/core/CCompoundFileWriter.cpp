@@ -51,6 +51,7 @@ CCompoundFileWriter::~CCompoundFileWriter() { Abandon(); }
 bool CCompoundFileWriter::Fail(const std::string& what, int err) {
     if (m_error.empty()) {
         m_error = what;
+        m_errorCode = err;
         if (err != 0) m_error += std::string(": ") + std::strerror(err);
     }
     return false;
@@ -59,6 +60,7 @@ bool CCompoundFileWriter::Fail(const std::string& what, int err) {
 bool CCompoundFileWriter::Open(const std::string& path, const std::string& streamName) {
     Abandon();
     m_error.clear();
+    m_errorCode = 0;
     m_path = path;
     m_streamName = streamName.substr(0, 31);
     m_streamSize = 0;

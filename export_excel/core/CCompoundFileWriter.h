@@ -58,6 +58,9 @@ public:
 
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }
+    // The system's error number of the first failure (0: none, or a failure
+    // of the format rather than of the file).
+    int ErrorCode() const { return m_errorCode; }
 
 private:
     bool Flush();
@@ -78,4 +81,5 @@ private:
     uint64_t m_fileBytes = 0;    // bytes handed to the file so far
     uint64_t m_streamSize = 0;
     std::string m_error;
+    int m_errorCode = 0;
 };

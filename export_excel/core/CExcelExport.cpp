@@ -1,6 +1,7 @@
 #include "export_excel/core/CExcelExport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <vector>
@@ -25,6 +26,26 @@ size_t FormatFixedTo(char* buf, double value, int decimals) {
 std::string SheetName(int index) { return "Sheet" + std::to_string(index + 1); }
 
 }  // namespace
+
+std::string CExcelExport::FailureReason(int err) {
+    switch (err) {
+        case EACCES:
+        case EPERM:
+        case EROFS: return "没有写入权限";
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+            return "磁盘空间不足";
+        case EFBIG: return "文件超过了允许的大小";
+        case ENOENT:
+        case ENOTDIR: return "文件夹不存在";
+        case EISDIR: return "已有同名的文件夹";
+        case ENAMETOOLONG: return "文件名太长";
+        case EIO: return "磁盘读写错误";
+        default: return std::string();
+    }
+}
 
 std::string CExcelExport::ChannelLabel(int id, int perModule) {
     // A zero or negative module size would divide by zero; count every channel
@@ -60,13 +81,13 @@ int CExcelExport::Run(const Request& r, CExcelExportProgress& progress, uint64_t
     const bool missingRows = rows > 0 && (!r.data || (r.withTime && !r.times));
     if (channels > 0 && (missingIds || missingRows)) {
         VQMessageBox("Excel文件 " + r.path + " 没有要保存的数据", MsgButtons::Ok, MsgIcon::Warning);
-        return 1;
+        return kFailed;
     }
     if (columns > CXlsWorkbookWriter::kMaxColumns) {
         VQMessageBox("Excel工作表最多" + std::to_string(CXlsWorkbookWriter::kMaxColumns) +
-                         "列，无法保存" + std::to_string(columns) + "列数据",
+                         "列，无法保存" + std::to_string(columns) + "列数据\n" + r.path,
                      MsgButtons::Ok, MsgIcon::Warning);
-        return 1;
+        return kFailed;
     }
 
     const int sheets = SheetCount(rows, channels, r.withHeader);
@@ -89,16 +110,21 @@ int CExcelExport::Run(const Request& r, CExcelExportProgress& progress, uint64_t
         bound += uint64_t(sheets) * std::max(CXlsWorkbookWriter::kNumberCellBytes,
                                              CXlsWorkbookWriter::TextCellBytes(h));
     if (bound > std::min(maxStreamSize, CCompoundFileWriter::kMaxStreamSize)) {
-        VQMessageBox("数据量超过Excel文件的容量，无法保存，请降低要保存的数据量",
+        VQMessageBox("数据量超过Excel文件的容量，无法保存，请降低要保存的数据量\n" + r.path,
                      MsgButtons::Ok, MsgIcon::Warning);
-        return 1;
+        return kFailed;
     }
 
     CXlsWorkbookWriter book(maxStreamSize);
+    // The writer's own error text is for the program's developers, in
+    // English: the user reads the file and the reason in words.
+    auto reason = [&book] {
+        const std::string why = FailureReason(book.ErrorCode());
+        return why.empty() ? std::string() : "：" + why;
+    };
     if (!book.Open(r.path, names)) {
-        VQMessageBox("无法建立Excel文件 " + r.path + "\n" + book.Error(), MsgButtons::Ok,
-                     MsgIcon::Warning);
-        return 1;
+        VQMessageBox("无法建立Excel文件 " + r.path + reason(), MsgButtons::Ok, MsgIcon::Warning);
+        return kFailed;
     }
     book.NextSheet();
 
@@ -108,12 +134,12 @@ int CExcelExport::Run(const Request& r, CExcelExportProgress& progress, uint64_t
     const int valueDecimals = r.withTime ? 4 : 3;
     const size_t stride = static_cast<size_t>(rows);
     char text[kTextBuffer];
-    int result = 1;
+    int result = kDone;
     int sheetStart = 0;
     for (int i = 0; i < rows; ++i) {
         progress.SetProgress(i);
         if (!progress.ContinueExport()) {
-            result = 0;
+            result = kStopped;
             break;
         }
         if (channels == 0) continue;
@@ -137,9 +163,9 @@ int CExcelExport::Run(const Request& r, CExcelExportProgress& progress, uint64_t
     }
 
     if (book.Failed() || !book.Close()) {
-        std::string err = book.Error();
         book.Abandon();
-        VQMessageBox("写入Excel文件 " + r.path + " 失败\n" + err, MsgButtons::Ok, MsgIcon::Warning);
+        VQMessageBox("写入Excel文件 " + r.path + " 失败" + reason(), MsgButtons::Ok, MsgIcon::Warning);
+        return kFailed;
     }
     return result;
 }

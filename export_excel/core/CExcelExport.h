@@ -17,7 +17,8 @@
 // them); a stop by the user keeps the rows written so far.
 //
 // Failures (file not writable, too many columns, beyond the format's size,
-// a write error) are reported with VQMessageBox and leave no file behind.
+// a write error) are reported with VQMessageBox, in Chinese with the file's
+// path and the reason in words, and leave no file behind.
 //
 // Stateless; Run() is called on the user-interface thread.
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
         int channelsPerModule = 8;
         std::string timeTitle;           // UTF-8
         bool withTime = false;
-        const float* times = nullptr;    // rows values, read when withTime
+        const double* times = nullptr;   // rows values, read when withTime
         int decimals = 0;                // time decimals minus 3
         bool withHeader = false;
         const short* channelIds = nullptr;  // channels global channel numbers
@@ -43,12 +44,17 @@ public:
         std::string path;                // UTF-8
     };
 
-    // 1 when every row was written or when the export did not start (the
-    // reason was shown); 0 when the progress interface stopped it (the rows so
-    // far are saved).
+    // Results of Run.
+    static constexpr int kFailed = -1;   // not written, the reason was shown
+    static constexpr int kStopped = 0;   // the progress interface stopped it (the rows so far are saved)
+    static constexpr int kDone = 1;      // every row was written
+
     static int Run(const Request& request, CExcelExportProgress& progress,
                    uint64_t maxStreamSize = CCompoundFileWriter::kMaxStreamSize);
 
+    // The reason of a file failure in words for the user ("" when the
+    // system's error number says nothing more than that it failed).
+    static std::string FailureReason(int err);
     // "%d_%d" of (id / perModule + 1, id % perModule + 1).
     static std::string ChannelLabel(int id, int perModule);
     // The text of `value` with `decimals` digits after the point ("%.*f").

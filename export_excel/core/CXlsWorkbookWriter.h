@@ -63,6 +63,8 @@ public:
 
     bool Failed() const { return !m_error.empty() || m_file.Failed(); }
     std::string Error() const { return m_error.empty() ? m_file.Error() : m_error; }
+    // The system's error number of the file's first failure (0: none).
+    int ErrorCode() const { return m_file.ErrorCode(); }
     uint64_t StreamSize() const { return m_file.StreamSize(); }
 
     // Stream bytes of the workbook's global part for these sheet names, and

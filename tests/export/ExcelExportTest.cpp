@@ -45,7 +45,7 @@ struct ExportData {
         const int channels = static_cast<int>(this->ids.size());
         times.resize(std::max(rows, 1));
         data.resize(std::max<size_t>(size_t(rows) * channels, 1));
-        for (int i = 0; i < rows; ++i) times[i] = 0.001f * float(i) + 0.00005f;
+        for (int i = 0; i < rows; ++i) times[i] = 0.001 * i + 0.00005;
         for (int k = 0; k < channels; ++k)
             for (int i = 0; i < rows; ++i) data[size_t(k) * rows + i] = (k + 1) * 1.23456789 - i * 0.00051;
     }
@@ -65,7 +65,7 @@ struct ExportData {
         r.path = path;
         return r;
     }
-    std::vector<float> times;
+    std::vector<double> times;
     std::vector<short> ids;
     std::vector<double> data;
 };
@@ -156,6 +156,20 @@ TEST(ExcelExport, HeaderOffAndTimeOffPutsTheFirstValueInTheFirstCell) {
     EXPECT_EQ(s["ncols"].toInt(), 1);
 }
 
+// Times are taken in double: late rows of a long record keep their own
+// millisecond, which a float has lost beyond 16384 s.
+TEST(ExcelExport, LateTimesKeepTheirMilliseconds) {
+    ExportData d(3, {0});
+    d.times = {16384.001, 16384.002, 16384.003};
+    CScratchDir dir;
+    CScriptedProgress progress;
+    ASSERT_EQ(CExcelExport::Run(d.Request(dir.File("late.xls"), 3, true, false, 0), progress), 1);
+    QJsonObject s = Sheet(ReadWorkbook(dir.File("late.xls")), 0);
+    EXPECT_EQ(CellNumber(s, 0, 0), 16384.001);
+    EXPECT_EQ(CellNumber(s, 1, 0), 16384.002);
+    EXPECT_EQ(CellNumber(s, 2, 0), 16384.003);
+}
+
 // No rows: an empty workbook, no header either. No channels: no cell at all,
 // not even the time column or the header's time title.
 TEST(ExcelExport, NoRowsOrNoChannelsGiveAnEmptySheet) {
@@ -240,8 +254,8 @@ TEST(ExcelExport, StopSavesTheRowsSoFar) {
     }
 }
 
-// A file that can't be written is reported, the export does not start and
-// reports 1 (it was not the user's quit); nothing is left behind and a file
+// A file that can't be written is reported in words with its path, the
+// export does not start and says it failed; nothing is left behind and a file
 // that was there is kept.
 TEST(ExcelExport, UnwritableFileIsReportedAndNothingIsLeft) {
     ExportData d(3, {0});
@@ -249,13 +263,15 @@ TEST(ExcelExport, UnwritableFileIsReportedAndNothingIsLeft) {
     const std::string kept = dir.File("kept.xls");
     { FILE* f = std::fopen(kept.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
     ::mkdir(dir.File("ro").c_str(), 0555);
-    for (const std::string& path : {dir.File("no/such/folder/x.xls"), dir.File("ro/x.xls")}) {
+    const std::pair<std::string, const char*> cases[] = {{dir.File("no/such/folder/x.xls"), "文件夹不存在"},
+                                                         {dir.File("ro/x.xls"), "没有写入权限"}};
+    for (const auto& [path, reason] : cases) {
         if (::geteuid() == 0 && path.find("/ro/") != std::string::npos) continue;  // root writes anyway
         CRecordingSink sink;
         CScriptedProgress progress;
-        EXPECT_EQ(CExcelExport::Run(d.Request(path, 3, true, true), progress), 1);
+        EXPECT_EQ(CExcelExport::Run(d.Request(path, 3, true, true), progress), CExcelExport::kFailed);
         ASSERT_EQ(sink.texts.size(), 1u) << path;
-        EXPECT_NE(sink.texts[0].find(path), std::string::npos) << sink.texts[0];
+        EXPECT_EQ(sink.texts[0], "无法建立Excel文件 " + path + "：" + reason);
         EXPECT_EQ(progress.asked, 0);
         EXPECT_FALSE(Exists(path));
     }
@@ -277,9 +293,9 @@ TEST(ExcelExport, WriteFailureMidwayLeavesTheOldFile) {
         CFileSizeLimit limit(2u << 20);
         result = CExcelExport::Run(d.Request(path, rows, true, true), progress);
     }
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(result, CExcelExport::kFailed);
     ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_NE(sink.texts[0].find("File too large"), std::string::npos) << sink.texts[0];
+    EXPECT_EQ(sink.texts[0], "写入Excel文件 " + path + " 失败：文件超过了允许的大小");
     EXPECT_LT(progress.asked, rows);  // it stopped at the failure
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(dir.List(), std::vector<std::string>{"full.xls"});
@@ -308,7 +324,8 @@ TEST(ExcelExport, ExportBeyondTheFormatIsRefusedUpFront) {
         const std::string path = dir.File("wide.xls");
         CRecordingSink sink;
         CScriptedProgress progress;
-        EXPECT_EQ(CExcelExport::Run(d.Request(path, c.rows, c.withTime, true), progress, c.maxStream), 1);
+        EXPECT_EQ(CExcelExport::Run(d.Request(path, c.rows, c.withTime, true), progress, c.maxStream),
+                  c.refused ? CExcelExport::kFailed : CExcelExport::kDone);
         EXPECT_EQ(sink.texts.size(), c.refused ? 1u : 0u) << c.channels << " channels, " << c.rows << " rows";
         EXPECT_EQ(Exists(path), !c.refused);
         if (c.refused) {

@@ -63,7 +63,7 @@ struct Arrays {
     explicit Arrays(int rows, std::vector<short> ids) : ids(std::move(ids)) {
         times.resize(std::max(rows, 1));
         data.resize(std::max<size_t>(size_t(rows) * this->ids.size(), 1));
-        for (int i = 0; i < rows; ++i) times[i] = 0.5f * float(i);
+        for (int i = 0; i < rows; ++i) times[i] = 0.5 * i;
         for (size_t j = 0; j < data.size(); ++j) data[j] = double(j) + 0.25;
     }
     int Export(const std::string& path, int rows, int withTime = 1, int withHeader = 1, int decimals = 0,
@@ -72,7 +72,7 @@ struct Arrays {
                                data.data(), rows, static_cast<int>(ids.size()), path.c_str(),
                                app ? app : QCoreApplication::instance());
     }
-    std::vector<float> times;
+    std::vector<double> times;
     std::vector<short> ids;
     std::vector<double> data;
 };
@@ -189,15 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.how); });
 
 // A file that can't be written: one message through the sink (no window that
-// waits for a click), result 1, no file.
-TEST_F(VQExportExcelTest, UnwritableFileIsReportedAndReturnsOne) {
+// waits for a click), in words with the path, the failure result, no file.
+TEST_F(VQExportExcelTest, UnwritableFileIsReportedAndReturnsTheFailure) {
     Arrays a(3, {0});
     CScratchDir dir;
     const std::string path = dir.File("missing/folder/book.xls");
     CRecordingSink sink;
-    EXPECT_EQ(a.Export(path, 3), 1);
+    EXPECT_EQ(a.Export(path, 3), VQ_EXCEL_FAILED);
     ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_NE(sink.texts[0].find(path), std::string::npos) << sink.texts[0];
+    EXPECT_EQ(sink.texts[0], "无法建立Excel文件 " + path + "：文件夹不存在");
     EXPECT_FALSE(Exists(path));
 }
 

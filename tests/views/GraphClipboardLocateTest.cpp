@@ -16,6 +16,7 @@
 
 #include "app/CCmdUI.h"
 #include "app/CommandIds.h"
+#include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "tests/views/ViewOutputTestSupport.h"
 #include "views/graph/CDlgLocateData.h"
@@ -406,8 +407,34 @@ TEST_F(GraphOutput, ABitmapThatCannotBeWrittenIsReported) {
     Register({v.get()});
     ui.fileAnswer = m_dir.File("no such folder/shot.bmp");
     ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
-    EXPECT_EQ(sink.messages, (std::vector<std::string>{"另存为位图文件失败"}));
+    EXPECT_EQ(sink.messages,
+              (std::vector<std::string>{"另存为位图文件失败\n" + m_dir.File("no such folder/shot.bmp")}));
     EXPECT_FALSE(FileExists(m_dir.File("no such folder/shot.bmp")));
+}
+
+// The question before replacing is about the file written (".bmp" added to
+// the typed name); No goes back to the file dialog, Yes replaces it.
+TEST_F(GraphOutput, TheBitmapQuestionIsAboutTheFileWritten) {
+    auto v = RecordedView(5000);
+    ASSERT_TRUE(v);
+    v->show();
+    Register({v.get()});
+    const std::string written = m_dir.File("shot.bmp");
+    ASSERT_TRUE(WriteFileReplacing(written, "old"));
+    ScriptedSink asked;
+    asked.answers = {IDNO, IDYES};
+    ui.fileAnswers = {m_dir.File("shot"), ""};
+    ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
+    EXPECT_EQ(asked.messages, (std::vector<std::string>{written + " 已存在。\n要替换它吗?"}));
+    EXPECT_EQ(ui.fileDialogs.size(), 2u);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(written, &bytes));
+    EXPECT_EQ(bytes, "old");
+
+    ui.fileAnswers = {m_dir.File("shot")};
+    ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
+    EXPECT_EQ(asked.messages.size(), 2u);
+    EXPECT_EQ(QImage(QString::fromStdString(written), "BMP").size(), QSize(610, 427));
 }
 
 TEST_F(GraphOutput, AFailedReloadStopsTheMoveAndLeavesTheOtherWindows) {

@@ -8,108 +8,27 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QLineEdit>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
 
 #include "app/CCmdUI.h"
 #include "app/CommandIds.h"
+#include "export_excel/VQExportExcel.h"
 #include "platform/IniFile.h"
+#include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
+#include "views/graph/CNewFolderFileDialog.h"
 #include "views/graph/CQtExportUi.h"
 
 namespace vqui {
 namespace {
-
-struct ExcelCall {
-    int channelsPerModule;
-    std::string timeTitle;
-    int withTime;
-    int decimals;
-    int withHeader;
-    std::vector<short> ids;
-    int rows;
-    int columns;
-    std::string path;
-};
-
-// Dialogs run their init and OK without a modal loop; the file dialog
-// answers the scripted path; the workbook library is recorded; the MAT
-// library is bound for real (from the build's program folder) unless a test
-// scripts the binding.
-class ScriptedExportUi : public CQtExportUi {
-public:
-    ScriptedExportUi() {
-        m_strLibraryDir = VQ_BIN_DIR;
-        m_previous = CVQ6052View::SetExportUi(this);
-    }
-    ~ScriptedExportUi() override { CVQ6052View::SetExportUi(m_previous); }
-
-    int RunSaveDataDialog(CDlgSaveDataSet* dlg) override {
-        ++saveDialogs;
-        dlg->OnInitDialog();
-        if (onSaveData && !onSaveData(dlg)) return IDCANCEL;
-        dlg->OnOK();
-        return dlg->Result() == IDOK ? IDOK : IDCANCEL;
-    }
-    int RunDataCutDialog(CDlgDataCut* dlg) override {
-        dlg->OnInitDialog();
-        if (onCut) onCut(dlg);
-        dlg->OnOK();
-        return dlg->Result() == IDOK ? IDOK : IDCANCEL;
-    }
-    std::string GetSaveFileName(QWidget*, const std::string& caption, const std::string& filter,
-                                const std::string& startDir) override {
-        fileDialogs.push_back({caption, filter, startDir});
-        return path;
-    }
-    void BeginWaitCursor() override { ++waitBegun; }
-    void EndWaitCursor() override { ++waitEnded; }
-    int ExportExcel(int perModule, const std::string& title, int withTime, const float*, int decimals,
-                    int withHeader, const short* ids, const double*, int rows, int columns,
-                    const std::string& p) override {
-        excel.push_back({perModule, title, withTime, decimals, withHeader,
-                         std::vector<short>(ids, ids + columns), rows, columns, p});
-        return 1;
-    }
-    int BindMatExport(PFN_CreateMatFileEx* fn, std::string* error) override {
-        if (bindResult == 1) return CQtExportUi::BindMatExport(fn, error);
-        *error = "no such library";
-        return bindResult;
-    }
-
-    // Returns false to cancel the dialog.
-    std::function<bool(CDlgSaveDataSet*)> onSaveData;
-    std::function<void(CDlgDataCut*)> onCut;
-    std::string path;
-    int bindResult = 1;
-    int saveDialogs = 0;
-    int waitBegun = 0, waitEnded = 0;
-    std::vector<std::vector<std::string>> fileDialogs;
-    std::vector<ExcelCall> excel;
-
-private:
-    CExportUi* m_previous = nullptr;
-};
-
-class ScriptedSink : public CMessageSink {
-public:
-    ScriptedSink() { m_previous = SetMessageSink(this); }
-    ~ScriptedSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon icon) override {
-        messages.push_back(text);
-        icons.push_back(icon);
-        return buttons == MsgButtons::YesNo ? answer : IDOK;
-    }
-    std::vector<std::string> messages;
-    std::vector<MsgIcon> icons;
-    int answer = IDYES;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
 
 class GraphExportCommands : public GraphUiTest {
 protected:
@@ -155,6 +74,11 @@ protected:
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         for (int i = 0; i < g_nViewCount; ++i)
             if (g_pViews[i] == v) RemoveRegistryEntry(g_pViews, &g_nViewCount, i);
+    }
+    static std::string ReadWhole(const std::string& path) {
+        std::string bytes;
+        EXPECT_TRUE(ReadWholeFile(path, &bytes)) << path;
+        return bytes;
     }
     static bool Enabled(CVQ6052View* v, int id) {
         QAction action;
@@ -293,7 +217,7 @@ TEST_F(GraphExportCommands, TextCommandWritesTheChosenFileUnderTheWaitCursor) {
     EXPECT_EQ(ui.waitBegun, 1);
     EXPECT_EQ(ui.waitEnded, 1);
     std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(m_out + "/run.TXT", &bytes));
+    ASSERT_TRUE(ReadWholeFile(m_out + "/run.Txt", &bytes));  // the name as typed
     // Title line, blank line, then the shown window (3000 samples from 1024).
     EXPECT_EQ(bytes.substr(0, 20), Utf8ToGbk("时间(s)") + std::string(13, ' '));
     size_t lines = 0;
@@ -339,7 +263,7 @@ TEST_F(GraphExportCommands, ExcelCommandHandsTheWorkbookLibraryItsArguments) {
     EXPECT_EQ(call.ids, (std::vector<short>{0, 9}));
     EXPECT_EQ(call.rows, 3000);
     EXPECT_EQ(call.columns, 2);
-    EXPECT_EQ(call.path, m_out + "/book.XLS");
+    EXPECT_EQ(call.path, m_out + "/book.xls");
 }
 
 TEST_F(GraphExportCommands, MatCommandLoadsTheLibraryAndWritesTheFile) {
@@ -351,7 +275,7 @@ TEST_F(GraphExportCommands, MatCommandLoadsTheLibraryAndWritesTheFile) {
     };
     view->OnSaveAsMat();
     std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(m_out + "/m.MAT", &bytes));
+    ASSERT_TRUE(ReadWholeFile(m_out + "/m.mat", &bytes));
     EXPECT_EQ(bytes.compare(0, 10, "MATLAB 5.0"), 0);
     EXPECT_TRUE(scripted.messages.empty());
 }
@@ -375,7 +299,10 @@ TEST_F(GraphExportCommands, MatCommandReportsALibraryItCannotBind) {
     PFN_CreateMatFileEx fn = nullptr;
     std::string error;
     EXPECT_EQ(real.BindMatExport(&fn, &error), 0);
-    EXPECT_NE(error.find("libVQMat32.so"), std::string::npos) << error;
+    EXPECT_EQ(error, "找不到指定的模块 " + m_dir.File("libVQMat32.so"));
+    ASSERT_TRUE(WriteFileReplacing(m_dir.File("libVQMat32.so"), "not a library"));
+    EXPECT_EQ(real.BindMatExport(&fn, &error), 0);
+    EXPECT_EQ(error, "不能加载模块 " + m_dir.File("libVQMat32.so"));
     real.m_strLibraryDir = VQ_BIN_DIR;
     EXPECT_EQ(real.BindMatExport(&fn, &error), 1);
     EXPECT_NE(fn, nullptr);
@@ -416,6 +343,233 @@ TEST_F(GraphExportCommands, CutCommandMakesTheNamedProject) {
     EXPECT_TRUE(ui.fileDialogs.empty());
     ASSERT_EQ(scripted.messages.size(), 1u);
     EXPECT_EQ(scripted.messages[0], "截取的数据量超出允许范围，请重新设置");
+}
+
+struct DataKind {
+    int command;
+    const char* ext;
+    const char* upper;
+};
+const DataKind kDataKinds[] = {
+    {ID_SAVE_AS_TEXT, "txt", "TXT"}, {ID_SAVE_AS_EXCEL, "xls", "XLS"}, {ID_SAVE_AS_MAT, "mat", "MAT"}};
+
+// The file written is the name as typed (an extension added only when it is
+// missing), and the question before replacing is about that file: an upper-
+// case file of the same letters is another file and is never touched.
+TEST_F(GraphExportCommands, TheTypedNameIsWrittenAndTheQuestionIsAboutThatFile) {
+    CVQ6052View* view = AddView(1, {0, 4});
+    ui.onSaveData = [](CDlgSaveDataSet* d) {
+        d->m_radioOneFile->click();
+        return true;
+    };
+    for (const DataKind& k : kDataKinds) {
+        SCOPED_TRACE(k.ext);
+        const std::string lower = m_out + "/a." + k.ext;
+        const std::string upper = m_out + "/a." + k.upper;
+        ASSERT_TRUE(WriteFileReplacing(upper, "old"));
+        // Typed "a.ext" beside "a.EXT": no question, "a.ext" written.
+        scripted.messages.clear();
+        ui.excel.clear();
+        ui.paths = {lower};
+        ASSERT_TRUE(view->OnCmdMsg(k.command));
+        EXPECT_TRUE(scripted.messages.empty());
+        if (k.command == ID_SAVE_AS_EXCEL) {
+            ASSERT_EQ(ui.excel.size(), 1u);
+            EXPECT_EQ(ui.excel[0].path, lower);
+            ASSERT_TRUE(WriteFileReplacing(lower, "old"));  // as the library would have left it
+        } else {
+            EXPECT_NE(ReadWhole(lower), "old");
+        }
+        EXPECT_EQ(ReadWhole(upper), "old");
+
+        // Typed "a": asked about "a.ext", No goes back to the file dialog.
+        const std::string before = ReadWhole(lower);
+        scripted.messages.clear();
+        scripted.answers = {IDNO};
+        ui.fileDialogs.clear();
+        ui.excel.clear();
+        ui.paths = {m_out + "/a", ""};
+        ASSERT_TRUE(view->OnCmdMsg(k.command));
+        EXPECT_EQ(scripted.messages, (std::vector<std::string>{lower + " 已存在。\n要替换它吗?"}));
+        EXPECT_EQ(ui.fileDialogs.size(), 2u);
+        EXPECT_EQ(ui.fileDialogs[1][2], m_out);  // the second dialog starts where the first ended
+        EXPECT_TRUE(ui.excel.empty());
+        EXPECT_EQ(ReadWhole(lower), before);
+
+        // Typed "a.EXT": asked about "a.EXT"; Yes replaces it.
+        scripted.messages.clear();
+        ui.paths = {upper};
+        ASSERT_TRUE(view->OnCmdMsg(k.command));
+        EXPECT_EQ(scripted.messages, (std::vector<std::string>{upper + " 已存在。\n要替换它吗?"}));
+        if (k.command == ID_SAVE_AS_EXCEL) {
+            ASSERT_EQ(ui.excel.size(), 1u);
+            EXPECT_EQ(ui.excel[0].path, upper);
+        } else {
+            EXPECT_NE(ReadWhole(upper), "old");
+        }
+        EXPECT_EQ(ReadWhole(lower), before);
+    }
+}
+
+// One file per channel: one question names every file that would be
+// replaced; the chosen name itself is not written and not asked about.
+TEST_F(GraphExportCommands, PerChannelFilesToBeReplacedAreAskedAboutTogether) {
+    CVQ6052View* view = AddView(1, {0, 4, 9});
+    for (const char* name : {"t.txt", "t_CH001.txt", "t_CH010.txt"})
+        ASSERT_TRUE(WriteFileReplacing(m_out + "/" + name, "old"));
+    ui.path = m_out + "/t.txt";
+    scripted.answers = {IDYES};
+    ASSERT_TRUE(view->OnCmdMsg(ID_SAVE_AS_TEXT));
+    EXPECT_EQ(scripted.messages,
+              (std::vector<std::string>{m_out + "/t_CH001.txt\n" + m_out + "/t_CH010.txt\n已存在。\n要替换它们吗?"}));
+    EXPECT_NE(ReadWhole(m_out + "/t_CH001.txt"), "old");
+    EXPECT_NE(ReadWhole(m_out + "/t_CH010.txt"), "old");
+    EXPECT_TRUE(FileExists(m_out + "/t_CH005.txt"));
+    EXPECT_EQ(ReadWhole(m_out + "/t.txt"), "old");
+
+    // "建立文件夹" writes into a new folder: nothing there to ask about.
+    scripted.messages.clear();
+    ui.onSaveData = [](CDlgSaveDataSet* d) {
+        d->m_checkFolder->setChecked(true);
+        return true;
+    };
+    ASSERT_TRUE(view->OnCmdMsg(ID_SAVE_AS_TEXT));
+    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(FileExists(m_out + "/t/t_CH005.txt"));
+}
+
+// "选定的数据" is typed in the time column's units: with SetRate 2.5 (and in
+// torsion tests) the first row's time is the typed start, and OK on the
+// proposed start exports from the window's first sample.
+TEST_F(GraphExportCommands, SelectedDataStartsAtTheTypedTime) {
+    CVQ6052View* view = AddView(1, {0});
+    const std::vector<int16_t> samples = Samples(0);
+    struct Case {
+        int mode;
+        const char* typed;   // nullptr: the proposal
+        const char* proposal;
+        int firstSample;
+        const char* firstTime;
+    };
+    const Case cases[] = {
+        {0, "5", "2.560", 2000, "5.000"},        // rows 2.5 ms apart
+        {0, nullptr, "2.560", 1024, "2.560"},
+        {1, "5", "2560.000", 2, "5.000"},       // torsion: index x 2.5
+        {1, "12.5", "2560.000", 5, "12.500"},
+        {1, nullptr, "2560.000", 1024, "2560.000"},
+    };
+    host.m_fSetRate = 2.5f;
+    for (const Case& k : cases) {
+        host.m_nMeasureMode = k.mode;
+        std::string proposal;
+        ui.onSaveData = [&](CDlgSaveDataSet* d) {
+            d->m_radioOneFile->click();
+            d->m_radioSelectedData->click();
+            d->m_checkTime->setChecked(true);
+            proposal = d->m_editStart->text().toStdString();
+            if (k.typed) d->m_editStart->setText(k.typed);
+            d->m_editLength->setText("1");
+            return true;
+        };
+        ui.path = m_out + "/sel.txt";
+        ASSERT_TRUE(view->OnCmdMsg(ID_SAVE_AS_TEXT));
+        EXPECT_EQ(proposal, k.proposal);
+        const std::string bytes = ReadWhole(m_out + "/sel.txt");
+        const std::string first = bytes.substr(0, bytes.find("\r\n"));
+        const std::string time = std::string(k.firstTime) + std::string(20 - std::strlen(k.firstTime), ' ');
+        EXPECT_EQ(first, time + StrFormat("%-20.2f\t", static_cast<double>(
+                                                           ConvertRawToValue(samples[k.firstSample], 0))))
+            << k.mode << " " << (k.typed ? k.typed : "proposal");
+    }
+    host.m_nMeasureMode = 0;
+}
+
+// Several files into a folder that cannot be written: one message, the
+// command's own text with the file's path (the workbook library's for a
+// workbook), and nothing more is tried.
+TEST_F(GraphExportCommands, SeveralFilesIntoAFolderThatCannotBeWrittenGiveOneMessage) {
+    CVQ6052View* view = AddView(1, {0, 4, 9});
+    ui.realExcel = true;
+    const std::string gone = m_out + "/gone";
+    struct Case {
+        int command;
+        std::string message;
+    };
+    const Case cases[] = {
+        {ID_SAVE_AS_TEXT, "另存为文本文件失败\n" + gone + "/book_CH001.txt"},
+        {ID_SAVE_AS_EXCEL, "无法建立Excel文件 " + gone + "/book_CH001.xls：文件夹不存在"},
+        {ID_SAVE_AS_MAT, "另存为Matlab Workspace文件失败\n" + gone + "/book_CH001.mat"},
+    };
+    for (const Case& k : cases) {
+        scripted.messages.clear();
+        ui.excel.clear();
+        ui.paths = {gone + "/book"};
+        ASSERT_TRUE(view->OnCmdMsg(k.command));
+        EXPECT_EQ(scripted.messages, (std::vector<std::string>{k.message})) << k.command;
+        EXPECT_LE(ui.excel.size(), 1u);
+        for (const std::string& m : scripted.messages)
+            for (const char* english : {"cannot", "No such", "error"}) EXPECT_EQ(m.find(english), std::string::npos) << m;
+    }
+    EXPECT_FALSE(DirExists(gone));
+}
+
+// The cut's name is a new folder: one that exists is refused with the
+// message, and its content stays as it was.
+TEST_F(GraphExportCommands, CutIntoAnExistingFolderIsRefused) {
+    ASSERT_TRUE(WriteFileReplacing(m_dir.File("test.v2p"), "[SystemParam]\r\nDataBlockCount=4\r\n"));
+    ASSERT_TRUE(WriteFileReplacing(m_dir.File("test.chn"), "chn"));
+    CVQ6052View* view = AddView(1, {0});
+    const std::string existing = m_dir.File("Projects/old");
+    ASSERT_TRUE(MakeDirs(existing));
+    ASSERT_TRUE(WriteFileReplacing(existing + "/keep.txt", "keep"));
+    ui.path = existing;
+    view->OnCutData();
+    EXPECT_EQ(ui.folderDialogs, 1);
+    EXPECT_EQ(scripted.messages, (std::vector<std::string>{"另存项目失败"}));
+    EXPECT_EQ(ListFiles(existing), (std::vector<std::string>{"keep.txt"}));
+}
+
+// The cut's file dialog hands back a typed name that is an existing folder
+// instead of opening it; "name/" still opens the folder.
+TEST_F(GraphExportCommands, TheCutsFileDialogChoosesAnExistingFolderByItsName) {
+    ASSERT_TRUE(MakeDirs(m_dir.File("Projects/old")));
+    struct Case {
+        const char* typed;
+        bool accepted;
+        const char* chosen;
+    };
+    const Case cases[] = {{"old", true, "Projects/old"}, {"new", true, "Projects/new"}, {"old/", false, ""}};
+    for (const Case& k : cases) {
+        CNewFolderFileDialog dlg(nullptr, "", QString::fromStdString(m_dir.File("Projects")), "VQ6052测试项目 (*)");
+        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(k.typed);
+        EXPECT_EQ(dlg.TypedName().toStdString(), k.typed);
+        dlg.accept();
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, k.accepted) << k.typed;
+        if (k.accepted) {
+            ASSERT_EQ(dlg.selectedFiles().size(), 1) << k.typed;
+            EXPECT_EQ(dlg.selectedFiles().front().toStdString(), m_dir.File(k.chosen)) << k.typed;
+        } else {
+            EXPECT_EQ(QDir(dlg.directory()).absolutePath().toStdString(), m_dir.File("Projects/old"));
+        }
+    }
+}
+
+// A late start in the cut dialog names its own sample: proposed, shown and
+// read back in double.
+TEST_F(GraphExportCommands, TheCutDialogKeepsALateStartExact) {
+    CVQ6052View* view = AddView(1, {0});
+    host.m_nTotalDataCount = 20000000;
+    view->m_nTotalPoints = 20000000;
+    view->NowStartData = 16777217;
+    view->CursorNumber = 0;
+    CDlgDataCut dlg(view);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_editStartMs->text().toStdString(), "16777217");
+    dlg.OnOK();
+    ASSERT_EQ(dlg.Result(), IDOK);
+    EXPECT_EQ(dlg.m_nCutStartSample, 16777217);
 }
 
 TEST_F(GraphExportCommands, UpdateHandlersFollowTheRunFlagsAndTheLines) {

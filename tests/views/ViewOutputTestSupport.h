@@ -3,6 +3,7 @@
 // interface: answers the print dialog, runs the preview's paint at once,
 // returns a chosen file name and drives the locate dialog without a modal
 // loop, and gives fixed screen measures. Installed for the life of the object.
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,9 +28,18 @@ public:
         ++previews;
         paint(p);
     }
+    // The scripted answers first, then fileAnswer every time (a command that
+    // keeps asking for another name gets a cancel after many dialogs, so a
+    // wrong script fails instead of never ending).
     std::string GetSaveFileName(QWidget*, const std::string& caption, const std::string& filter,
                                 const std::string& startDir) override {
         fileDialogs.push_back({caption, filter, startDir});
+        if (fileDialogs.size() > 50) return std::string();
+        if (!fileAnswers.empty()) {
+            const std::string a = fileAnswers.front();
+            fileAnswers.pop_front();
+            return a;
+        }
         return fileAnswer;
     }
     int RunLocateDialog(CDlgLocateData* dlg) override {
@@ -48,6 +58,7 @@ public:
     int printDialogs = 0;
     int previews = 0;
     std::string fileAnswer;
+    std::deque<std::string> fileAnswers;
     std::vector<FileDialog> fileDialogs;
     std::function<void(CDlgLocateData*)> locateScript;
     int screenHeight = 1000;

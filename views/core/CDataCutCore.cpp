@@ -85,17 +85,17 @@ CDataCutCore::Section CDataCutCore::ProposeSection(const CGraphViewState& view, 
     Section s;
     s.startSample = static_cast<int>(std::clamp<int64_t>(start, 0, INT32_MAX));
     s.blocks = static_cast<int>(std::clamp<int64_t>(blocks, 0, INT32_MAX));
-    s.startMs = static_cast<float>(static_cast<double>(s.startSample) * msPerSample);
+    s.startMs = static_cast<double>(s.startSample) * msPerSample;
     return s;
 }
 
-bool CDataCutCore::ParseStartMs(const std::string& text, float* value) {
+bool CDataCutCore::ParseStartMs(const std::string& text, double* value) {
     double v = 0.0;
     if (!ParseWholeNumber(text, &v) || !(v >= 0.0 && v <= kMaxStartMs)) {
         VQMessageBox("请输入一个介于 0 和 1e+12 之间的数。", MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
-    *value = static_cast<float>(v);
+    *value = v;
     return true;
 }
 
@@ -109,7 +109,7 @@ bool CDataCutCore::ParseBlocks(const std::string& text, int* value) {
     return true;
 }
 
-bool CDataCutCore::CheckSection(float startMs, int blocks, float msPerSample, int totalDataCount,
+bool CDataCutCore::CheckSection(double startMs, int blocks, float msPerSample, int totalDataCount,
                                 int* startSample) {
     const double start = msPerSample > 0.0f ? std::trunc(startMs / msPerSample + 0.5) : 0.0;
     if (!(start >= 0.0) || start + static_cast<double>(kBlock) * blocks > totalDataCount) {

@@ -32,18 +32,18 @@ public:
     struct Section {
         int startSample = 0;
         int blocks = 1;
-        float startMs = 0.0f;
+        double startMs = 0.0;
     };
     // The proposal from the view's window and cursors, kept inside its record
     // of m_nTotalPoints samples.
     static Section ProposeSection(const CGraphViewState& view, float msPerSample);
     // The edits' checks (the whole text a C number in range); false shows the
     // range message.
-    static bool ParseStartMs(const std::string& text, float* value);
+    static bool ParseStartMs(const std::string& text, double* value);
     static bool ParseBlocks(const std::string& text, int* value);
     // OK: the start sample of startMs; false, with the message, when the
     // section passes the record of totalDataCount samples.
-    static bool CheckSection(float startMs, int blocks, float msPerSample, int totalDataCount,
+    static bool CheckSection(double startMs, int blocks, float msPerSample, int totalDataCount,
                              int* startSample);
     // The cut into folder (the chosen path as it stands) with files named
     // title + ... . 1 when the new project is complete; 0 after the message

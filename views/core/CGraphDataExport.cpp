@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "views/core/CExportTimeColumn.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
 #include "views/core/CReplacingOutputFile.h"
@@ -62,6 +63,11 @@ const char* FailureText(CGraphDataExport::Kind kind) {
     }
 }
 
+// The command's failure text and the file it was writing.
+void ReportFailure(const char* text, const std::string& path) {
+    VQMessageBox(std::string(text) + "\n" + path, MsgButtons::Ok, MsgIcon::Warning);
+}
+
 enum MatrixResult { kMatrixFailed = -1, kMatrixNotWritten = 0, kMatrixWritten = 1 };
 }  // namespace
 
@@ -89,18 +95,34 @@ CGraphDataExport::CGraphDataExport(const CGraphViewState& view,
 
 // ------------------------------------------------------------ names
 
-bool CGraphDataExport::SplitChosenPath(const std::string& chosen, const std::string& upperExt,
+bool CGraphDataExport::SplitChosenPath(const std::string& chosen, const std::string& ext,
                                        ExportTarget* target) {
     if (chosen.empty()) return false;
     const size_t slash = chosen.find_last_of('/');
-    const std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
+    std::string name = slash == std::string::npos ? chosen : chosen.substr(slash + 1);
     target->folder = slash == std::string::npos ? "." : chosen.substr(0, slash);
     if (target->folder.empty()) target->folder = "/";
-    target->title = dot == std::string::npos ? name : name.substr(0, dot);
-    const std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-    target->ext = EqualsNoCase(ext, upperExt) ? upperExt : ToLowerAscii(upperExt);
+    // What the user typed is the file that is written (and asked about): a
+    // name of another letter case would be another file here.
+    const std::string dotted = "." + ext;
+    if (name.size() > dotted.size() &&
+        EqualsNoCase(name.substr(name.size() - dotted.size()), dotted)) {
+        target->title = name.substr(0, name.size() - dotted.size());
+        target->ext = name.substr(name.size() - ext.size());
+        return true;
+    }
+    // A name that is the extension alone names no file.
+    if (EqualsNoCase(name, dotted)) return false;
+    if (!name.empty() && name.back() == '.') name.pop_back();  // "a." is "a" with its extension
+    target->title = name;
+    target->ext = ToLowerAscii(ext);
     return !target->title.empty();
+}
+
+ExportTarget CGraphDataExport::FolderTarget(const ExportTarget& target, bool createFolder) {
+    ExportTarget t = target;
+    if (createFolder) t.folder = JoinPath(target.folder, target.title);
+    return t;
 }
 
 bool CGraphDataExport::PrepareFolder(ExportTarget* target, bool createFolder) {
@@ -220,25 +242,6 @@ bool CGraphDataExport::ComputeSampleRange() {
     return count > 0;
 }
 
-int CGraphDataExport::TimeDecimals(float p) {
-    if (p < 0.001f) return 4;
-    if (p < 0.01f) return 3;
-    if (p < 0.1f) return 2;
-    if (p < 1.0f) return 1;
-    if (p < 10.0f) return 0;
-    if (p < 100.0f) return -1;
-    if (p < 1000.0f) return -2;
-    return -3;
-}
-
-double CGraphDataExport::RowSeconds(int64_t index, float msPerSample, float setRate) {
-    return static_cast<double>(index) * msPerSample * setRate * 0.001;
-}
-
-std::string CGraphDataExport::TimeText(int64_t index, float msPerSample, float setRate, int n) {
-    return FormatTimeValue(1, static_cast<float>(RowSeconds(index, msPerSample, setRate)), n);
-}
-
 // ------------------------------------------------------------ columns
 
 CGraphDataExport::Column CGraphDataExport::MeasuredColumn(int channel) const {
@@ -297,6 +300,98 @@ void CGraphDataExport::ReportMissing(const std::string& path) const {
     VQMessageBox("数据文件 " + path + " 不存在，无法继续完成该操作", MsgButtons::Ok, MsgIcon::Warning);
 }
 
+// ------------------------------------------------------------ the files of a run
+
+std::vector<CGraphDataExport::PlannedFile> CGraphDataExport::Plan(Kind kind) const {
+    std::vector<PlannedFile> files;
+    const bool virtuals = kind == kText;
+    if (m_choices.m_nSaveMode == 2) {
+        PlannedFile f;
+        f.digits = m_view.DigitsY;
+        for (int j : m_positions) f.columns.push_back({PlannedColumn::kPosition, j});
+        if (virtuals)
+            for (int v : m_virtuals) f.columns.push_back({PlannedColumn::kVirtual, v});
+        files.push_back(std::move(f));
+        return files;
+    }
+    if (m_choices.m_nSaveMode == 1) {
+        // Every registered window with measured lines (the marks play no part).
+        int number = 0;
+        for (const CGraphViewState* w : m_views) {
+            ++number;
+            if (!w) continue;
+            const std::vector<int> lines = MeasuredLines(*w);
+            if (lines.empty()) continue;
+            PlannedFile f;
+            f.suffix = WindowSuffix(*w, number, kind);
+            f.digits = w->DigitsY;
+            for (int c : lines) f.columns.push_back({PlannedColumn::kChannel, c});
+            files.push_back(std::move(f));
+        }
+        return files;
+    }
+    for (int j : m_positions) {
+        PlannedFile f;
+        f.suffix = RosetteView() ? StrFormat("_%d", j) : "_" + GetChannelLabel(ChannelOfPosition(j));
+        f.digits = m_view.DigitsY;
+        f.columns.push_back({PlannedColumn::kPosition, j});
+        files.push_back(std::move(f));
+    }
+    if (virtuals) {
+        for (int v : m_virtuals) {
+            PlannedFile f;
+            f.suffix = StrFormat("_V%03d", v + 1);
+            f.digits = m_view.DigitsY;
+            f.columns.push_back({PlannedColumn::kVirtual, v});
+            files.push_back(std::move(f));
+        }
+    }
+    return files;
+}
+
+std::vector<std::string> CGraphDataExport::OutputPaths(const ExportTarget& target, Kind kind) const {
+    std::vector<std::string> paths;
+    if (kind != kText && RosetteView()) return paths;  // nothing is written for them
+    for (const PlannedFile& f : Plan(kind)) paths.push_back(OutputPath(target, f.suffix));
+    return paths;
+}
+
+bool CGraphDataExport::ConfirmReplace(const std::vector<std::string>& paths) {
+    std::vector<std::string> existing;
+    for (const std::string& p : paths)
+        if (FileExists(p) || DirExists(p)) existing.push_back(p);
+    if (existing.empty()) return true;
+    std::string question;
+    if (existing.size() == 1) {
+        question = existing[0] + " 已存在。\n要替换它吗?";
+    } else {
+        // A box of a hundred names would not fit the screen.
+        constexpr size_t kShown = 8;
+        for (size_t i = 0; i < existing.size() && i < kShown; ++i) question += existing[i] + "\n";
+        if (existing.size() > kShown)
+            question += StrFormat("……（共%d个文件）\n", static_cast<int>(existing.size()));
+        question += "已存在。\n要替换它们吗?";
+    }
+    return VQMessageBox(question, MsgButtons::YesNo, MsgIcon::Warning) == IDYES;
+}
+
+CGraphDataExport::Column CGraphDataExport::MakeColumn(const PlannedColumn& planned) const {
+    switch (planned.what) {
+        case PlannedColumn::kPosition: return PositionColumn(planned.n);
+        case PlannedColumn::kChannel: return MeasuredColumn(planned.n);
+        default: return VirtualColumn(planned.n);
+    }
+}
+
+std::string CGraphDataExport::MissingDataFile(const PlannedFile& file) const {
+    for (const PlannedColumn& c : file.columns) {
+        if (c.what != PlannedColumn::kPosition) continue;
+        const std::string path = DataPathOfPosition(c.n);
+        if (!FileExists(path)) return path;
+    }
+    return std::string();
+}
+
 // ------------------------------------------------------------ text
 
 int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>& columns,
@@ -309,10 +404,7 @@ int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>
         else
             col.values.assign(kBlock, 0.0f);
     }
-    CGraphViewHost& host = GetGraphViewHost();
-    const float period = host.GetMsPerSample();
-    const float rate = host.GetSetRate();
-    const int n = TimeDecimals(period);
+    const CExportTimeColumn time = CExportTimeColumn::FromHost(GetGraphViewHost());
     const std::string valueFormat = "%-20." + StrFormat("%d", std::clamp(digits, 0, 20)) + "f\t";
 
     CReplacingOutputFile out;
@@ -333,7 +425,7 @@ int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>
                 ReadSamples(col.file, blockFirst, rows, sizeof(float), col.values.data());
         }
         for (int64_t r = 0; r < rows; ++r) {
-            if (m_choices.m_bSaveTime) AppendPadded(&text, TimeText(blockFirst + r, period, rate, n));
+            if (m_choices.m_bSaveTime) AppendPadded(&text, time.Text(blockFirst + r));
             for (const Column& col : columns) {
                 const float v = col.source == Column::kWhole ? col.whole[static_cast<size_t>(done + r)]
                                                              : col.Value(r);
@@ -349,56 +441,27 @@ int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>
 }
 
 int CGraphDataExport::WriteText(const ExportTarget& target) {
-    const int digits = m_view.DigitsY;
-    auto failed = [] {
-        VQMessageBox(kTextFailed, MsgButtons::Ok, MsgIcon::Warning);
-        return 0;
-    };
     try {
-        if (m_choices.m_nSaveMode == 2) {
-            std::vector<Column> columns;
-            for (int j : m_positions) {
-                if (!FileExists(DataPathOfPosition(j))) {
-                    ReportMissing(DataPathOfPosition(j));
-                    return 1;
-                }
-                columns.push_back(PositionColumn(j));
+        bool positionsStopped = false;
+        for (const PlannedFile& f : Plan(kText)) {
+            const bool positions = !f.columns.empty() && f.columns[0].what == PlannedColumn::kPosition;
+            if (positions && positionsStopped) continue;
+            const std::string missing = MissingDataFile(f);
+            if (!missing.empty()) {
+                ReportMissing(missing);
+                // One file per channel leaves out the remaining channels and
+                // still writes the virtual ones; one file is not made at all.
+                if (m_choices.m_nSaveMode != 0) return 1;
+                positionsStopped = true;
+                continue;
             }
-            for (int v : m_virtuals) columns.push_back(VirtualColumn(v));
-            return WriteTextFile(OutputPath(target, ""), columns, digits) ? 1 : failed();
-        }
-        if (m_choices.m_nSaveMode == 1) {
-            int number = 0;
-            for (const CGraphViewState* w : m_views) {
-                ++number;
-                if (!w) continue;
-                const std::vector<int> lines = MeasuredLines(*w);
-                if (lines.empty()) continue;
-                std::vector<Column> columns;
-                for (int c : lines) columns.push_back(MeasuredColumn(c));
-                if (!WriteTextFile(OutputPath(target, WindowSuffix(*w, number, kText)), columns, w->DigitsY))
-                    return failed();
-            }
-            return 1;
-        }
-        for (int j : m_positions) {
-            const std::string path = DataPathOfPosition(j);
-            if (!FileExists(path)) {
-                // The remaining channels are left out; the virtual ones still go.
-                ReportMissing(path);
-                break;
-            }
-            const std::string suffix =
-                RosetteView() ? StrFormat("_%d", j) : "_" + GetChannelLabel(ChannelOfPosition(j));
             std::vector<Column> columns;
-            columns.push_back(PositionColumn(j));
-            if (!WriteTextFile(OutputPath(target, suffix), columns, digits)) return failed();
-        }
-        for (int v : m_virtuals) {
-            std::vector<Column> columns;
-            columns.push_back(VirtualColumn(v));
-            if (!WriteTextFile(OutputPath(target, StrFormat("_V%03d", v + 1)), columns, digits))
-                return failed();
+            for (const PlannedColumn& c : f.columns) columns.push_back(MakeColumn(c));
+            const std::string path = OutputPath(target, f.suffix);
+            if (!WriteTextFile(path, columns, f.digits)) {
+                ReportFailure(kTextFailed, path);
+                return 0;
+            }
         }
         return 1;
     } catch (const std::bad_alloc&) {
@@ -413,8 +476,7 @@ int CGraphDataExport::WriteMatrixFile(const std::string& path, const std::vector
                                       Kind kind, CExportMatrixWriter* writer,
                                       ExportMatrix* matrix) const {
     CGraphViewHost& host = GetGraphViewHost();
-    const float period = host.GetMsPerSample();
-    const float rate = host.GetSetRate();
+    const CExportTimeColumn time = CExportTimeColumn::FromHost(host);
     try {
         matrix->rows = static_cast<int>(m_count);
         matrix->columns = static_cast<int>(columns.size());
@@ -425,12 +487,11 @@ int CGraphDataExport::WriteMatrixFile(const std::string& path, const std::vector
         VQMessageBox(kNoMemory, MsgButtons::Ok, MsgIcon::Warning);
         return kMatrixFailed;
     }
-    matrix->decimals = TimeDecimals(period);
+    matrix->decimals = time.Decimals();
     matrix->sampleFrequency = host.GetSampleFrequency();
     // The times carry the rounding of the time column.
     for (int64_t r = 0; r < m_count; ++r)
-        matrix->times[static_cast<size_t>(r)] =
-            static_cast<float>(CAtof(TimeText(m_first + r, period, rate, matrix->decimals)));
+        matrix->times[static_cast<size_t>(r)] = CAtof(time.Text(m_first + r));
 
     std::vector<int16_t> raw(static_cast<size_t>(std::min<int64_t>(m_count, kMatrixChunk)));
     for (size_t k = 0; k < columns.size(); ++k) {
@@ -438,7 +499,7 @@ int CGraphDataExport::WriteMatrixFile(const std::string& path, const std::vector
         matrix->ids[k] = static_cast<short>(col.channel);
         CFile file;
         if (!file.Open(col.path, CFile::modeRead)) {
-            VQMessageBox(FailureText(kind), MsgButtons::Ok, MsgIcon::Warning);
+            ReportFailure(FailureText(kind), path);
             return kMatrixFailed;
         }
         double* out = matrix->data.data() + k * static_cast<size_t>(m_count);
@@ -449,66 +510,39 @@ int CGraphDataExport::WriteMatrixFile(const std::string& path, const std::vector
                 out[done + r] = ConvertRawToValue(static_cast<float>(raw[static_cast<size_t>(r)]), col.channel);
         }
     }
-    return writer->Write(path, *matrix) ? kMatrixWritten : kMatrixNotWritten;
+    switch (writer->Write(path, *matrix)) {
+        case CExportMatrixWriter::kWritten: return kMatrixWritten;
+        case CExportMatrixWriter::kFailedReported: return kMatrixFailed;
+        default: break;
+    }
+    // A MAT file the library could not write is a failure to report; a
+    // workbook that was not finished was stopped by the user.
+    if (kind != kMat) return kMatrixNotWritten;
+    ReportFailure(kMatFailed, path);
+    return kMatrixFailed;
 }
 
 int CGraphDataExport::WriteMatrices(const ExportTarget& target, Kind kind, CExportMatrixWriter* writer) {
     ExportMatrix matrix;  // one allocation reused for every file of the run
-    // A MAT file the library could not write is a failure to report; a
-    // workbook that was not finished was stopped by the user.
-    auto notWritten = [kind] {
-        if (kind != kMat) return true;
-        VQMessageBox(kMatFailed, MsgButtons::Ok, MsgIcon::Warning);
-        return false;
-    };
     if (RosetteView()) return 1;  // the commands are not offered for rosette views
     if (m_count > INT32_MAX) {
         VQMessageBox(kNoMemory, MsgButtons::Ok, MsgIcon::Warning);
         return 0;
     }
-    if (m_choices.m_nSaveMode == 2) {
-        std::vector<Column> columns;
-        for (int j : m_positions) {
-            const Column col = MeasuredColumn(g_channelList[j]);
-            if (!FileExists(col.path)) {
-                ReportMissing(col.path);
-                return 1;
-            }
-            columns.push_back(MeasuredColumn(g_channelList[j]));
-        }
-        const int r = WriteMatrixFile(OutputPath(target, ""), columns, kind, writer, &matrix);
-        if (r == kMatrixFailed) return 0;
-        return r == kMatrixWritten || notWritten() ? 1 : 0;
-    }
-    if (m_choices.m_nSaveMode == 1) {
-        int number = 0;
-        for (const CGraphViewState* w : m_views) {
-            ++number;
-            if (!w) continue;
-            const std::vector<int> lines = MeasuredLines(*w);
-            if (lines.empty()) continue;
-            std::vector<Column> columns;
-            for (int c : lines) columns.push_back(MeasuredColumn(c));
-            const int r = WriteMatrixFile(OutputPath(target, WindowSuffix(*w, number, kind)), columns,
-                                          kind, writer, &matrix);
-            if (r == kMatrixFailed) return 0;
-            // A stopped workbook leaves this window; the next one still goes.
-            if (r == kMatrixNotWritten && !notWritten()) return 0;
-        }
-        return 1;
-    }
-    for (int j : m_positions) {
-        const int c = g_channelList[j];
-        std::vector<Column> columns;
-        columns.push_back(MeasuredColumn(c));
-        if (!FileExists(columns[0].path)) {
-            ReportMissing(columns[0].path);
+    for (const PlannedFile& f : Plan(kind)) {
+        const std::string missing = MissingDataFile(f);
+        if (!missing.empty()) {
+            ReportMissing(missing);
             return 1;
         }
-        const int r = WriteMatrixFile(OutputPath(target, "_" + GetChannelLabel(c)), columns, kind,
-                                      writer, &matrix);
+        std::vector<Column> columns;
+        for (const PlannedColumn& c : f.columns) columns.push_back(MakeColumn(c));
+        const int r = WriteMatrixFile(OutputPath(target, f.suffix), columns, kind, writer, &matrix);
+        // One failure, one message: the files after it would fail alike.
         if (r == kMatrixFailed) return 0;
-        if (r == kMatrixNotWritten) return notWritten() ? 1 : 0;  // a stopped workbook ends the run
+        // A stopped workbook ends the run, except per window: the next
+        // window still goes.
+        if (r == kMatrixNotWritten && m_choices.m_nSaveMode != 1) return 1;
     }
     return 1;
 }

@@ -8,14 +8,15 @@
 //
 // Measured samples are converted as every reader of the program converts them
 // (ConvertRawToValue), rosette results and virtual channels are taken as
-// stored. Data files are read in 1024-sample blocks for text (memory does not
-// grow with the range, except for virtual channels, read whole); a matrix holds
-// its whole range. Every output goes through a temporary file, so a failed
+// stored; the time column is CExportTimeColumn's. Data files are read in
+// 1024-sample blocks for text (memory does not grow with the range, except for
+// virtual channels, read whole); a matrix holds its whole range. Every output goes through a temporary file, so a failed
 // export never leaves a broken file nor destroys the old one.
 //
 // One object per export run, on the user-interface thread. It reads the views
 // given to it (their lines, kinds and digits, not their buffers), the channel
-// model and the graph-view host; messages go through VQMessageBox.
+// model and the graph-view host; messages go through VQMessageBox, a failure
+// as the command's fixed text with the file's path.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -36,17 +37,20 @@ struct ExportMatrix {
     int rows = 0;
     int columns = 0;
     std::vector<double> data;
-    std::vector<float> times;  // time of each row (as the time column shows it)
-    std::vector<short> ids;    // global channel of each column
-    int decimals = 0;          // the time column's n (decimals n + 3)
+    std::vector<double> times;  // time of each row, as the time column shows it
+    std::vector<short> ids;     // global channel of each column
+    int decimals = 0;           // the time column's n (decimals n + 3)
     double sampleFrequency = 0.0;
 };
 
 class CExportMatrixWriter {
 public:
+    // Results of Write.
+    enum { kFailedReported = -1, kNotWritten = 0, kWritten = 1 };
     virtual ~CExportMatrixWriter() = default;
-    // Writes one file at path. 1 when written; 0 when not (the user stopped a
-    // workbook, or the library failed).
+    // Writes one file at path. kWritten; kNotWritten when it was not (a
+    // workbook the user stopped, a MAT file the library could not write);
+    // kFailedReported when the library failed and said so itself.
     virtual int Write(const std::string& path, const ExportMatrix& matrix) = 0;
 };
 
@@ -59,11 +63,14 @@ public:
     CGraphDataExport(const CGraphViewState& view, const std::vector<const CGraphViewState*>& views,
                      const SaveDataChoices& choices);
 
-    // Folder (up to the last '/'), title (name without extension) and the
-    // extension: upperExt when the chosen one is that in any letter case, else
-    // its lower-case form. false when the path or the title is empty.
-    static bool SplitChosenPath(const std::string& chosen, const std::string& upperExt,
+    // Folder (up to the last '/') and the name as the user typed it: a name
+    // that ends in "." + ext in any letter case keeps it as typed (title = the
+    // name before it), any other name is the title and gets "." + ext (ext in
+    // lower case). false when the path or the title is empty.
+    static bool SplitChosenPath(const std::string& chosen, const std::string& ext,
                                 ExportTarget* target);
+    // With "建立文件夹": the folder the files go to, folder/title.
+    static ExportTarget FolderTarget(const ExportTarget& target, bool createFolder);
     // With "建立文件夹": the folder becomes folder/title, made now; false when
     // it can't be made (it exists already, for one).
     static bool PrepareFolder(ExportTarget* target, bool createFolder);
@@ -77,11 +84,13 @@ public:
     // The samples of the data range, held to the record. false when empty.
     bool ComputeSampleRange();
 
-    // n of the time column from the sample period (4 below 1 us ... -3 from 1 s).
-    static int TimeDecimals(float msPerSample);
-    // Seconds of a record index, as the view's time axis counts them.
-    static double RowSeconds(int64_t index, float msPerSample, float setRate);
-    static std::string TimeText(int64_t index, float msPerSample, float setRate, int n);
+    // Every file the export by the save mode may write, in the order it
+    // writes them (after the marks and the range): what to ask about before
+    // anything is replaced.
+    std::vector<std::string> OutputPaths(const ExportTarget& target, Kind kind) const;
+    // Asks, when any of paths exists, whether to replace it ("... 已存在。
+    // 要替换它吗?"). true when none exists or the user said Yes.
+    static bool ConfirmReplace(const std::vector<std::string>& paths);
 
     // The text export by the save mode. 1 when done (a missing data file that
     // was reported counts as done), 0 when it failed (reported).
@@ -101,12 +110,27 @@ public:
 
 private:
     struct Column;
+    struct PlannedColumn {
+        enum What { kPosition, kChannel, kVirtual };
+        What what;
+        int n;  // list position, global channel or virtual-channel index
+    };
+    struct PlannedFile {
+        std::string suffix;
+        std::vector<PlannedColumn> columns;
+        int digits = 0;
+    };
+    // The files of the run by the save mode, each with its columns.
+    std::vector<PlannedFile> Plan(Kind kind) const;
     bool RosetteView() const;
     std::string DataPathOfPosition(int position) const;
     int ChannelOfPosition(int position) const;
     Column MeasuredColumn(int channel) const;
     Column PositionColumn(int position) const;
     Column VirtualColumn(int index) const;
+    Column MakeColumn(const PlannedColumn& planned) const;
+    // The data file of the first column of file that is missing, or "".
+    std::string MissingDataFile(const PlannedFile& file) const;
     std::vector<int> MeasuredLines(const CGraphViewState& w) const;
     std::string WindowSuffix(const CGraphViewState& w, int number, Kind kind) const;
     std::string OutputPath(const ExportTarget& target, const std::string& suffix) const;

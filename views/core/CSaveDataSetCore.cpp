@@ -7,6 +7,7 @@
 #include "model/ChannelModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
+#include "views/core/CExportTimeColumn.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
 
@@ -36,10 +37,10 @@ bool CSaveDataSetCore::AnyRosetteView(const std::vector<const CGraphViewState*>&
     return false;
 }
 
-std::string CSaveDataSetCore::StartText(int nowStartData, float msPerSample) {
-    const double seconds = static_cast<double>(nowStartData) * msPerSample * 0.001;
+std::string CSaveDataSetCore::StartText(int nowStartData, const CExportTimeColumn& time) {
+    const float msPerSample = time.MsPerSample();
     const char* fmt = msPerSample < 0.01f ? "%.6f" : msPerSample < 0.1f ? "%.5f" : msPerSample < 1.0f ? "%.4f" : "%.3f";
-    return StrFormat(fmt, seconds);
+    return StrFormat(fmt, time.Value(nowStartData));
 }
 
 std::string CSaveDataSetCore::LengthText(int points) {
@@ -47,13 +48,13 @@ std::string CSaveDataSetCore::LengthText(int points) {
     return StrFormat("%d", points / 1024);
 }
 
-bool CSaveDataSetCore::ParseStartSeconds(const std::string& text, float* value) {
+bool CSaveDataSetCore::ParseStartSeconds(const std::string& text, double* value) {
     double v = 0.0;
     if (!ParseWholeNumber(text, &v) || !(v >= 0.0 && v <= kMaxStartSeconds)) {
         VQMessageBox("请输入一个介于 0 和 8e+09 之间的数。", MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
-    *value = static_cast<float>(v);
+    *value = v;
     return true;
 }
 
@@ -78,9 +79,9 @@ int CSaveDataSetCore::ItemNumber(const std::string& text, bool rosetteView) {
     return static_cast<int>(v);
 }
 
-int CSaveDataSetCore::ApplyOk(SaveDataChoices* choices, float startSeconds, int lengthK,
+int CSaveDataSetCore::ApplyOk(SaveDataChoices* choices, double startValue, int lengthK,
                               const std::vector<std::string>& selectedTexts, bool rosetteView,
-                              int totalDataCount, float msPerSample, float setRate) {
+                              int totalDataCount, const CExportTimeColumn& time) {
     if (choices->m_nChannelRange == 2) {
         if (selectedTexts.empty()) {
             VQMessageBox("您没有选择要保存的通道，无法进行保存", MsgButtons::Ok, MsgIcon::Warning);
@@ -94,9 +95,7 @@ int CSaveDataSetCore::ApplyOk(SaveDataChoices* choices, float startSeconds, int 
     }
     if (choices->m_nDataRange == 2) {
         // In doubles: 8e9 seconds at a fast rate does not fit an int.
-        const double start = msPerSample > 0.0f
-                                 ? std::trunc(static_cast<double>(startSeconds) * 1000.0 / msPerSample * setRate)
-                                 : 0.0;
+        const double start = time.StartIndexOf(startValue);
         if (!(start >= 0.0) || start >= static_cast<double>(totalDataCount)) {
             VQMessageBox("设置的起始数据已经超出总数据量，请重新设置", MsgButtons::Ok, MsgIcon::Warning);
             return 0;

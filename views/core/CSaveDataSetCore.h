@@ -11,6 +11,7 @@
 
 #include "views/core/SaveDataChoices.h"
 
+class CExportTimeColumn;
 class CGraphViewState;
 
 class CSaveDataSetCore {
@@ -24,24 +25,26 @@ public:
     static std::vector<std::string> InitialSelectedItems(const CGraphViewState& view);
     // Whether any of the views shows rosette results.
     static bool AnyRosetteView(const std::vector<const CGraphViewState*>& views);
-    // The proposed start in seconds: nowStartData x period, with the decimals
-    // the period needs ("%.6f" below 0.01 ms ... "%.3f" from 1 ms).
-    static std::string StartText(int nowStartData, float msPerSample);
+    // The proposed start, in the time column's units (the time of the row
+    // nowStartData), with the decimals the period needs ("%.6f" below
+    // 0.01 ms ... "%.3f" from 1 ms).
+    static std::string StartText(int nowStartData, const CExportTimeColumn& time);
     // The proposed length in K: "1" up to 1024 samples, else points / 1024.
     static std::string LengthText(int points);
 
     // The edits' checks: the whole text a C number within the range. false
     // shows the range message.
-    static bool ParseStartSeconds(const std::string& text, float* value);
+    static bool ParseStartSeconds(const std::string& text, double* value);
     static bool ParseLengthK(const std::string& text, int* value);
 
     // OK after the edits were read: fills the channel flags (channel range 2)
     // and the sample range (data range 2) of choices. 1 when the dialog may
     // close, 0 when a message keeps it open. selectedTexts are the items of
-    // the "已选通道" list.
-    static int ApplyOk(SaveDataChoices* choices, float startSeconds, int lengthK,
+    // the "已选通道" list. The start is in the time column's units, so the
+    // first exported row's time is the typed start.
+    static int ApplyOk(SaveDataChoices* choices, double start, int lengthK,
                        const std::vector<std::string>& selectedTexts, bool rosetteView,
-                       int totalDataCount, float msPerSample, float setRate);
+                       int totalDataCount, const CExportTimeColumn& time);
 
     // The number a selected-list text names: the channel of a label, or the
     // group of "应变花n"; -1 when it names none.

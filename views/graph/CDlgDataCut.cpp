@@ -60,16 +60,16 @@ void CDlgDataCut::OnInitDialog() {
     // The shortest text that reads back as the same start (a long record's
     // start must not be rounded to another sample).
     std::string text;
-    for (int digits = 6; digits <= 9; ++digits) {
-        text = StrFormat("%.*g", digits, static_cast<double>(m_fCutStartMs));
-        if (static_cast<float>(CAtof(text)) == m_fCutStartMs) break;
+    for (int digits = 6; digits <= 17; ++digits) {
+        text = StrFormat("%.*g", digits, m_fCutStartMs);
+        if (CAtof(text) == m_fCutStartMs) break;
     }
     m_editStartMs->setText(QString::fromStdString(text));
 }
 
 void CDlgDataCut::OnOK() {
     int blocks = 0;
-    float ms = 0.0f;
+    double ms = 0.0;
     if (!CDataCutCore::ParseBlocks(m_editBlocks->text().toStdString(), &blocks)) return;
     if (!CDataCutCore::ParseStartMs(m_editStartMs->text().toStdString(), &ms)) return;
     m_nCutBlocks = blocks;

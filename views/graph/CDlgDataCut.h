@@ -28,7 +28,7 @@ public:
     int Result() const { return m_nResult; }
 
     int m_nCutBlocks = 1;
-    float m_fCutStartMs = 0.0f;
+    double m_fCutStartMs = 0.0;  // in double: a late start names its sample exactly
     int m_nCutStartSample = 0;
 
     QLineEdit* m_editBlocks;   // 1119

@@ -18,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
+#include "views/core/CExportTimeColumn.h"
 #include "views/core/CSaveDataSetCore.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -176,7 +177,7 @@ void CDlgSaveDataSet::OnInitDialog() {
         for (const std::string& item : CSaveDataSetCore::InitialSelectedItems(*m_pView))
             m_listSelected->addItem(QString::fromStdString(item));
         m_editStart->setText(QString::fromStdString(
-            CSaveDataSetCore::StartText(m_pView->NowStartData, host.GetMsPerSample())));
+            CSaveDataSetCore::StartText(m_pView->NowStartData, CExportTimeColumn::FromHost(host))));
         m_editLength->setText(QString::fromStdString(CSaveDataSetCore::LengthText(m_pView->m_nPoints)));
     } else {
         m_editStart->setText("0");
@@ -234,7 +235,7 @@ void CDlgSaveDataSet::OnMoveCurrent(QListWidget* from) {
 }
 
 void CDlgSaveDataSet::OnOK() {
-    float seconds = 0.0f;
+    double seconds = 0.0;
     int lengthK = 1;
     if (!CSaveDataSetCore::ParseStartSeconds(m_editStart->text().toStdString(), &seconds)) return;
     if (!CSaveDataSetCore::ParseLengthK(m_editLength->text().toStdString(), &lengthK)) return;
@@ -251,8 +252,8 @@ void CDlgSaveDataSet::OnOK() {
     SaveDataChoices c = Choices();
     CGraphViewHost& host = GetGraphViewHost();
     if (!CSaveDataSetCore::ApplyOk(&c, m_fStartSeconds, m_nLengthK, ItemTexts(m_listSelected),
-                                   ViewShowsRosettes(), host.GetTotalDataCount(), host.GetMsPerSample(),
-                                   host.GetSetRate()))
+                                   ViewShowsRosettes(), host.GetTotalDataCount(),
+                                   CExportTimeColumn::FromHost(host)))
         return;
     std::copy(std::begin(c.m_bChannelSelected), std::end(c.m_bChannelSelected), m_bChannelSelected);
     m_nStartSample = c.m_nStartSample;

@@ -50,7 +50,9 @@ public:
     static std::vector<std::string> ItemTexts(const QListWidget* list);
     int Result() const { return m_nResult; }
 
-    float m_fStartSeconds = 0.0f;
+    // In the time column's units (seconds, or pulses x SetRate in torsion
+    // tests), kept in double so a late start names its sample exactly.
+    double m_fStartSeconds = 0.0;
     int m_nLengthK = 1;
     BOOL m_bSaveLabels = 0;
     BOOL m_bCreateFolder = 0;

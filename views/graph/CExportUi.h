@@ -22,21 +22,28 @@ public:
     // Runs the dialog modally; IDOK or IDCANCEL.
     virtual int RunSaveDataDialog(CDlgSaveDataSet* dlg) = 0;
     virtual int RunDataCutDialog(CDlgDataCut* dlg) = 0;
-    // The save-file dialog with overwrite prompt; filter in Qt's form
-    // ("Text Files(*.txt)"). The chosen path, or empty when cancelled.
+    // The save-file dialog; filter in Qt's form ("Text Files(*.txt)"). It
+    // asks nothing about an existing file: the command asks about the files
+    // it will really write. The chosen path, or empty when cancelled.
     virtual std::string GetSaveFileName(QWidget* parent, const std::string& caption,
                                         const std::string& filter,
                                         const std::string& startDir) = 0;
+    // The save-file dialog of the data cut, whose name is the new project's
+    // folder: a typed name that is an existing folder is chosen as it
+    // stands (the cut then refuses it) instead of opening the folder.
+    virtual std::string GetNewFolderName(QWidget* parent, const std::string& caption,
+                                         const std::string& filter,
+                                         const std::string& startDir) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
-    // One workbook through the workbook library; its result (1 written, 0 the
-    // user stopped it).
+    // One workbook through the workbook library; its result (VQ_EXCEL_DONE,
+    // VQ_EXCEL_STOPPED by the user, VQ_EXCEL_FAILED and reported).
     virtual int ExportExcel(int channelsPerModule, const std::string& timeTitle, int withTime,
-                            const float* times, int decimals, int withHeader,
+                            const double* times, int decimals, int withHeader,
                             const short* channelIds, const double* data, int rows, int columns,
                             const std::string& path) = 0;
     // Loads the MAT library and finds CreateMatFileEx. 1 with *fn set; 0 when
-    // the library could not be loaded (*loadError: the system's text); -1 when
-    // it lacks the export.
+    // the library could not be loaded (*loadError: why, in Chinese, with the
+    // library's path); -1 when it lacks the export.
     virtual int BindMatExport(PFN_CreateMatFileEx* fn, std::string* loadError) = 0;
 };

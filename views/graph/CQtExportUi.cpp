@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
+#include "views/graph/CNewFolderFileDialog.h"
 
 int CQtExportUi::RunSaveDataDialog(CDlgSaveDataSet* dlg) { return dlg->DoModal(); }
 
@@ -18,11 +19,20 @@ int CQtExportUi::RunDataCutDialog(CDlgDataCut* dlg) { return dlg->DoModal(); }
 
 std::string CQtExportUi::GetSaveFileName(QWidget* parent, const std::string& caption,
                                          const std::string& filter, const std::string& startDir) {
-    // Qt asks before overwriting and never offers read-only opening here.
-    const QString path = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
-                                                      QString::fromStdString(startDir),
-                                                      QString::fromStdString(filter));
+    // Qt's own question would be about the typed name, which is not always
+    // the file written; the command asks.
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QString::fromStdString(caption), QString::fromStdString(startDir),
+        QString::fromStdString(filter), nullptr, QFileDialog::DontConfirmOverwrite);
     return path.toStdString();
+}
+
+std::string CQtExportUi::GetNewFolderName(QWidget* parent, const std::string& caption,
+                                          const std::string& filter, const std::string& startDir) {
+    CNewFolderFileDialog dlg(parent, QString::fromStdString(caption), QString::fromStdString(startDir),
+                             QString::fromStdString(filter));
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::string();
+    return dlg.selectedFiles().front().toStdString();
 }
 
 void CQtExportUi::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
@@ -30,7 +40,7 @@ void CQtExportUi::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt
 void CQtExportUi::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 int CQtExportUi::ExportExcel(int channelsPerModule, const std::string& timeTitle, int withTime,
-                             const float* times, int decimals, int withHeader, const short* channelIds,
+                             const double* times, int decimals, int withHeader, const short* channelIds,
                              const double* data, int rows, int columns, const std::string& path) {
     return VQExportExcelEx(channelsPerModule, timeTitle.c_str(), withTime, times, decimals, withHeader,
                            channelIds, data, rows, columns, path.c_str(), QCoreApplication::instance());
@@ -40,10 +50,11 @@ int CQtExportUi::BindMatExport(PFN_CreateMatFileEx* fn, std::string* loadError) 
     const std::string dir = m_strLibraryDir.empty() ? GetProgramDir() : m_strLibraryDir;
     // By its full path: a library of that name elsewhere on the search path
     // is never the one loaded.
-    void* library = ::dlopen(JoinPath(dir, VQ_MAT32_FILE_NAME).c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string path = JoinPath(dir, VQ_MAT32_FILE_NAME);
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!library) {
-        const char* error = ::dlerror();
-        *loadError = error ? error : "cannot load " VQ_MAT32_FILE_NAME;
+        // The loader's own text is English; the user reads what it means.
+        *loadError = std::string(FileExists(path) ? "不能加载模块 " : "找不到指定的模块 ") + path;
         return 0;
     }
     void* symbol = ::dlsym(library, "CreateMatFileEx");

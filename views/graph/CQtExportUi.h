@@ -14,9 +14,11 @@ public:
     int RunDataCutDialog(CDlgDataCut* dlg) override;
     std::string GetSaveFileName(QWidget* parent, const std::string& caption, const std::string& filter,
                                 const std::string& startDir) override;
+    std::string GetNewFolderName(QWidget* parent, const std::string& caption, const std::string& filter,
+                                 const std::string& startDir) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
-    int ExportExcel(int channelsPerModule, const std::string& timeTitle, int withTime, const float* times,
+    int ExportExcel(int channelsPerModule, const std::string& timeTitle, int withTime, const double* times,
                     int decimals, int withHeader, const short* channelIds, const double* data, int rows,
                     int columns, const std::string& path) override;
     int BindMatExport(PFN_CreateMatFileEx* fn, std::string* loadError) override;

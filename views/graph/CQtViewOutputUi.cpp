@@ -52,10 +52,11 @@ void CQtViewOutputUi::RunPrintPreview(QWidget* parent, QPrinter* printer,
 
 std::string CQtViewOutputUi::GetSaveFileName(QWidget* parent, const std::string& caption,
                                              const std::string& filter, const std::string& startDir) {
-    // Qt asks before overwriting and never offers read-only opening here.
-    const QString path = QFileDialog::getSaveFileName(parent, QString::fromStdString(caption),
-                                                      QString::fromStdString(startDir),
-                                                      QString::fromStdString(filter));
+    // Qt's own question would be about the typed name, which is not the
+    // file written when ".bmp" is added; the command asks.
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QString::fromStdString(caption), QString::fromStdString(startDir),
+        QString::fromStdString(filter), nullptr, QFileDialog::DontConfirmOverwrite);
     return path.toStdString();
 }
 

@@ -13,7 +13,9 @@
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "model/RunState.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "views/core/CGraphDataExport.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/graph/CDlgLocateData.h"
 #include "views/graph/CHvqBitmap.h"
@@ -61,10 +63,16 @@ void CVQ6052View::OnEditCopy() {
 }
 
 void CVQ6052View::OnSaveBitmap() {
-    std::string path = GetViewOutputUi().GetSaveFileName(this, "", "Bitmap Files(*.bmp)",
-                                                         QDir::currentPath().toStdString());
-    if (path.empty()) return;
-    if (!EndsWithBmp(path)) path += ".bmp";
+    std::string path;
+    std::string startDir = QDir::currentPath().toStdString();
+    for (;;) {
+        path = GetViewOutputUi().GetSaveFileName(this, "", "Bitmap Files(*.bmp)", startDir);
+        if (path.empty()) return;
+        if (!EndsWithBmp(path)) path += ".bmp";
+        // Asked about the file really written; No chooses another name.
+        if (CGraphDataExport::ConfirmReplace({path})) break;
+        startDir = GetDirName(path);
+    }
 
     // The picture as it stands now, before the windows are copied.
     RenderScreen();
@@ -87,7 +95,7 @@ void CVQ6052View::OnSaveBitmap() {
 
     CHvqBitmap bitmap;
     if (!bitmap.CaptureRect(window(), all) || !bitmap.SaveFile(path))
-        VQMessageBox("另存为位图文件失败", MsgButtons::Ok, MsgIcon::Warning);
+        VQMessageBox("另存为位图文件失败\n" + path, MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void CVQ6052View::OnLocateData() {

@@ -9,6 +9,7 @@
 #include "app/CCmdUI.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "export_excel/VQExportExcel.h"
 #include "model/RunState.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -64,9 +65,11 @@ class CExcelMatrixWriter : public CExportMatrixWriter {
 public:
     CExcelMatrixWriter(CExportUi& ui, const SaveDataChoices& c) : m_ui(ui), m_choices(c) {}
     int Write(const std::string& path, const ExportMatrix& m) override {
-        return m_ui.ExportExcel(8, "时间(s)", m_choices.m_bSaveTime, m.times.data(), m.decimals,
-                                m_choices.m_bSaveLabels, m.ids.data(), m.data.data(), m.rows, m.columns,
-                                path);
+        const int r = m_ui.ExportExcel(8, "时间(s)", m_choices.m_bSaveTime, m.times.data(), m.decimals,
+                                       m_choices.m_bSaveLabels, m.ids.data(), m.data.data(), m.rows,
+                                       m.columns, path);
+        if (r == VQ_EXCEL_DONE) return kWritten;
+        return r == VQ_EXCEL_STOPPED ? kNotWritten : kFailedReported;
     }
 
 private:
@@ -78,7 +81,8 @@ class CMatMatrixWriter : public CExportMatrixWriter {
 public:
     explicit CMatMatrixWriter(PFN_CreateMatFileEx fn) : m_fn(fn) {}
     int Write(const std::string& path, const ExportMatrix& m) override {
-        return m_fn(path.c_str(), m.sampleFrequency, m.data.data(), m.rows, m.columns);
+        return m_fn(path.c_str(), m.sampleFrequency, m.data.data(), m.rows, m.columns) == 1 ? kWritten
+                                                                                           : kNotWritten;
     }
 
 private:
@@ -103,19 +107,29 @@ void RunDataExport(CVQ6052View* view, CGraphDataExport::Kind kind) {
     const char* filter = kind == CGraphDataExport::kText    ? "Text Files(*.txt)"
                          : kind == CGraphDataExport::kExcel ? "Microsoft Excel Workbook (*.xls)"
                                                             : "Matlab Workspace Files(*.mat)";
-    const char* upperExt = kind == CGraphDataExport::kText ? "TXT" : kind == CGraphDataExport::kExcel ? "XLS" : "MAT";
-    const std::string chosen = ui.GetSaveFileName(view, caption, filter, QDir::currentPath().toStdString());
-    ExportTarget target;
-    if (!CGraphDataExport::SplitChosenPath(chosen, upperExt, &target)) return;
-    if (!CGraphDataExport::PrepareFolder(&target, choices.m_bCreateFolder)) return;
-
+    const char* ext = kind == CGraphDataExport::kText ? "txt" : kind == CGraphDataExport::kExcel ? "xls" : "mat";
     const std::vector<const CGraphViewState*> views = ExportViews(view);
     CGraphDataExport exporter(*view, views, choices);
     exporter.SetVirtualColumns(!IsOverviewView(view));
-    {
-        std::lock_guard<std::recursive_mutex> lock(g_csData);
-        if (!exporter.MarkChannels(kind) || !exporter.ComputeSampleRange()) return;
+    std::string startDir = QDir::currentPath().toStdString();
+    ExportTarget target;
+    for (;;) {
+        const std::string chosen = ui.GetSaveFileName(view, caption, filter, startDir);
+        if (!CGraphDataExport::SplitChosenPath(chosen, ext, &target)) return;
+        const ExportTarget files = CGraphDataExport::FolderTarget(target, choices.m_bCreateFolder);
+        // A new folder must not exist yet; then there is nothing to replace.
+        if (choices.m_bCreateFolder && (FileExists(files.folder) || DirExists(files.folder))) return;
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            if (!exporter.MarkChannels(kind) || !exporter.ComputeSampleRange()) return;
+        }
+        // The question is about the files really written; No goes back to
+        // the file dialog for another name.
+        if (CGraphDataExport::ConfirmReplace(exporter.OutputPaths(files, kind))) break;
+        startDir = target.folder;
     }
+    if (!CGraphDataExport::PrepareFolder(&target, choices.m_bCreateFolder)) return;
+
     if (kind == CGraphDataExport::kText) {
         CWaitCursor wait(ui);
         exporter.WriteText(target);
@@ -215,7 +229,7 @@ void CVQ6052View::OnCutData() {
                                                                        : JoinPath(ProgramDir(), "Projects");
     if (!DirExists(projects)) MakeDirs(projects);
     // The chosen name is the new project's folder, as it stands.
-    const std::string folder = ui.GetSaveFileName(this, "", "VQ6052测试项目 (*)", projects);
+    const std::string folder = ui.GetNewFolderName(this, "", "VQ6052测试项目 (*)", projects);
     if (folder.empty()) return;
     const std::string title = GetFileTitle(folder);
     CWaitCursor wait(ui);

@@ -27,8 +27,9 @@ public:
     // The preview window; it calls paint for every page it shows.
     virtual void RunPrintPreview(QWidget* parent, QPrinter* printer,
                                  const std::function<void(QPrinter*)>& paint) = 0;
-    // The save-file dialog with overwrite prompt; filter in Qt's form. The
-    // chosen path, or empty when cancelled.
+    // The save-file dialog; filter in Qt's form. It asks nothing about an
+    // existing file: the command asks about the file it will really write.
+    // The chosen path, or empty when cancelled.
     virtual std::string GetSaveFileName(QWidget* parent, const std::string& caption,
                                         const std::string& filter,
                                         const std::string& startDir) = 0;

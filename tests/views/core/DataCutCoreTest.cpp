@@ -76,13 +76,39 @@ TEST_F(DataCutCore, TheSectionMustLieInTheRecord) {
     ASSERT_EQ(scripted.messages.size(), 3u);
     EXPECT_EQ(scripted.messages[0].text, "截取的数据量超出允许范围，请重新设置");
     EXPECT_EQ(scripted.messages[0].icon, MsgIcon::Information);
-    float ms = 0;
+    double ms = 0;
     int blocks = 0;
     EXPECT_TRUE(CDataCutCore::ParseStartMs("1e12", &ms));
     EXPECT_FALSE(CDataCutCore::ParseStartMs("-0.5", &ms));
     EXPECT_TRUE(CDataCutCore::ParseBlocks("2147483647", &blocks));
     EXPECT_FALSE(CDataCutCore::ParseBlocks("0", &blocks));
     EXPECT_FALSE(CDataCutCore::ParseBlocks("2147483648", &blocks));
+}
+
+TEST_F(DataCutCore, ALateStartNamesItsOwnSample) {
+    // A float holds no odd millisecond past 16777216: the start must not
+    // move to a neighbour, there and back.
+    auto view = ViewOf(1, {0}, 20000000);
+    view->NowStartData = 16777217;
+    view->ScreenDataRight = 4095;
+    const CDataCutCore::Section s = CDataCutCore::ProposeSection(*view, 1.0f);
+    EXPECT_EQ(s.startSample, 16777217);
+    EXPECT_EQ(s.startMs, 16777217.0);
+    struct Case {
+        double ms;
+        float period;
+        int start;
+    };
+    const Case cases[] = {{16777217.0, 1.0f, 16777217}, {16384001.0, 1.0f, 16384001},
+                          {8388608.5, 0.5f, 16777217}, {3355443.4, 0.2f, 16777217}};
+    for (const Case& k : cases) {
+        int start = -1;
+        ASSERT_TRUE(CDataCutCore::CheckSection(k.ms, 1, k.period, 20000000, &start)) << k.ms;
+        EXPECT_EQ(start, k.start) << k.ms;
+    }
+    double typed = 0;
+    ASSERT_TRUE(CDataCutCore::ParseStartMs("16777217", &typed));
+    EXPECT_EQ(typed, 16777217.0);
 }
 
 TEST_F(DataCutCore, TheNewProjectHoldsTheSectionFromItsStartSample) {

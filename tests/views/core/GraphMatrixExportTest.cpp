@@ -88,23 +88,51 @@ TEST_F(GraphMatrixExport, OneFileIsOneColumnMajorMatrixOfTheMarkedChannels) {
     EXPECT_EQ(m.sampleFrequency, 2000.0);
 }
 
-TEST_F(GraphMatrixExport, TimesCarryTheRoundingOfTheTimeColumn) {
-    host.m_fMsPerSample = 0.3f;  // 3 + 1 decimals: 0.0003 s per row rounds
-    auto view = ViewOf(1, {0}, 10000);
+// The workbook's times are the time column's values: its rounding, seconds or
+// in torsion tests the record index x SetRate, and late rows exact.
+TEST_F(GraphMatrixExport, TimesAreTheTimeColumnsValues) {
+    auto view = ViewOf(1, {0}, 20000000);
+    struct Case {
+        float period, rate;
+        int mode;
+        int first;
+        int decimals;
+        double times[3];
+    };
+    const Case cases[] = {
+        {0.3f, 1.0f, 0, 7, 1, {0.0021, 0.0024, 0.0027}},  // 4 decimals of 0.3 ms rows
+        {4.0f, 2.5f, 0, 1, 0, {0.01, 0.02, 0.03}},        // 10 ms per row, 3 decimals
+        {5.0f, 2.5f, 1, 1, 0, {2.5, 5.0, 7.5}},           // torsion: index x 2.5
+        {1.0f, 1.0f, 0, 16384001, 0, {16384.001, 16384.002, 16384.003}},
+    };
+    for (const Case& k : cases) {
+        writer.calls.clear();
+        host.m_fMsPerSample = k.period;
+        host.m_fSetRate = k.rate;
+        host.m_nMeasureMode = k.mode;
+        SaveDataChoices c;
+        c.m_nDataRange = 2;
+        c.m_nStartSample = k.first;
+        c.m_nSampleCount = 3;
+        c.m_nSaveMode = 2;
+        ASSERT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get()}, c), 1);
+        ASSERT_EQ(writer.calls.size(), 1u);
+        const ExportMatrix& m = writer.calls[0].matrix;
+        EXPECT_EQ(m.decimals, k.decimals);
+        ASSERT_EQ(m.times.size(), 3u);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(m.times[r], k.times[r]) << k.period << " " << k.mode << " " << r;
+    }
+    host.m_fMsPerSample = 0.3f;
+    host.m_fSetRate = 1.0f;
+    host.m_nMeasureMode = 0;
     SaveDataChoices c;
     c.m_nDataRange = 2;
     c.m_nStartSample = 7;
     c.m_nSampleCount = 3;
     c.m_nSaveMode = 2;
+    writer.calls.clear();
     ASSERT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get()}, c), 1);
-    ASSERT_EQ(writer.calls.size(), 1u);
-    const ExportMatrix& m = writer.calls[0].matrix;
-    EXPECT_EQ(m.decimals, 1);
-    ASSERT_EQ(m.times.size(), 3u);
-    for (int r = 0; r < 3; ++r)
-        EXPECT_EQ(m.times[r], static_cast<float>(CAtof(StrFormat("%.4f", (7 + r) * 0.3f * 0.001))));
-    EXPECT_EQ(m.times[0], 0.0021f);
-    ExpectColumn(m, 0, 0, 7);
+    ExpectColumn(writer.calls[0].matrix, 0, 0, 7);
 }
 
 TEST_F(GraphMatrixExport, PerChannelFilesAreNamedByTheirLabels) {
@@ -172,7 +200,25 @@ TEST_F(GraphMatrixExport, AMatFileTheLibraryCouldNotWriteIsReported) {
     EXPECT_EQ(Export(CGraphDataExport::kMat, *view, {view.get()}, c), 0);
     EXPECT_EQ(writer.calls.size(), 2u);
     ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为Matlab Workspace文件失败");
+    EXPECT_EQ(scripted.messages[0].text, "另存为Matlab Workspace文件失败\n" + m_dir.File("t_CH002.mat"));
+}
+
+// A workbook the library could not write was reported by the library: the
+// run ends there, in every save mode, with no message of its own.
+TEST_F(GraphMatrixExport, AWorkbookTheLibraryFailedEndsTheRunWithoutAnotherMessage) {
+    auto view = ViewOf(1, {0, 1, 4}, 10000);
+    auto other = ViewOf(1, {9}, 10000);
+    for (int mode : {0, 1}) {
+        writer.calls.clear();
+        writer.results = {CExportMatrixWriter::kFailedReported, 1, 1};
+        SaveDataChoices c;
+        c.m_nChannelRange = 1;
+        c.m_nDataRange = 1;
+        c.m_nSaveMode = mode;
+        EXPECT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get(), other.get()}, c), 0) << mode;
+        EXPECT_EQ(writer.calls.size(), 1u) << mode;
+        EXPECT_TRUE(scripted.messages.empty()) << mode;
+    }
 }
 
 TEST_F(GraphMatrixExport, AMissingDataFileEndsTheRunWithItsMessage) {

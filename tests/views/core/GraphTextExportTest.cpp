@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "platform/Numbers.h"
@@ -47,19 +48,25 @@ struct SplitCase {
     const char* ext;
 };
 
-TEST_F(GraphTextExport, ChosenPathGivesFolderTitleAndExtension) {
+TEST_F(GraphTextExport, ChosenPathKeepsTheTypedNameAndAddsAMissingExtension) {
     const SplitCase cases[] = {
-        {"/d/e/run1.TxT", true, "/d/e", "run1", "TXT"},
-        {"/d/e/run1.txt", true, "/d/e", "run1", "TXT"},
-        {"/d/e/run1.csv", true, "/d/e", "run1", "txt"},
+        {"/d/e/run1.TxT", true, "/d/e", "run1", "TxT"},
+        {"/d/e/run1.txt", true, "/d/e", "run1", "txt"},
+        {"/d/e/run1.TXT", true, "/d/e", "run1", "TXT"},
+        {"/d/e/run1.csv", true, "/d/e", "run1.csv", "txt"},
         {"/d/e/run1", true, "/d/e", "run1", "txt"},
-        {"/d/e/a.b.txt", true, "/d/e", "a.b", "TXT"},
+        {"/d/e/run1.", true, "/d/e", "run1", "txt"},
+        {"/d/e/a.b.txt", true, "/d/e", "a.b", "txt"},
+        {"/d/e/test.2024", true, "/d/e", "test.2024", "txt"},
+        {"run1", true, ".", "run1", "txt"},
+        {"/run1.txt", true, "/", "run1", "txt"},
         {"/d/e/.txt", false, "", "", ""},
+        {"/d/e/", false, "", "", ""},
         {"", false, "", "", ""},
     };
     for (const SplitCase& c : cases) {
         ExportTarget t;
-        ASSERT_EQ(CGraphDataExport::SplitChosenPath(c.chosen, "TXT", &t), c.ok) << c.chosen;
+        ASSERT_EQ(CGraphDataExport::SplitChosenPath(c.chosen, "txt", &t), c.ok) << c.chosen;
         if (!c.ok) continue;
         EXPECT_EQ(t.folder, c.folder) << c.chosen;
         EXPECT_EQ(t.title, c.title) << c.chosen;
@@ -77,14 +84,6 @@ TEST_F(GraphTextExport, CreateFolderMakesTitleFolderAndRefusesAnExistingOne) {
     ExportTarget plain{m_out, "run", "txt"};
     EXPECT_TRUE(CGraphDataExport::PrepareFolder(&plain, false));
     EXPECT_EQ(plain.folder, m_out);
-}
-
-TEST_F(GraphTextExport, TimeDecimalsFollowTheSamplePeriod) {
-    const std::pair<float, int> cases[] = {{0.0005f, 4}, {0.001f, 3}, {0.005f, 3}, {0.01f, 2},
-                                           {0.05f, 2},   {0.1f, 1},   {0.5f, 1},   {1.0f, 0},
-                                           {9.99f, 0},   {10.0f, -1}, {100.0f, -2}, {1000.0f, -3},
-                                           {5000.0f, -3}};
-    for (auto [period, n] : cases) EXPECT_EQ(CGraphDataExport::TimeDecimals(period), n) << period;
 }
 
 TEST_F(GraphTextExport, OneFileHasTitleLineBlankLineAndFixedWidthRowsInBlocks) {
@@ -153,23 +152,51 @@ TEST_F(GraphTextExport, ValuesAreConvertedAsTheViewShowsThem) {
     }
 }
 
-TEST_F(GraphTextExport, TimeColumnIsSecondsWithTheDecimalsOfThePeriod) {
-    WriteChannelFile(0, Ramp(4096));
-    auto view = ViewOf(1, {0}, 4096);
-    SaveDataChoices c;
-    c.m_nDataRange = 2;
-    c.m_nStartSample = 2048;
-    c.m_nSampleCount = 1;
-    c.m_nSaveMode = 2;
-    c.m_bSaveTime = 1;
-    const std::pair<float, const char*> cases[] = {
-        {1.0f, "2.048"}, {0.5f, "1.0240"}, {0.01f, "0.02048"}, {20.0f, "40.96"}};
-    for (auto [period, text] : cases) {
-        host.m_fMsPerSample = period;
+// Every row of the time column as it reaches the file: seconds with the
+// decimals of the period, in torsion tests the record index x SetRate, and
+// the rows of a long record each with its own millisecond.
+TEST_F(GraphTextExport, TimeColumnRowsAreExact) {
+    const auto a = Ramp(4096);
+    WriteChannelFile(0, a);
+    auto view = ViewOf(1, {0}, 16384010);  // past the file's end its samples read as zeros
+    struct Case {
+        float period, rate;
+        int mode;
+        int first;
+        const char* times[3];
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 0, 2048, {"2.048", "2.049", "2.050"}},
+        {0.5f, 1.0f, 0, 2048, {"1.0240", "1.0245", "1.0250"}},
+        {0.01f, 1.0f, 0, 2048, {"0.02048", "0.02049", "0.02050"}},
+        {20.0f, 1.0f, 0, 2048, {"40.96", "40.98", "41.00"}},
+        {4.0f, 2.5f, 0, 0, {"0.000", "0.010", "0.020"}},      // 4 ms x 2.5 per row
+        {5.0f, 2.5f, 1, 0, {"0.000", "2.500", "5.000"}},      // torsion: index x 2.5
+        {5.0f, 2.5f, 1, 2048, {"5120.000", "5122.500", "5125.000"}},
+        {20.0f, 2.0f, 1, 7, {"14.00", "16.00", "18.00"}},
+        {1.0f, 1.0f, 0, 16384001, {"16384.001", "16384.002", "16384.003"}},
+        {1.0f, 1.0f, 1, 16384001, {"16384001.000", "16384002.000", "16384003.000"}},
+    };
+    for (const Case& k : cases) {
+        host.m_fMsPerSample = k.period;
+        host.m_fSampleFrequency = 1000.0f / k.period;
+        host.m_fSetRate = k.rate;
+        host.m_nMeasureMode = k.mode;
+        SaveDataChoices c;
+        c.m_nDataRange = 2;
+        c.m_nStartSample = k.first;
+        c.m_nSampleCount = 3;
+        c.m_nSaveMode = 2;
+        c.m_bSaveTime = 1;
         ASSERT_EQ(Export(*view, {view.get()}, c), 1);
         const auto lines = Lines(Read(m_out + "/t.txt"));
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].substr(0, 20), Pad(text)) << period;
+        ASSERT_EQ(lines.size(), 3u);
+        for (int r = 0; r < 3; ++r) {
+            const int index = k.first + r;
+            const int16_t raw = index < 4096 ? a[static_cast<size_t>(index)] : 0;
+            EXPECT_EQ(lines[r], Pad(k.times[r]) + Value(ConvertRawToValue(raw, 0)))
+                << k.period << " ms, rate " << k.rate << ", mode " << k.mode << ", index " << index;
+        }
     }
 }
 
@@ -253,7 +280,7 @@ TEST_F(GraphTextExport, ADiskFullMidwayIsReportedAndKeepsTheOldFile) {
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, 0);
     ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败");
+    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败\n" + m_out + "/t.txt");
     EXPECT_EQ(Read(m_out + "/t.txt"), "old");
     EXPECT_EQ(ListFiles(m_out).size(), 1u);  // no temporary file left
 }
@@ -269,7 +296,7 @@ TEST_F(GraphTextExport, AMissingOutputFolderIsReported) {
     ASSERT_TRUE(e.ComputeSampleRange());
     EXPECT_EQ(e.WriteText({m_out + "/gone", "t", "txt"}), 0);
     ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败");
+    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败\n" + m_out + "/gone/t.txt");
 }
 
 TEST_F(GraphTextExport, OneFileWithAMissingDataFileWritesNothing) {
@@ -347,8 +374,57 @@ TEST_F(GraphTextExport, PerWindowWithAMissingLineFileFails) {
     c.m_nSaveMode = 1;
     EXPECT_EQ(Export(*view, {view.get()}, c), 0);
     ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败");
+    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败\n" + m_out + "/tWin1.txt");
     EXPECT_TRUE(ListFiles(m_out).empty());
+}
+
+// What the export asks about before replacing is exactly what it writes,
+// in every save mode.
+TEST_F(GraphTextExport, OutputPathsAreTheFilesTheExportWrites) {
+    host.m_virtualNames = {"v1"};
+    for (int c : {0, 4, 9}) WriteChannelFile(c, Ramp(5));
+    WriteFloatFile("_V001.vir", {1, 2, 3, 4, 5});
+    auto first = ViewOf(1, {0, 4}, 5);
+    auto virtuals = ViewOf(2, {128}, 5);  // no measured line: no file of its own
+    auto third = ViewOf(1, {9}, 5);
+    const std::vector<const CGraphViewState*> views = {first.get(), virtuals.get(), third.get()};
+    struct Case {
+        int mode;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {0, {"t_CH001.txt", "t_CH005.txt", "t_CH010.txt", "t_V001.txt"}},
+        {1, {"tWin1.txt", "tWin3.txt"}},
+        {2, {"t.txt"}},
+    };
+    for (const Case& k : cases) {
+        const std::string folder = m_out + "/mode" + std::to_string(k.mode);
+        ASSERT_TRUE(MakeDirs(folder));
+        SaveDataChoices c;
+        c.m_nChannelRange = 1;
+        c.m_nDataRange = 1;
+        c.m_nSaveMode = k.mode;
+        CGraphDataExport e(*first, views, c);
+        ASSERT_TRUE(e.MarkChannels(CGraphDataExport::kText));
+        ASSERT_TRUE(e.ComputeSampleRange());
+        const ExportTarget target{folder, "t", "txt"};
+        std::vector<std::string> expected;
+        for (const std::string& f : k.files) expected.push_back(folder + "/" + f);
+        EXPECT_EQ(e.OutputPaths(target, CGraphDataExport::kText), expected) << k.mode;
+        ASSERT_EQ(e.WriteText(target), 1);
+        std::vector<std::string> written = ListFiles(folder);
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(written, k.files) << k.mode;
+    }
+    // The matrix exports have no virtual-channel files.
+    SaveDataChoices c;
+    c.m_nChannelRange = 1;
+    c.m_nDataRange = 1;
+    CGraphDataExport e(*first, views, c);
+    ASSERT_TRUE(e.MarkChannels(CGraphDataExport::kMat));
+    ASSERT_TRUE(e.ComputeSampleRange());
+    EXPECT_EQ(e.OutputPaths({m_out, "t", "mat"}, CGraphDataExport::kMat),
+              (std::vector<std::string>{m_out + "/t_CH001.mat", m_out + "/t_CH005.mat", m_out + "/t_CH010.mat"}));
 }
 
 TEST_F(GraphTextExport, MarksFollowTheChannelRange) {

@@ -79,6 +79,34 @@ TEST_F(CChildFrameTest, NewWindowsStayInsideASmallArea) {
     }
 }
 
+// The first window of the start opens before the program's window is on
+// the screen: as the area gets its real size the window takes its quarter
+// of it, until the user moves or sizes it.
+TEST_F(CChildFrameTest, AWindowOpenedBeforeTheAreaIsShownTakesItsPlaceOnceItIs) {
+    m_area->setFrameShape(QFrame::NoFrame);
+    CChildFrame* early = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    CChildFrame* moved = CChildFrame::OpenGraphWindow(m_area.get(), "");
+    ASSERT_TRUE(early && moved);
+    ASSERT_FALSE(m_area->isVisible());
+    moved->setGeometry(100, 120, 410, 220);
+    m_area->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_area->viewport()->size(), QSize(1200, 900));
+    EXPECT_EQ(early->geometry(), QRect(0, 0, 600, 450));
+    EXPECT_EQ(early->GetWindowPlacement().rcNormalPosition, (RECT{0, 0, 600, 450}));
+    EXPECT_EQ(moved->geometry(), QRect(100, 120, 410, 220));
+    // The area maximised later still: the untouched window follows.
+    m_area->resize(1400, 1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(early->geometry(), QRect(0, 0, 700, 500));
+    // Once the user has sized it, it stays.
+    early->setGeometry(10, 10, 500, 300);
+    m_area->resize(800, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(early->geometry(), QRect(10, 10, 500, 300));
+    EXPECT_EQ(moved->geometry(), QRect(100, 120, 410, 220));
+}
+
 // A new graph window takes the colours of the active graph window, but
 // never those of an overview: with an overview active it reads the profile.
 TEST_F(CChildFrameTest, NewWindowTakesTheActiveGraphsColoursNeverAnOverviews) {

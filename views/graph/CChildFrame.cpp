@@ -1,6 +1,7 @@
 #include "views/graph/CChildFrame.h"
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <algorithm>
 #include <mutex>
@@ -29,6 +30,7 @@ CChildFrame::CChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
         ReadPlacement(host.GetAppLayoutFile(), host.GetViewIndex());
     if (host.IsOpeningLayoutWindows()) ReadPlacement(host.GetLayoutPath(), host.GetViewIndex());
     m_rcRestored = m_placement.rcNormalPosition;
+    m_rcCascade = m_placement.rcNormalPosition;
 }
 
 CChildFrame::~CChildFrame() {
@@ -69,23 +71,50 @@ BOOL CChildFrame::Create(QWidget* view, QMdiArea* area) {
     return TRUE;
 }
 
-void CChildFrame::PlaceInArea(const QMdiArea* area) {
+void CChildFrame::PlaceInArea(QMdiArea* area) {
     // 400 x 200 leaves a graph of 335 x 160 pixels, too small for its labels
     // and boxes: a window no layout places takes a quarter of the area (the
-    // area tiled by four), and never less than the old size.
+    // area tiled by four), and never less than the cascade's size.
     const QSize space = area->viewport() ? area->viewport()->size() : area->size();
-    RECT& r = m_placement.rcNormalPosition;
-    const int w = std::max(r.right - r.left, space.width() / 2);
-    const int h = std::max(r.bottom - r.top, space.height() / 2);
+    const RECT& c = m_rcCascade;
+    const int w = std::max(c.right - c.left, space.width() / 2);
+    const int h = std::max(c.bottom - c.top, space.height() / 2);
     // The cascade step stays; a window that would reach past the area's
     // right or bottom edge starts the cascade again from the corner.
     auto start = [](int offset, int size, int room) {
         const int span = room - size;
         return span > 0 ? offset % (span + 1) : 0;
     };
-    const int x = start(r.left, w, space.width());
-    const int y = start(r.top, h, space.height());
-    r = RECT{x, y, x + w, y + h};
+    const int x = start(c.left, w, space.width());
+    const int y = start(c.top, h, space.height());
+    m_placement.rcNormalPosition = RECT{x, y, x + w, y + h};
+    // A window opened before the program's window is on the screen (the
+    // first one at the start) sees the area at its size of then, and the
+    // area gets its size in steps as the window is shown and maximised: the
+    // window takes its place again at each, until the user moves or sizes it.
+    if (!m_bAreaWatched && area->viewport() && !area->window()->isVisible()) {
+        m_bAreaWatched = true;
+        area->viewport()->installEventFilter(this);
+    }
+}
+
+bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+    auto* area = qobject_cast<QMdiArea*>(mdiArea());
+    if (m_bAreaWatched && area && watched == area->viewport() && event->type() == QEvent::Resize) {
+        const RECT& r = m_placement.rcNormalPosition;
+        const bool untouched =
+            !isMaximized() && !isMinimized() &&
+            geometry() == QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        if (!untouched) {
+            m_bAreaWatched = false;
+            area->viewport()->removeEventFilter(this);
+        } else {
+            PlaceInArea(area);
+            const RECT& p = m_placement.rcNormalPosition;
+            setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+        }
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 int CChildFrame::OnCreate() {

@@ -83,6 +83,8 @@ public:
     static std::function<void(QWidget* view)> s_removeOtherView;
 
 protected:
+    // The area's first real size, for a window placed before it had it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -91,11 +93,13 @@ private:
     void RememberRestoredRect();
     // The size and place of a window no layout places, from the area it
     // opens in.
-    void PlaceInArea(const QMdiArea* area);
+    void PlaceInArea(QMdiArea* area);
 
     WINDOWPLACEMENT m_placement;
     RECT m_rcRestored;
     CVQ6052Doc* m_pDocument = nullptr;
     bool m_bClosed = false;
     bool m_bPlacedByLayout = false;  // the placement came from a layout file
+    RECT m_rcCascade;                // the cascade place of a new window
+    bool m_bAreaWatched = false;     // waits for the area's real size
 };

@@ -6,20 +6,6 @@
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 
-namespace {
-
-// INI reads trim blanks and drop one pair of surrounding quotes. A text that
-// would lose either is stored inside one more pair of quotes, so the profile
-// gives back exactly what was written.
-std::string QuoteForIni(const std::string& value) {
-    if (value.empty()) return value;
-    auto changedOnRead = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
-    if (changedOnRead(value.front()) || changedOnRead(value.back())) return '"' + value + '"';
-    return value;
-}
-
-}  // namespace
-
 CProfile& CProfile::Instance() {
     static CProfile profile;
     return profile;
@@ -135,7 +121,7 @@ bool CProfile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     EnsureLoaded();
-    m_ini.WriteString(section, key, QuoteForIni(value));
+    m_ini.WriteString(section, key, value);
     return Written();
 }
 

@@ -19,6 +19,12 @@ void CIniFile::Clear() {
     m_sectionIndex.clear();
 }
 
+bool CIniFile::IsBlank(const std::string& text) {
+    for (char c : text)
+        if (c != ' ' && c != '\t') return false;
+    return true;
+}
+
 bool CIniFile::IsHeader(const std::string& text, std::string* name) {
     size_t b = 0;
     while (b < text.size() && (text[b] == ' ' || text[b] == '\t')) ++b;
@@ -159,9 +165,21 @@ std::vector<std::string> CIniFile::KeyNames(const std::string& section) const {
     return keys;
 }
 
+std::string CIniFile::StoredValue(const std::string& value) {
+    if (value.empty()) return value;
+    auto changedOnRead = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+    if (changedOnRead(value.front()) || changedOnRead(value.back())) return '"' + value + '"';
+    return value;
+}
+
 void CIniFile::WriteString(const std::string& section, const std::string& key,
-                           const std::string& value) {
+                           const std::string& written) {
+    const std::string value = StoredValue(written);
     std::string text = key + "=" + value;
+    // A key that begins with '[' writes a line that reads back as a section
+    // header; the document is then parsed again from its text, as it would
+    // read from the file.
+    std::string name;
     Section* s = FindSection(section);
     if (s) {
         auto it = s->keys.find(ToLowerAscii(key));
@@ -173,9 +191,8 @@ void CIniFile::WriteString(const std::string& section, const std::string& key,
         }
         // After the last non-blank line of the section. Only blank lines
         // follow it, so no key line moves and the index stays as it is.
-        size_t insert = 0;
-        for (size_t i = 0; i < s->lines.size(); ++i)
-            if (!TrimBlanks(s->lines[i].text).empty()) insert = i + 1;
+        size_t insert = s->lines.size();
+        while (insert > 0 && IsBlank(s->lines[insert - 1].text)) --insert;
         Line l = MakeLine(text);
         const bool isKey = l.isKey;
         const std::string folded = ToLowerAscii(l.key);
@@ -183,13 +200,14 @@ void CIniFile::WriteString(const std::string& section, const std::string& key,
         // A key that reads back under another name ("a " is read as "a", ";a"
         // as a comment) may name a line that stands earlier: the first stays.
         if (isKey) s->keys.emplace(folded, insert);
+        if (IsHeader(text, &name)) Parse(ToText());
         return;
     }
     // A new section at the end, after a blank line.
     const Section& last = m_sections.back();
     const std::string& lastText = !last.lines.empty() ? last.lines.back().text : last.header;
     const bool documentEmpty = m_sections.size() == 1 && last.lines.empty();
-    if (!documentEmpty && !TrimBlanks(lastText).empty()) m_sections.back().lines.push_back(Line{});
+    if (!documentEmpty && !IsBlank(lastText)) m_sections.back().lines.push_back(Line{});
     std::string headerText = "[" + section + "]";
     Section fresh;
     fresh.hasHeader = true;
@@ -199,6 +217,7 @@ void CIniFile::WriteString(const std::string& section, const std::string& key,
     IndexKeys(fresh);
     m_sections.push_back(std::move(fresh));
     m_sectionIndex.emplace(ToLowerAscii(m_sections.back().name), m_sections.size() - 1);
+    if (IsHeader(text, &name)) Parse(ToText());
 }
 
 void CIniFile::WriteInt(const std::string& section, const std::string& key, int value) {

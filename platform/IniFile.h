@@ -9,7 +9,8 @@
 // less one (counted in file bytes, on a character boundary); a missing key gives
 // the default; integer reads follow atoi. A write keeps every other line as it
 // was, changes the first matching key in place, appends a new key after the
-// last line of its section and creates a missing section at the end. The file
+// last line of its section and creates a missing section at the end; a value
+// the read would trim or unquote is written quoted, so it reads back. The file
 // is GBK with CR LF line ends; the document works in UTF-8.
 //
 // The document keeps its lines in file order, grouped by section, and indexes
@@ -62,6 +63,8 @@ public:
     std::vector<std::string> SectionNames() const;
     std::vector<std::string> KeyNames(const std::string& section) const;
 
+    // A value that a read would change (blanks or a quote at either end) is
+    // stored inside one more pair of quotes, so that it reads back as written.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     void WriteInt(const std::string& section, const std::string& key, int value);
     void DeleteKey(const std::string& section, const std::string& key);
@@ -87,6 +90,7 @@ private:
 
     static Line MakeLine(const std::string& text);
     static bool IsHeader(const std::string& text, std::string* name);
+    static bool IsBlank(const std::string& text);  // empty or blanks and tabs only
     static void IndexKeys(Section& s);
     void IndexSections();
     // The first section named `section`, or null.
@@ -95,6 +99,7 @@ private:
     // The first key line `key` of that section, or null.
     const Line* FindKey(const std::string& section, const std::string& key) const;
     static std::string RawValue(const Line& line);
+    static std::string StoredValue(const std::string& value);
 
     std::vector<Section> m_sections{Section{}};
     std::unordered_map<std::string, size_t> m_sectionIndex;  // folded name -> first section

@@ -315,4 +315,51 @@ TEST(IniFile, FilesAboveTheBoundAreRefusedUnread) {
     EXPECT_EQ(ini.Load(dir.File("none.ini"), 10), FileReadResult::kMissing);
 }
 
+// A written line reads in memory as it would from the file: a key that begins
+// with '[' makes a section header, in an existing section and in a new one.
+TEST(IniFile, WrittenLineThatIsAHeaderStartsASection) {
+    CIniFile ini;
+    ini.Parse("[A]\r\nK=1\r\n\r\n[B]\r\nL=2\r\n");
+    ini.WriteString("A", "[T]", "x");
+    ini.WriteString("C", "[U]", "y");
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"A", "T", "B", "C", "U"}));
+    EXPECT_EQ(ini.KeyNames("A"), (std::vector<std::string>{"K"}));
+    ini.WriteInt("T", "M", 3);
+    EXPECT_EQ(ini.GetInt("t", "m", 0), 3);
+    CIniFile reread;
+    reread.Parse(ini.ToText());
+    EXPECT_EQ(reread.SectionNames(), ini.SectionNames());
+    EXPECT_EQ(reread.ToText(), ini.ToText());
+}
+
+// Whatever a writer stores reads back as it was: values that the read would
+// trim or unquote go into the file inside one more pair of quotes.
+TEST(IniFile, WrittenValuesReadBackAsWritten) {
+    struct Case {
+        const char* value;
+        const char* line;  // as in the file
+    } cases[] = {
+        {"kN", "K=kN"},
+        {" kN ", "K=\" kN \""},
+        {"\"kN\"", "K=\"\"kN\"\""},
+        {"'s'", "K=\"'s'\""},
+        {"\"half", "K=\"\"half\""},
+        {"tail\t", "K=\"tail\t\""},
+        {"a = b", "K=a = b"},
+        {"", "K="},
+        {" ", "K=\" \""},
+    };
+    for (const Case& c : cases) {
+        CIniFile ini;
+        ini.WriteString("S", "K", c.value);
+        EXPECT_EQ(ini.ToText(), std::string("[S]\r\n") + c.line + "\r\n") << c.value;
+        EXPECT_EQ(ini.GetString("S", "K", "-"), c.value);
+        CIniFile reread;
+        reread.Parse(ini.ToText());
+        EXPECT_EQ(reread.GetString("S", "K", "-"), c.value);
+        ini.WriteString("S", "K", c.value);  // in place, the same
+        EXPECT_EQ(ini.GetString("S", "K", "-"), c.value);
+    }
+}
+
 }  // namespace

@@ -170,10 +170,12 @@ void AcceptZeroValues(const int* list, int count, const ZeroBalanceContext& cont
         const int eighth = r.adBase / 8;
         const std::string label = GetChannelLabel(c);
         if (std::abs(Trunc(g_zeroMax[c])) > half || std::abs(Trunc(g_zeroMin[c])) > half) {
-            if (VQMessageBox(label + kZeroTooLargeText, MsgButtons::YesNo, MsgIcon::Question) == IDYES)
+            if (VQMessageBox(label + kZeroTooLargeText, MsgButtons::YesNo, MsgIcon::Question, std::string(),
+                             IDNO) == IDYES)
                 r.zeroValue = Trunc(g_zeroMean[c]);
         } else if (g_zeroMax[c] - g_zeroMin[c] > static_cast<float>(eighth)) {
-            if (VQMessageBox(label + kZeroUnsteadyText, MsgButtons::YesNo, MsgIcon::Question) == IDYES)
+            if (VQMessageBox(label + kZeroUnsteadyText, MsgButtons::YesNo, MsgIcon::Question, std::string(),
+                             IDNO) == IDYES)
                 r.zeroValue = Trunc(g_zeroMin[c]);
         } else {
             r.zeroValue = Trunc(g_zeroMin[c]);

@@ -27,6 +27,7 @@ struct LiveMonitorSettings {
     int recordLength = 1024;       // samples of the overview's record: B = recordLength / 1024
     int overviewPoints = 1024;     // P
     int maxADBase = 8192;          // the envelope starts at -max .. +max
+    int run = 0;                   // the number of the run the display is for
 };
 
 // What the overview views are to get after a new overview point.
@@ -69,6 +70,10 @@ public:
     // the new-point flag.
     OverviewFeed TakeOverviewFeed();
 
+    // The run Begin was given, and its active positions: a frame of another
+    // run (or of another channel count) needs a new Begin first.
+    int Run() const { return m_settings.run; }
+    int Channels() const { return m_nChannels; }
     // Frames between two moves of the live cursor.
     int CursorInterval() const { return m_nCursorInterval; }
     int FramesPerPoint() const { return m_nFramesPerPoint; }

@@ -43,6 +43,8 @@ int PositionOf(int channel, int channels) {
     return p;
 }
 
+std::atomic<int> g_nLastRunNumber{0};
+
 }  // namespace
 
 CSampleRecorder::CSampleRecorder(CInstrument& instrument, const SampleRunSettings& settings,
@@ -52,7 +54,8 @@ CSampleRecorder::CSampleRecorder(CInstrument& instrument, const SampleRunSetting
       m_settings(settings),
       m_pHost(host ? host : &m_defaultHost),
       m_pGate(gate),
-      m_pVirtuals(virtuals) {}
+      m_pVirtuals(virtuals),
+      m_nRunNumber(++g_nLastRunNumber) {}
 
 CSampleRecorder::~CSampleRecorder() { CloseAll(); }
 
@@ -212,7 +215,9 @@ void CSampleRecorder::Setup() {
     for (int k = 0; k < m_nChannels; ++k) {
         const int c = g_channelList[k];
         const ChannelRecord& r = g_ChannelTable[c];
-        m_zero[static_cast<size_t>(k)] = g_zeroMean[c];
+        // The zero in force is the accepted one, the zero file's: a zero the
+        // user refused, or one only measured, is never taken off.
+        m_zero[static_cast<size_t>(k)] = static_cast<float>(r.zeroValue);
         // The engineering-unit constants are added as counts of the channel.
         m_constantCounts[static_cast<size_t>(k)] = SaturateInt16(
             TruncCounts(static_cast<double>(m_settings.channelConstant[k]) / r.strainPerCount));
@@ -228,6 +233,11 @@ void CSampleRecorder::Setup() {
     m_nTorsionCount = m_nPrevPulse = 0;
     m_bArmed = m_bTriggered = m_bLastTriggerTest = m_bGateNew = false;
     m_nStaged = 0;
+    m_nCheckpointed = 0;
+    m_nCheckpoints = 0;
+    m_nVirtualWritten = 0;
+    m_bBlockCompleted = false;
+    m_nLastCheckpointMs = GetClock().NowMs();
     std::memset(g_alarmFlags, 0, sizeof g_alarmFlags);
     std::memset(g_limitAlarmFlags, 0, sizeof g_limitAlarmFlags);
     std::memset(g_mutationAlarmFlags, 0, sizeof g_mutationAlarmFlags);
@@ -295,6 +305,8 @@ void CSampleRecorder::ProcessRead(const uint8_t* bytes, int n) {
     }
     if (tail > 0) std::memmove(buffer, buffer + static_cast<size_t>(frames) * m_nFrameBytes, tail);
     m_nTail = tail;
+    // A run that is ending completes its files at once instead.
+    if (g_bSampling) CheckpointIfDue();
 }
 
 bool CSampleRecorder::CheckChannelTrigger(const int16_t* cur) const {
@@ -313,6 +325,7 @@ void CSampleRecorder::Restart() {
     m_nCurrentBlock = 0;
     // What is staged belongs to the record being discarded.
     m_nStaged = 0;
+    m_nVirtualWritten = 0;
     for (CFile& f : m_files)
         if (!f.Seek(kDataFileHeaderArea)) m_bFileError = true;
     for (CFile& f : m_virtualFiles)
@@ -322,9 +335,13 @@ void CSampleRecorder::Restart() {
 
 void CSampleRecorder::FlushStaged() {
     if (m_nStaged <= 0) return;
+    // Straight to the operating system: no sample waits in a second buffer
+    // behind the staged block.
     for (int k = 0; k < m_nChannels; ++k) {
-        if (!m_files[static_cast<size_t>(k)].Write(m_staged.data() + static_cast<size_t>(k) * kBlock,
-                                                   static_cast<size_t>(m_nStaged) * 2)) {
+        CFile& f = m_files[static_cast<size_t>(k)];
+        if (!f.Write(m_staged.data() + static_cast<size_t>(k) * kBlock,
+                     static_cast<size_t>(m_nStaged) * 2) ||
+            !f.Flush()) {
             m_bFileError = true;
             m_bStopForFileError = true;
         }
@@ -332,11 +349,71 @@ void CSampleRecorder::FlushStaged() {
     m_nStaged = 0;
 }
 
-void CSampleRecorder::WriteVirtualBlock(int v, int samples, int64_t at) {
+void CSampleRecorder::WriteVirtualBlock(int v, int first, int samples) {
+    if (samples <= 0 || m_nTotalDataCount <= 0) return;
     CFile& f = m_virtualFiles[static_cast<size_t>(v)];
-    if (at >= 0 && !f.Seek(at)) m_bFileError = true;
-    if (!f.Write(m_vresRows[static_cast<size_t>(v)], static_cast<size_t>(samples) * sizeof(float)))
+    // The block that holds the newest written sample.
+    const int64_t block = (m_nTotalDataCount - 1) / kBlock;
+    const int64_t at = kDataFileHeaderArea + int64_t(4) * (block * kBlock + first);
+    if (!f.Seek(at) ||
+        !f.Write(m_vresRows[static_cast<size_t>(v)] + first, static_cast<size_t>(samples) * sizeof(float)) ||
+        !f.Flush())
         m_bFileError = true;
+}
+
+void CSampleRecorder::CheckpointIfDue() {
+    if (!m_bFilesOpen || !m_settings.saveToFile) return;
+    if (!m_bBlockCompleted && m_nTotalDataCount == m_nCheckpointed) return;
+    const int64_t now = GetClock().NowMs();
+    if (!m_bBlockCompleted && now - m_nLastCheckpointMs < kCheckpointMs) return;
+    m_nLastCheckpointMs = now;
+    Checkpoint();
+}
+
+void CSampleRecorder::Checkpoint() {
+    m_bBlockCompleted = false;
+    FlushStaged();
+    // Samples that did not reach their files must not be counted on disk.
+    if (m_bStopForFileError) return;
+    const int total = m_nTotalDataCount;
+    const int blocks = total / kBlock;
+    const int rest = total % kBlock;
+    if (m_nVirtual > 0 && rest > m_nVirtualWritten) {
+        for (int v = 0; v < m_nVirtual; ++v) WriteVirtualBlock(v, m_nVirtualWritten, rest - m_nVirtualWritten);
+        m_nVirtualWritten = rest;
+    }
+    // The headers in place, through the open files, which then go on at the
+    // end of their samples.
+    DataFileSampling sampling = m_settings.header;
+    sampling.SampleFrequency = m_settings.sampleFrequency;
+    sampling.TotalDataCount = total;
+    sampling.DataBlockCount = blocks;
+    const int64_t dataEnd = kDataFileHeaderArea + int64_t(2) * total;
+    for (int k = 0; k < m_nChannels; ++k) {
+        CFile& f = m_files[static_cast<size_t>(k)];
+        DataFileHeader h;
+        CoefficientBlock b;
+        if (!BuildDataFileHeader(&h, &b, g_channelList[k], sampling) || !f.Seek(0) ||
+            !f.Write(&h, sizeof h) || !f.Write(&b, sizeof b) || !f.Flush())
+            m_bFileError = true;
+        if (!f.Seek(dataEnd)) {
+            m_bFileError = true;
+            m_bStopForFileError = true;
+        }
+    }
+    if (m_pVirtuals && m_nVirtual > 0)
+        m_pVirtuals->WriteHeaders(m_settings.projectName, m_settings.projectDir, total);
+    if (!m_settings.projectFile.empty()) {
+        ProjectFileData data = m_settings.project;
+        data.m_nTotalDataCount = total;
+        data.m_nCurrentBlock = blocks;
+        data.m_nDataBlockCount = blocks;
+        if (!CProjectFile::Write(m_settings.projectFile, data)) m_bFileError = true;
+    }
+    // Last: the bookmarks, every one of which lies inside the counted record.
+    if (m_bookmarks.IsOpen()) m_bookmarks.Checkpoint();
+    m_nCheckpointed = total;
+    ++m_nCheckpoints;
 }
 
 void CSampleRecorder::SetChannelConstants(const float* constants, int count) {
@@ -437,7 +514,10 @@ bool CSampleRecorder::KeptFrameStep(const float* decoded, int frames, int s) {
             ++m_nTotalDataCount;
             written = true;
             m_bGateNew = true;
-            if (m_nStaged == kBlock) FlushStaged();
+            if (m_nTotalDataCount % kBlock == 0) {
+                FlushStaged();
+                m_bBlockCompleted = true;
+            }
         }
     }
 
@@ -446,8 +526,10 @@ bool CSampleRecorder::KeptFrameStep(const float* decoded, int frames, int s) {
     if (written && m_nVirtual > 0) {
         const int at = (m_nTotalDataCount - 1) % kBlock;
         m_pVirtuals->ComputeSample(m_euRows.data(), m_nChannels, at, m_vresRows.data());
-        if (at == kBlock - 1)
-            for (int v = 0; v < m_nVirtual; ++v) WriteVirtualBlock(v, kBlock, -1);
+        if (at == kBlock - 1) {
+            for (int v = 0; v < m_nVirtual; ++v) WriteVirtualBlock(v, 0, kBlock);
+            m_nVirtualWritten = 0;
+        }
     }
 
     // Level gate on the alarm channel's written samples.
@@ -461,7 +543,8 @@ bool CSampleRecorder::KeptFrameStep(const float* decoded, int frames, int s) {
     m_bGateNew = false;
     m_liveAlarms.Update(cur, m_nTotalDataCount);
 
-    m_pHost->OnKeptFrame(KeptFrame{cur, m_nChannels, written, showNew, m_nTaken, m_nTotalDataCount});
+    m_pHost->OnKeptFrame(KeptFrame{cur, m_nChannels, written, showNew, m_nTaken,
+                                     m_nTotalDataCount, m_nRunNumber});
 
     if (g_bBookmarkRequest && m_bookmarks.Count() < kMaxBookmarks) {
         m_bookmarks.Add(m_nTotalDataCount);
@@ -511,9 +594,7 @@ bool CSampleRecorder::CompleteFiles() {
     const int rest = m_nTotalDataCount % kBlock;
     for (int v = 0; v < m_nVirtual; ++v) {
         CFile& f = m_virtualFiles[static_cast<size_t>(v)];
-        if (rest > 0)
-            WriteVirtualBlock(v, rest,
-                              kDataFileHeaderArea + int64_t(4) * kBlock * (m_nTotalDataCount / kBlock));
+        if (rest > 0) WriteVirtualBlock(v, 0, rest);
         if (!f.SetLength(kDataFileHeaderArea + int64_t(4) * m_nTotalDataCount)) ok = false;
         if (!f.Close()) ok = false;
     }

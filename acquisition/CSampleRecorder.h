@@ -5,14 +5,27 @@
 // adds the channel constants, counts pulses in torsion tests, waits for the
 // channel trigger, writes every active channel into its own data file of the
 // project folder, feeds the virtual channels, the level gate and the channel
-// alarms and statistics, writes the bookmarks, and on every way out completes the files: samples flushed and
-// the files cut to what was recorded, headers rewritten with the final
-// counts, the bookmark file finished and the project file saved.
+// alarms and statistics, writes the bookmarks, and on every way out completes
+// the files: samples flushed and the files cut to what was recorded, headers
+// rewritten with the final counts, the bookmark file finished and the project
+// file saved.
+//
+// A run that never reaches its end (the program killed, the power gone)
+// still leaves a project that opens: every completed block of every channel
+// (and of every virtual channel) goes to the operating system at once, and
+// at each completed block and at least every kCheckpointMs of the clock the
+// samples so far are written out and the record is brought up to date on
+// disk - the headers' counts rewritten in place, the virtual channels'
+// headers, the project file replaced whole with its TotalDataCount, and then
+// the bookmark file's count and magic. Each step follows the data it
+// describes, so whatever a kill interrupts, every count on disk is one whose
+// samples are all there.
 //
 // Ownership: the recorder owns the data files, the virtual-channel files, the
 // bookmark file and every working buffer of the run, all allocated before the
 // run starts; nothing is allocated per frame and the samples reach the files
-// in whole blocks, so a frame costs O(channels) and no system call.
+// in whole blocks (or at a checkpoint), so a frame costs O(channels) and no
+// system call.
 //
 // Threads: the user-interface thread constructs it and calls CheckSettings,
 // OpenDevice, OpenFiles (or Begin, which runs them in order) while no thread
@@ -75,6 +88,7 @@ struct KeptFrame {
     bool showNew;        // the frame is new for the graph views
     int taken;           // n: frames taken into the displays so far
     int totalDataCount;  // samples written per channel so far
+    int run = 0;         // the run's number (CSampleRecorder::RunNumber)
 };
 
 // The main frame's side of a run. Every call comes from the sampling thread;
@@ -116,6 +130,9 @@ public:
     static constexpr int kReadBytes = 4096;
     static constexpr int kMaxEmptyReads = 50;  // the next one ends the run
     static constexpr int kMaxBookmarks = CBookmarkFile::kMaxBookmarks;
+    // The longest time (program clock) the record on disk lags behind the
+    // samples written while a run goes on.
+    static constexpr int kCheckpointMs = 2000;
 
     // Texts of the run's failures.
     static constexpr const char* kNoDataText = "未采集到数据！\n退出采样！\n";
@@ -174,6 +191,11 @@ public:
     // after it has written the project file at the start). Before Run.
     void SetProjectValues(const ProjectFileData& values) { m_settings.project = values; }
 
+    // The run's own number, counted from 1 over the program's life: no two
+    // runs share one, so the live side knows a new run by it (a recorder's
+    // address is no identity: the next one is often made where the last was).
+    int RunNumber() const { return m_nRunNumber; }
+
     // Results of the run, valid after Run.
     int TotalDataCount() const { return m_nTotalDataCount; }
     int CurrentBlock() const { return m_nCurrentBlock; }
@@ -184,6 +206,11 @@ public:
     // Frames read whole from the stream, and of them those dropped while paused.
     int64_t FramesRead() const { return m_nFramesRead; }
     int64_t FramesDropped() const { return m_nFramesDropped; }
+    // Samples per channel the record on disk holds complete (headers,
+    // project file and bookmarks included), from any thread; and how many
+    // times it was brought up to date during the run.
+    int CheckpointedCount() const { return m_nCheckpointed; }
+    int CheckpointCount() const { return m_nCheckpoints; }
 
     std::string DataFilePath(int position) const;
     std::string VirtualFilePath(int v) const;
@@ -206,7 +233,13 @@ private:
     bool CheckChannelTrigger(const int16_t* cur) const;
     void Restart();
     void FlushStaged();
-    void WriteVirtualBlock(int v, int samples, int64_t at);
+    // Samples from `first` of the current block of virtual channel v, at
+    // their place in its file.
+    void WriteVirtualBlock(int v, int first, int samples);
+    // The record on disk brought up to the samples written so far.
+    void Checkpoint();
+    // A checkpoint when a block was completed or kCheckpointMs have passed.
+    void CheckpointIfDue();
     bool CompleteFiles();
     void Message(const std::string& text, const std::string& caption, MsgIcon icon);
     void CloseAll();
@@ -217,6 +250,7 @@ private:
     CSampleLoopHost m_defaultHost;
     CLevelGate* m_pGate;
     CVirtualChannelSource* m_pVirtuals;
+    const int m_nRunNumber;
 
     int m_nChannels = 0;    // active positions
     int m_nFrameBytes = 0;  // 2 per position
@@ -276,5 +310,13 @@ private:
     bool m_bStopForFileError = false;
     int64_t m_nFramesRead = 0;
     int64_t m_nFramesDropped = 0;
+    // Checkpoints: the count on disk, the clock of the last one, the
+    // virtual samples of the current block already in their files, and a
+    // block completed since the last one.
+    std::atomic<int> m_nCheckpointed{0};
+    std::atomic<int> m_nCheckpoints{0};
+    int64_t m_nLastCheckpointMs = 0;
+    int m_nVirtualWritten = 0;
+    bool m_bBlockCompleted = false;
     std::atomic<bool> m_bRestartRequest{false};
 };

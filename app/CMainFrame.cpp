@@ -129,7 +129,9 @@ int CMainFrame::OnCreate() {
     if (!FileExists(m_pApp->m_strDefaultChannelFile))
         ApplyHardwareDefaults(m_nChannelFirst, m_nChannelLast);
     ReadChannelParamFile(m_pApp->m_strDefaultChannelFile);
-    // 8. A damaged file is named; it and its backup stay as they are.
+    // 8. A fresh installation gets its file of zeros first; a damaged file
+    // is named, and it and its backup stay as they are.
+    WriteDefaultZeroFile(m_pApp->m_strZeroFile);
     ReadZeroFileAtStart(m_pApp->m_strZeroFile, m_nMaxADBase);
     // 9. The trigger table is kept by active position: it is read once the
     // instruments are detected (below), when the active set is known.

@@ -280,6 +280,14 @@ public:
     // Views back to their first window before live data (with the marks and
     // notes, or without them when the old project's windows are reset).
     void PrepareViewsForLiveData(bool deleteMarks);
+    // The bar windows' running maxima and minima back to 0 before a run.
+    void ResetBarExtremes();
+    // The overview windows of an earlier run: their loaded data dropped and
+    // their zoom history one entry of their window.
+    void ResetOverviewsOfOldProject();
+    // Every overview window before a run: an empty window at the record's
+    // start and the run's compression (points, samples, no offset).
+    void PrepareOverviewsForLiveData();
     void RegisterSamplingCommands();
 
     // ---- balance, zero and hardware (CMainFrameSampling.cpp) --------------
@@ -427,7 +435,6 @@ public:
     std::unique_ptr<CPlaybackReporter> m_pPlaybackHost;
     // The live display of a recording (CMainFrameLiveFeed.cpp).
     std::unique_ptr<CLiveViewFeeder> m_pLiveFeeder;
-    const void* m_pLiveRun = nullptr;  // the recorder the feeder began for
 
     // Constants of the constants dialog, by active position.
     float m_fChannelConstant[kMaxChannels] = {};

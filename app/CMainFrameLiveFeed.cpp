@@ -39,14 +39,16 @@ void CMainFrame::BeginLiveFeed() {
     s.recordLength = m_nRecordLength;
     s.overviewPoints = m_nOverviewPoints;
     s.maxADBase = m_nMaxADBase > 0 ? m_nMaxADBase : 8192;
+    s.run = m_pRecorder ? m_pRecorder->RunNumber() : 0;
     m_pLiveFeeder->Begin(s);
-    m_pLiveRun = m_pRecorder.get();
 }
 
 void CMainFrame::FeedLiveViews(const KeptFrame& frame) {
-    // Every run has its own recorder: its first frame begins the display
-    // side unless the start did already.
-    if (!m_pLiveFeeder || m_pLiveRun != m_pRecorder.get() || !m_pLiveFeeder->Begun()) BeginLiveFeed();
+    // The start of every run begins the display side; a frame of a run it
+    // was not begun for begins it here.
+    if (!m_pLiveFeeder || !m_pLiveFeeder->Begun() || m_pLiveFeeder->Monitor().Run() != frame.run ||
+        m_pLiveFeeder->Monitor().Channels() != frame.channels)
+        BeginLiveFeed();
     const int blocks = m_pRecorder ? m_pRecorder->CurrentBlock() : frame.taken / 1024;
     m_pLiveFeeder->FeedFrame(frame, blocks);
 }

@@ -18,6 +18,7 @@
 #include "app/CPlaybackReporter.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "derived/CVirtualTable.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "panels/CBarIndicatorView.h"
@@ -86,7 +87,10 @@ void CMainFrame::OnStartPlayback() {
     s.projectName = m_pApp->m_strProjectName;
     s.totalDataCount = m_nTotalDataCount;
     s.dataBlockCount = m_nDataBlockCount;
-    s.virtualCount = 0;  // the live virtual channels come with their own part
+    // Every virtual channel of the project's set has its data file beside the
+    // channels' (the recording or the editor wrote it).
+    if (CVirtualTable* virtuals = m_pVirtualTable)
+        s.virtualCount = std::max(0, virtuals->GetCount());
     s.pulseChannel = m_nPulseChannel;
     s.judgePulseData = m_fJudgePulseData;
 

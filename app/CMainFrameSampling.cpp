@@ -164,6 +164,55 @@ void CMainFrame::PrepareViewsForLiveData(bool deleteMarks) {
     }
 }
 
+void CMainFrame::ResetBarExtremes() {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    for (int i = 0; i < g_nBarViewCount && i < kMaxBarViews; ++i) {
+        CBarIndicatorView* b = g_pBarViews[i];
+        if (!b) continue;
+        for (int j = 0; j < b->m_nChannelCount && j < CBarIndicatorState::kMaxBars; ++j)
+            b->m_fMax[j] = b->m_fMin[j] = 0.0f;
+        b->update();
+    }
+}
+
+void CMainFrame::ResetOverviewsOfOldProject() {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i) {
+        CVQ6052COMPRESSView* v = g_pCompressViews[i];
+        if (!v) continue;
+        if (v->m_bDataValid) {
+            v->FreeLineBuffers();
+            v->m_bDataValid = 0;
+        }
+        v->m_zoomHistory[0] = ZoomHistoryEntry{v->NowStartData, v->NowStartData + v->m_nPoints - 1,
+                                               v->ScreenDataLeft, v->ScreenDataRight};
+        v->m_nZoomHistoryCount = 1;
+        v->m_nZoomHistoryIndex = 0;
+        v->update();
+    }
+}
+
+void CMainFrame::PrepareOverviewsForLiveData() {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i) {
+        CVQ6052COMPRESSView* v = g_pCompressViews[i];
+        if (!v) continue;
+        v->ScreenDataLeft = 0;
+        if (v->DrawMode == 1) {
+            v->DataMultiple_XY = 1.0f;
+            v->ScreenDataRight = m_nOverviewPoints - 1;
+        } else {
+            v->ScreenDataRight = 0;
+        }
+        v->m_nWindowWidth = v->ScreenDataRight - v->ScreenDataLeft + 1;
+        v->m_nPoints = v->m_nWindowWidth;
+        if (v->CursorNumber > 0) v->CursorScreenToData();
+        v->CurrentBlock = 0;
+        v->SetCompression(m_nOverviewPoints, m_nRecordLength);
+        v->m_nCompressOffset = 0;
+    }
+}
+
 bool CMainFrame::RefreshAllViews() {
     if (g_nViewCount == 0 && g_nBarViewCount == 0) return true;
     // Every view's scales from the changed parameters (a recorded project's
@@ -213,13 +262,15 @@ void CMainFrame::OnStartSampling() {
         ComputeRecordLength();
         m_nOverviewPoints = 1024;
         m_bOverwriteProject = false;
-        // 3. and 4. (the bar windows come with their own part)
+        // 3. and 4.
         PrepareViewsForLiveData(true);
+        ResetBarExtremes();
         // 5.
         bool firstNo = false;
         if (m_bProjectOpen || m_bRecordedThisRun) {
+            // No is the default: Enter never records over the open project.
             const int first = VQMessageBox(kOverwriteQuestion, MsgButtons::YesNoCancel,
-                                           MsgIcon::Question, kConfirmCaption);
+                                           MsgIcon::Question, kConfirmCaption, IDNO);
             if (first == IDCANCEL) return;
             int last = first;
             if (first == IDYES)
@@ -242,6 +293,7 @@ void CMainFrame::OnStartSampling() {
                     v->RenderScreen();
                 }
             }
+            ResetOverviewsOfOldProject();
             PrepareViewsForLiveData(false);
             std::lock_guard<std::recursive_mutex> lock(g_csData);
             for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) {
@@ -283,7 +335,8 @@ void CMainFrame::OnStartSampling() {
             VQMessageBox("无法建立项目文件夹" + app.m_strProjectDir, MsgButtons::Ok, MsgIcon::Warning);
             return;
         }
-        // 7. (the overview windows come with their own part)
+        // 7.
+        PrepareOverviewsForLiveData();
         // 8.
         m_nCurrentBlock = 0;
         for (int c = 0; c < kMaxChannels; ++c) {
@@ -362,6 +415,11 @@ void CMainFrame::OnStartSampling() {
         // The project keeps the set it is recorded with: its reopening for
         // review reads it back.
         SaveVirtualChannels();
+        // Its channel and layout files from the start on (the end writes
+        // them again): a run that never ends still leaves a project that
+        // opens as it was recorded.
+        WriteChannelParamFile(app.m_strChannelFile);
+        SaveLayout(app.m_strLayoutFile);
         // 13.
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (g_pViews[i]) g_pViews[i]->UpdateTitle();
@@ -444,6 +502,9 @@ void CMainFrame::SampleLoop() {
     // Views without their live buffers end the run at once; the recorder
     // still completes the files it opened.
     if (!m_pReporter->PrepareLiveViews()) g_bSampling = false;
+    // Every run begins the live display anew: envelope, overview series and
+    // the bars' first values belong to this run alone.
+    BeginLiveFeed();
     rec->Run();
 }
 

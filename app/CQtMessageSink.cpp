@@ -9,16 +9,23 @@
 
 int CQtMessageSink::Show(const std::string& text, const std::string& caption,
                          MsgButtons buttons, MsgIcon icon) {
-    if (QThread::currentThread() == qApp->thread()) return ShowHere(text, caption, buttons, icon);
+    return ShowWithDefault(text, caption, buttons, icon, FirstAnswer(buttons));
+}
+
+int CQtMessageSink::ShowWithDefault(const std::string& text, const std::string& caption,
+                                    MsgButtons buttons, MsgIcon icon, int defaultAnswer) {
+    defaultAnswer = DefaultAnswerOf(buttons, defaultAnswer);
+    if (QThread::currentThread() == qApp->thread())
+        return ShowHere(text, caption, buttons, icon, defaultAnswer);
     int answer = buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? IDNO
                                                                                     : IDCANCEL;
     if (CGuiDispatcher* d = CGuiDispatcher::Instance())
-        d->Send([&] { answer = ShowHere(text, caption, buttons, icon); });
+        d->Send([&] { answer = ShowHere(text, caption, buttons, icon, defaultAnswer); });
     return answer;
 }
 
 int CQtMessageSink::ShowHere(const std::string& text, const std::string& caption,
-                             MsgButtons buttons, MsgIcon icon) {
+                             MsgButtons buttons, MsgIcon icon, int defaultAnswer) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QString::fromStdString(caption));
     box.setText(QString::fromStdString(text));
@@ -54,7 +61,12 @@ int CQtMessageSink::ShowHere(const std::string& text, const std::string& caption
             box.setEscapeButton(cancel);
             break;
     }
-    box.setDefaultButton(ok ? ok : yes);
+    QPushButton* byAnswer = defaultAnswer == IDNO       ? no
+                            : defaultAnswer == IDCANCEL ? cancel
+                            : defaultAnswer == IDYES    ? yes
+                                                        : ok;
+    if (!byAnswer) byAnswer = ok ? ok : yes;
+    box.setDefaultButton(byAnswer);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
     if (clicked && clicked == yes) return IDYES;

@@ -1,6 +1,8 @@
 // The recording cost of the sampling thread: one second of the instruments'
 // stream (200 frames) at 128 channels through decoding, thinning and the
-// buffered data-file writes, without the device.
+// data-file writes, without the device. The program clock moves one second
+// per second of stream, so the record on disk is brought up to date (headers,
+// project file, bookmarks) as often as in a real run.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +16,7 @@
 #include "acquisition/CSampleRecorder.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
+#include "platform/Clock.h"
 #include "platform/CSimBusConfig.h"
 #include "platform/CSimInstrument.h"
 
@@ -67,11 +70,15 @@ void RecordOneSecond(benchmark::State& state) {
     SampleRunSettings settings;
     settings.projectDir = folder.path;
     settings.projectName = "bench";
+    settings.projectFile = folder.path + "/bench.v2p";
     settings.sampleFrequency = frequency;
     settings.saveToFile = save;
+    CManualClock clock;
+    CClock* previousClock = SetClock(&clock);
     CFireWireInstrument instrument;
     CSampleRecorder recorder(instrument, settings);
-    if (!recorder.OpenFiles()) {
+    if (!recorder.WriteProjectFile() || !recorder.OpenFiles()) {
+        SetClock(previousClock);
         state.SkipWithError("data files cannot be created");
         return;
     }
@@ -84,13 +91,16 @@ void RecordOneSecond(benchmark::State& state) {
             const size_t n = std::min<size_t>(4096, second.size() - at);
             recorder.Feed(second.data() + at, static_cast<int>(n));
         }
+        clock.Advance(std::chrono::seconds(1));
         // Keep the files small: the record starts again every so often.
         if (recorder.TotalDataCount() >= 64 * 1024) recorder.RequestRestart();
     }
     state.SetItemsProcessed(state.iterations() * kFramesPerSecond);
     state.SetLabel("time per iteration = CPU per second of recording");
+    state.counters["updates"] = recorder.CheckpointCount();
     recorder.FinishFeed();
     g_bSampling = false;
+    SetClock(previousClock);
 }
 
 }  // namespace

@@ -30,6 +30,18 @@ bool CBookmarkFile::Add(int32_t samplePosition) {
     return true;
 }
 
+bool CBookmarkFile::Checkpoint() {
+    if (!m_file.IsOpen()) return false;
+    const int32_t count = m_nCount;
+    const int32_t magic = kMagic;
+    // The positions reach the file before the count that covers them.
+    bool ok = m_file.Flush() && m_file.Seek(kCountOffset) && m_file.Write(&count, sizeof count) &&
+              m_file.Flush();
+    ok = ok && m_file.Seek(0) && m_file.Write(&magic, sizeof magic) && m_file.Flush();
+    const bool back = m_file.Seek(kFirstOffset + static_cast<int64_t>(sizeof(int32_t)) * m_nCount);
+    return ok && back;
+}
+
 bool CBookmarkFile::Finish() {
     if (!m_file.IsOpen()) return false;
     const int32_t count = m_nCount;
@@ -62,10 +74,11 @@ int CBookmarkFile::Read(const std::string& path, int32_t totalDataCount,
     // whole positions that are really there count.
     const uint32_t present = static_cast<uint32_t>(got / sizeof(int32_t));
     if (count > present) count = present;
-    // Positions beyond the record are no sample of it (a cut record, a
-    // damaged file); the last bookmark may sit at the record's end.
+    // Trailing positions beyond the record (a cut record) are dropped; the
+    // last bookmark may sit at the record's end, and the first one always
+    // stays.
     int n = static_cast<int>(count);
-    while (n > 0 && static_cast<uint32_t>(read[n - 1]) > static_cast<uint32_t>(totalDataCount)) --n;
+    while (n > 1 && static_cast<uint32_t>(read[n - 1]) > static_cast<uint32_t>(totalDataCount)) --n;
     std::memcpy(samples, read, sizeof read);
     return n;
 }

@@ -89,6 +89,11 @@ int ReadZeroFileAtStart(const std::string& zeroFile, int maxADBase) {
     return 0;
 }
 
+int WriteDefaultZeroFile(const std::string& zeroFile) {
+    if (FileExists(zeroFile) || FileExists(GetZeroBackupPath(zeroFile))) return 0;
+    return WriteFileReplacing(zeroFile, std::string(kZeroFileBytes, '\0')) ? 1 : 0;
+}
+
 std::string GetZeroBackupPath(const std::string& zeroFile) {
     return JoinPath(GetDirName(zeroFile), kZeroBackupFileName);
 }

@@ -45,6 +45,12 @@ bool IsValidZeroFile(const std::string& path, int maxADBase);
 // backup still holds the zero values of before. 1 when the values were taken.
 int ReadZeroFileAtStart(const std::string& zeroFile, int maxADBase);
 
+// A fresh installation's zero file: when neither zeroFile nor its backup
+// exists, a valid file of 128 zeros is written, so that what a new project
+// reads is a sound file and its warning means a damaged one. An existing file
+// (whatever it holds) and a kept backup are left alone. 1 when written.
+int WriteDefaultZeroFile(const std::string& zeroFile);
+
 // The backup made at start: zeroFile copied over ZeroValuePrv.zer in the same
 // folder, only when it is a valid zero file, so that a damaged file never
 // replaces the last good copy. False when nothing was copied (the old backup

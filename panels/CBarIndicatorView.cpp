@@ -160,8 +160,7 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
             p.setBrush(QColor(255, 0, 0));
             p.drawEllipse(QRect(r.right + 3, r.top, 9, 9));
         }
-        const int c = m_nChannels[i];
-        if (c >= 0 && c < kMaxChannels && g_mutationAlarmFlags[c]) {
+        if (m_nJumpMark[i]) {
             p.setPen(scalePen);
             const QPoint step[4] = {QPoint(r.right + 15, r.top + 10), QPoint(r.right + 20, r.top + 10),
                                     QPoint(r.right + 20, r.top), QPoint(r.right + 25, r.top)};

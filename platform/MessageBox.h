@@ -23,7 +23,21 @@ public:
     // text and caption are UTF-8. Returns one of MsgAnswer.
     virtual int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
                      MsgIcon icon) = 0;
+    // The same box with its default button: defaultAnswer is the answer of
+    // the button Enter presses, always one of the set's. A sink that has no
+    // use for it shows the box as Show does.
+    virtual int ShowWithDefault(const std::string& text, const std::string& caption,
+                                MsgButtons buttons, MsgIcon icon, int defaultAnswer) {
+        (void)defaultAnswer;
+        return Show(text, caption, buttons, icon);
+    }
 };
+
+// The answer of the first button of a set (IDOK or IDYES).
+int FirstAnswer(MsgButtons buttons);
+// The default button's answer for a requested one: the request when the set
+// has that button, else the first button's.
+int DefaultAnswerOf(MsgButtons buttons, int requested);
 
 // Installs the sink (nullptr restores the stderr default). Returns the previous one.
 CMessageSink* SetMessageSink(CMessageSink* sink);
@@ -32,5 +46,7 @@ CMessageSink* SetMessageSink(CMessageSink* sink);
 void SetDefaultMessageCaption(const std::string& caption);
 const std::string& GetDefaultMessageCaption();
 
+// defaultAnswer: the answer of the button Enter presses (0: the first button).
 int VQMessageBox(const std::string& text, MsgButtons buttons = MsgButtons::Ok,
-                 MsgIcon icon = MsgIcon::Warning, const std::string& caption = std::string());
+                 MsgIcon icon = MsgIcon::Warning, const std::string& caption = std::string(),
+                 int defaultAnswer = 0);

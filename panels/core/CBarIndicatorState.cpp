@@ -48,12 +48,15 @@ void CBarIndicatorState::InitBarState(int registeredBarViews) {
     std::fill(std::begin(m_fMax), std::end(m_fMax), 0.0f);
     std::fill(std::begin(m_fMin), std::end(m_fMin), 0.0f);
     std::fill(std::begin(m_nAlarmMark), std::end(m_nAlarmMark), 0);
+    std::fill(std::begin(m_nJumpMark), std::end(m_nJumpMark), 0);
     LoadBarChannels(registeredBarViews + 1);
     CacheChannelLimits();
     if (g_bSampling || g_bPlayback) {
         for (int j = 0; j < m_nChannelCount; ++j) {
             const int c = m_nChannels[j];
-            m_nAlarmMark[j] = c >= 0 && c < kMaxChannels ? g_alarmFlags[c] : 0;
+            const bool valid = c >= 0 && c < kMaxChannels;
+            m_nAlarmMark[j] = valid ? g_alarmFlags[c] : 0;
+            m_nJumpMark[j] = valid ? g_mutationAlarmFlags[c] : 0;
         }
     }
     LoadBarColors();
@@ -136,6 +139,7 @@ void CBarIndicatorState::FeedFrame(const int16_t* cur, int positions) {
         m_fMax[j] = std::max(m_fMax[j], value);
         m_fMin[j] = std::min(m_fMin[j], value);
         m_nAlarmMark[j] = g_alarmFlags[b];
+        m_nJumpMark[j] = g_mutationAlarmFlags[b];
     }
     m_bFirstValue = 0;
     m_bValuesComplete = 1;
@@ -158,6 +162,7 @@ void CBarIndicatorState::FeedBlock(const int16_t* const* blocks, const int* mean
         }
         m_fValue[j] = ConvertRawToValue(static_cast<float>(means[k]), c);
         m_nAlarmMark[j] = g_alarmFlags[c];
+        m_nJumpMark[j] = g_mutationAlarmFlags[c];
     }
     m_bFirstValue = 0;
     m_bValuesComplete = 1;

@@ -80,7 +80,7 @@ public:
     void SaveBarColors() const;
 
     // One kept frame of a recording, raw counts by active position: value,
-    // maximum, minimum and alarm mark of every shown channel.
+    // maximum, minimum, alarm and jump marks of every shown channel.
     void FeedFrame(const int16_t* cur, int positions);
     // One played-back block of `samples` raw counts by active position and
     // the block means: the extremes follow every sample, the shown value is
@@ -107,6 +107,9 @@ public:
     float m_fAlarmLimit[kMaxBars] = {};
     int m_nAlarmEnabled[kMaxBars] = {};
     int m_nAlarmMark[kMaxBars] = {};
+    // The channel's jump alarm, taken with the alarm mark: both stay on the
+    // bars after the run, when the run's alarm tables are cleared.
+    int m_nJumpMark[kMaxBars] = {};
     RECT m_rcBar[kMaxBars] = {};
     COLORREF m_colors[kColorCount] = {};
     int m_bValuesComplete = 0;

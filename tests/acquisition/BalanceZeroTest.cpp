@@ -188,6 +188,8 @@ TEST_F(BalanceZeroTest, AcceptanceAsksAboutLargeOrUnsteadyZeros) {
         if (tc.question) {
             ASSERT_EQ(sink.shown.size(), 1u) << tc.name;
             EXPECT_EQ(sink.shown[0].text, std::string("CH006") + tc.question) << tc.name;
+            // Enter answers No: a zero that is not sound is never taken by accident.
+            EXPECT_EQ(sink.shown[0].defaultAnswer, IDNO) << tc.name;
         } else {
             EXPECT_TRUE(sink.shown.empty()) << tc.name;
         }

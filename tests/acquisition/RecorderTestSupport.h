@@ -127,6 +127,7 @@ public:
     // delivered before it.
     std::function<void(int, size_t)> onRead;
     size_t Delivered() const { return m_delivered; }
+    int Reads() const { return m_reads; }  // sample reads served so far
 
 private:
     CSimBusDriver& m_bus;
@@ -181,6 +182,7 @@ struct Shown {
     std::string text;
     std::string caption;
     MsgIcon icon;
+    int defaultAnswer = 0;  // the button Enter presses
 };
 
 // Records the messages of the core (VQMessageBox) and answers with a script.
@@ -190,7 +192,11 @@ public:
     ~ScriptedSink() override { SetMessageSink(m_previous); }
     int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
              MsgIcon icon) override {
-        shown.push_back({text, caption, icon});
+        return ShowWithDefault(text, caption, buttons, icon, FirstAnswer(buttons));
+    }
+    int ShowWithDefault(const std::string& text, const std::string& caption, MsgButtons buttons,
+                        MsgIcon icon, int defaultAnswer) override {
+        shown.push_back({text, caption, icon, defaultAnswer});
         if (buttons == MsgButtons::Ok) return IDOK;
         if (answers.empty()) return IDNO;
         const int a = answers.front();

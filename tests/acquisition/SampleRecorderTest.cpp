@@ -110,7 +110,8 @@ protected:
 TEST_F(SampleRecorderTest, ShortRecordingOfKnownSignalsReadsBackExactly) {
     SimBench bench(RampBus({0, 1}));
     rectest::UseSlots({0, 1});
-    g_zeroMean[10] = 25.0f;        // subtracted from every sample of channel 10
+    g_ChannelTable[10].zeroValue = 25;  // subtracted from every sample of channel 10
+    g_zeroMean[11] = 40.0f;             // measured but never accepted: not taken off
     g_ChannelTable[3].strainPerCount = 0.5f;
     g_ChannelTable[3].zeroValue = 17;
     SetChannelUnit(g_ChannelTable[3], "με");
@@ -140,7 +141,7 @@ TEST_F(SampleRecorderTest, ShortRecordingOfKnownSignalsReadsBackExactly) {
         for (int j = 0; j < 1500; ++j) {
             int expected = SignalValue(bench, c, 4 * j + 3);
             if (c == 10) expected -= 25;
-            if (c == 3) expected += 10;
+            if (c == 3) expected += 10 - 17;
             if (got[static_cast<size_t>(j)] != expected && mismatches++ < 3)
                 ADD_FAILURE() << "channel " << c << " sample " << j << ": " << got[j]
                               << " != " << expected;

@@ -21,6 +21,7 @@
 #include "app/CPlaybackReporter.h"
 #include "app/CShellServices.h"
 #include "app/CommandIds.h"
+#include "derived/CVirtualTable.h"
 #include "model/DataFileHeader.h"
 #include "platform/IniFile.h"
 #include "views/graph/CChildFrame.h"
@@ -195,6 +196,65 @@ TEST_F(PlaybackCommandsTest, MissingDataFileEndsWithTheEndMessageAndReloadedView
     EXPECT_EQ(m_view->m_pRawData[0][5], RecordedValue(1, 5));
     EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "2");
     EXPECT_TRUE(Enabled(ID_START_PLAYBACK));
+}
+
+// A project with a virtual channel: the playback opens its data file and the
+// window of the virtual line shows, block by block, exactly the file's values,
+// the incomplete last block included.
+TEST_F(PlaybackCommandsTest, VirtualLinesPlayTheProjectsVirtualDataFile) {
+    const int total = 2500;
+    RecordAndOpen(total);
+    auto virtualValue = [](int j) { return 0.25f * static_cast<float>(j) - 3.5f; };
+    std::string vir(2048 + 4 * static_cast<size_t>(total), '\0');
+    for (int j = 0; j < total; ++j) {
+        const float v = virtualValue(j);
+        std::memcpy(&vir[2048 + 4 * static_cast<size_t>(j)], &v, 4);
+    }
+    ASSERT_TRUE(WriteFileReplacing(JoinPath(m_dir, "p_V001.vir"), vir));
+    CVirtualTable* table = Frame()->m_pVirtualTable;
+    ASSERT_NE(table, nullptr);
+    table->SetCount(1);
+    VirtualChannelRecord r;
+    r.channel = 128;
+    r.SetFormula("Ch01 * 2.000000 ");
+    r.enabled = 1;
+    table->SetRecord(0, r);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        m_view->LineType = 2;
+        m_view->LineData[0] = 128;
+    }
+    // Before each pass the window shows the block of the pass before.
+    std::vector<std::vector<float>> shown;
+    Frame()->SetMessageHandler(UM_SAMPLING, [&](uintptr_t, intptr_t) {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        if (m_view->m_bDataValid && m_view->m_pVirtualData[0])
+            shown.emplace_back(m_view->m_pVirtualData[0], m_view->m_pVirtualData[0] + m_view->m_nPoints);
+        return intptr_t(0);
+    });
+    int endRight = -1;
+    Frame()->SetMessageHandler(UM_PLAYBACK_END, [&](uintptr_t, intptr_t) {
+        endRight = m_view->ScreenDataRight;
+        Frame()->OnPlaybackEnd();
+        return intptr_t(0);
+    });
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_START_PLAYBACK));
+    ASSERT_TRUE(PlayToTheEnd());
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    // Blocks 0 and 1 were on the screen before the second and third passes.
+    ASSERT_EQ(shown.size(), 2u);
+    for (int b = 0; b < 2; ++b) {
+        ASSERT_EQ(shown[static_cast<size_t>(b)].size(), 1024u) << b;
+        for (int j = 0; j < 1024; ++j)
+            ASSERT_FLOAT_EQ(shown[static_cast<size_t>(b)][static_cast<size_t>(j)], virtualValue(1024 * b + j))
+                << "block " << b << " sample " << j;
+    }
+    EXPECT_EQ(endRight, total - 2048 - 1);  // the incomplete block was played too
+    // Back in review, the window reads the virtual line from the same file.
+    ASSERT_TRUE(m_view->m_bDataValid);
+    ASSERT_NE(m_view->m_pVirtualData[0], nullptr);
+    EXPECT_FLOAT_EQ(m_view->m_pVirtualData[0][700], virtualValue(700));
+    table->SetCount(0);
 }
 
 // A window closed in the middle of a playback leaves the playback's views

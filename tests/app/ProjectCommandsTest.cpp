@@ -210,9 +210,8 @@ TEST_F(ProjectCommandsTest, NewCloseOpenRecentSaveAsExportAndImport) {
     EXPECT_EQ(m_app->m_strProjectFile, JoinPath(dir, "run1.v2p"));
     EXPECT_TRUE(Frame().m_bNoProject);
     EXPECT_FALSE(Frame().m_bProjectOpen);
-    // A fresh program folder has no zero file yet.
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "通道零点文件不正确，所有通道的零点都被置成零，请重新进行清零");
+    // A fresh program folder got its zero file of zeros at the start: no warning.
+    EXPECT_TRUE(m_sink.texts.empty());
     m_sink.texts.clear();
 
     // It is recorded (as the recording part would leave it), then closed.

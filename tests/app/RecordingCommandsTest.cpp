@@ -38,6 +38,9 @@
 #include "platform/Numbers.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
+#include "panels/CBarIndicatorView.h"
+#include "app/CLiveViewFeeder.h"
 
 #undef slots
 
@@ -118,6 +121,8 @@ protected:
         m_chunker = std::make_unique<rectest::ChunkingDriver>(*m_bus);
         m_chunker->chunks = std::move(chunks);
         m_chunker->onRead = [this](int read, size_t) {
+            auto look = m_lookAtRead.find(read);
+            if (look != m_lookAtRead.end()) CGuiDispatcher::Instance()->Send(look->second);
             auto it = m_atRead.find(read);
             if (it == m_atRead.end()) return;
             // The user's command, given on the user-interface thread while
@@ -195,6 +200,8 @@ protected:
     std::vector<CShellServices::FileDialog> m_dialogs;
     std::unique_ptr<rectest::ChunkingDriver> m_chunker;
     std::map<int, std::vector<int>> m_atRead;
+    // Looks taken on the user-interface thread at chosen reads, before the commands.
+    std::map<int, std::function<void()>> m_lookAtRead;
 };
 
 // The whole way of a user: a new project chosen at the start, a bookmark,
@@ -479,6 +486,43 @@ TEST_F(RecordingCommandsTest, DeviceFailureBeforeOverwritingLosesNothing) {
     EXPECT_EQ(data.m_nTotalDataCount, 300);
 }
 
+// Enter at the question before recording over the open project answers No:
+// a new project is asked for, and with no name given (the second Enter in an
+// empty file dialog) nothing of the open project changes.
+TEST_F(RecordingCommandsTest, EnterAtTheOverwriteQuestionNeverRecordsOverTheProject) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(100.0f, 1200);
+    m_choices.push_back(JoinPath(m_projects, "kept.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    ASSERT_TRUE(f->m_bRecordedThisRun);
+    const std::string dir = ProjectDir("kept");
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        before[e.path().filename().string()] = Bytes(e.path().string());
+
+    m_sink.boxes.clear();
+    m_sink.pressEnter = true;
+    SetRun(100.0f, 300);
+    ASSERT_TRUE(Enabled(ID_START_SAMPLING));
+    f->Commands().Execute(ID_START_SAMPLING);
+    EXPECT_FALSE(f->IsWorkerAlive());
+    EXPECT_FALSE(g_bSampling);
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "您没有建立新项目，是否覆盖原来的项目");
+    EXPECT_EQ(m_sink.boxes[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(m_sink.boxes[0].defaultAnswer, IDNO);
+    ASSERT_EQ(m_dialogs.size(), 2u);  // the new project's dialog
+    EXPECT_TRUE(m_dialogs[1].save);
+
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        after[e.path().filename().string()] = Bytes(e.path().string());
+    EXPECT_TRUE(after == before);
+}
+
 // The save button pressed: the run writes no sample, and the files and the
 // project still end complete with 0 samples; released again, it saves.
 TEST_F(RecordingCommandsTest, SaveButtonPressedRecordsNothing) {
@@ -666,6 +710,204 @@ TEST_F(RecordingCommandsTest, ClearZeroTakesTheMeasuredZerosAndAFailureKeepsTheO
     EXPECT_FALSE(g_bSampling);
     EXPECT_EQ(m_bus->OpenHandleCount(), 0);
     EXPECT_TRUE(Enabled(ID_START_SAMPLING));
+}
+
+// The zero in force is the zero file's, after every answer and every start:
+// 否 at an unsteady channel keeps that channel's earlier zero in the file and
+// in the recording, the others take their measured zero, and a restart records
+// with exactly the file's values.
+TEST_F(RecordingCommandsTest, ZeroValuesInForceAreThoseOfTheZeroFile) {
+    CSimBusConfig config;
+    config.slots = {0};
+    for (int c = 0; c < 8; ++c) {
+        config.channels[c].kind = SimSignalKind::Constant;
+        config.channels[c].offset = 40.0 * c + 100.0;
+    }
+    // CH001 swings 1400 counts (more than an eighth of 8192): unsteady.
+    config.channels[0].kind = SimSignalKind::Square;
+    config.channels[0].amplitude = 700.0;
+    config.channels[0].offset = 300.0;
+    config.channels[0].frequency = 2.0;
+    StartWith(config);
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    // An earlier accepted zero of CH001, kept in the zero file.
+    g_ChannelTable[0].zeroValue = 55;
+    ASSERT_EQ(WriteZeroFile(m_app->m_strZeroFile), 1);
+
+    m_sink.answers = {IDYES, IDNO};  // clear the zeros; 否 for CH001
+    f->Commands().Execute(ID_CLEAR_ZERO);
+    ASSERT_EQ(m_sink.boxes.size(), 2u);
+    EXPECT_EQ(m_sink.boxes[1].text, "CH001通道不正常，信号不稳定。是否接受该通道的清零结果？");
+    auto fileZeros = [this] {
+        const std::string bytes = Bytes(m_app->m_strZeroFile);
+        std::vector<int32_t> z(8);
+        for (int c = 0; c < 8; ++c) z[static_cast<size_t>(c)] = Int32At(bytes, 128 + 4 * static_cast<size_t>(c));
+        return z;
+    };
+    const std::vector<int32_t> zeros = fileZeros();
+    EXPECT_EQ(zeros[0], 55);
+    for (int c = 1; c < 8; ++c) EXPECT_EQ(zeros[static_cast<size_t>(c)], 40 * c + 100) << c;
+
+    // Every recorded sample is the instrument's value less the file's zero.
+    auto recordAndCheck = [&](const std::string& name) {
+        SetRun(100.0f, 600);
+        m_choices.push_back(JoinPath(m_projects, name + ".v2p"));
+        m_sink.boxes.clear();
+        ASSERT_TRUE(Frame()->Commands().Execute(ID_START_SAMPLING));
+        ASSERT_TRUE(ServeUntilWorkerEnds());
+        for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+        for (int c = 0; c < 8; ++c) {
+            const std::vector<int16_t> got = Samples(DataFile(name, c));
+            ASSERT_EQ(got.size(), 600u) << name << " " << c;
+            for (int j = 0; j < 600; ++j)
+                ASSERT_EQ(got[static_cast<size_t>(j)],
+                          SignalValue(c, 2 * j + 1) - zeros[static_cast<size_t>(c)])
+                    << name << " channel " << c << " sample " << j;
+        }
+    };
+    recordAndCheck("after");
+
+    // The next start takes the same values from the file.
+    CloseAndExit();
+    StartWith(config);
+    Frame()->m_fStopDelay = 0.0f;
+    EXPECT_EQ(g_ChannelTable[0].zeroValue, 55);
+    recordAndCheck("restart");
+    EXPECT_EQ(fileZeros(), zeros);
+}
+
+// A rising ramp on every channel (about 2 counts a frame at 200 Hz), so that
+// a longer run reaches higher values than a shorter one.
+CSimBusConfig RisingBus(const std::vector<int>& slotList) {
+    CSimBusConfig config;
+    config.slots = slotList;
+    for (int c = 0; c < kMaxChannels; ++c) {
+        SimSignal s;
+        s.kind = SimSignalKind::Ramp;
+        s.amplitude = 4000.0;
+        s.frequency = 0.05;
+        s.offset = 3.0 * c;
+        config.channels[c] = s;
+    }
+    return config;
+}
+
+// Four runs in a row, the last two after the instruments were detected again
+// with other channel counts: every run starts with live state of its own (its
+// own number, bars from 0, an empty overview series of its own compression),
+// and after each the overview holds that run's series alone, the bars that
+// run's extremes and both their alarm and jump marks.
+TEST_F(RecordingCommandsTest, EveryRunStartsWithFreshLiveState) {
+    StartWith(RisingBus({0, 1}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    f->m_fBreakInterval = 0.0f;  // an alarm counts at its first sample
+    std::vector<int> runNumbers;
+
+    struct Run {
+        std::vector<int> slots;  // a new detection when they change
+        float frequency;
+        int samples;
+    };
+    const std::vector<Run> runs = {
+        {{0, 1}, 200.0f, 1500}, {{0, 1}, 200.0f, 300}, {{0}, 100.0f, 600}, {{0, 1, 2}, 200.0f, 1100}};
+    std::vector<int> slots = runs[0].slots;
+    for (size_t r = 0; r < runs.size(); ++r) {
+        SCOPED_TRACE("run " + std::to_string(r + 1));
+        const Run& run = runs[r];
+        if (run.slots != slots) {
+            // Other instruments on the bus, found by the detect command.
+            auto bus = std::make_unique<CSimBusDriver>(RisingBus(run.slots));
+            auto chunker = std::make_unique<rectest::ChunkingDriver>(*bus);
+            chunker->onRead = m_chunker->onRead;
+            SetDeviceDriver(chunker.get());
+            m_chunker = std::move(chunker);
+            m_bus = std::move(bus);
+            m_sink.answer = IDYES;  // the open project is closed
+            f->Commands().Execute(ID_DETECT_INSTRUMENTS);
+            ASSERT_EQ(g_channelCount, 8 * static_cast<int>(run.slots.size()));
+            slots = run.slots;
+        }
+        const int channel = g_channelList[0];
+        g_ChannelTable[channel].alarmEnabled = 1;
+        g_ChannelTable[channel].alarmUpperLimit = 0.0f;      // every sample at the limit
+        g_ChannelTable[channel].jumpIncrement = 1e-6f;       // every step a jump
+        if (g_nBarViewCount == 0) {
+            ASSERT_TRUE(f->Commands().Execute(ID_NEW_BAR_WINDOW));
+        }
+        ASSERT_EQ(g_nBarViewCount, 1);
+        CBarIndicatorView* bars = g_pBarViews[0];
+        bars->CacheChannelLimits();
+        ASSERT_EQ(bars->m_nChannels[0], channel);
+
+        SetRun(run.frequency, run.samples);
+        const std::string name = "run" + std::to_string(r + 1);
+        m_choices.push_back(JoinPath(m_projects, name + ".v2p"));
+        if (f->m_bProjectOpen) m_sink.answers = {IDNO};  // a new project, not over the last
+        // At the run's first read, before any frame: fresh live state.
+        bool looked = false;
+        const int reads = m_chunker->Reads();
+        m_lookAtRead[reads + 1] = [&] {
+            looked = true;
+            EXPECT_FLOAT_EQ(bars->m_fMax[0], 0.0f);
+            EXPECT_FLOAT_EQ(bars->m_fMin[0], 0.0f);
+            EXPECT_EQ(bars->m_bFirstValue, 1);
+            ASSERT_NE(f->m_pLiveFeeder, nullptr);
+            EXPECT_EQ(f->m_pLiveFeeder->Monitor().Run(), f->m_pRecorder->RunNumber());
+            EXPECT_EQ(f->m_pLiveFeeder->Monitor().PointsFilled(), 0);
+            EXPECT_EQ(f->m_pLiveFeeder->Monitor().Channels(), static_cast<int>(g_channelCount));
+            runNumbers.push_back(f->m_pRecorder->RunNumber());
+            for (int i = 0; i < g_nCompressViewCount; ++i) {
+                EXPECT_EQ(g_pCompressViews[i]->m_nCompressSamples, f->m_nRecordLength);
+                EXPECT_EQ(g_pCompressViews[i]->m_nCompressOffset, 0);
+            }
+        };
+        if (g_nCompressViewCount == 0) m_atRead[reads + 3] = {ID_OVERVIEW_WINDOW};
+        m_sink.boxes.clear();
+        ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+        ASSERT_TRUE(ServeUntilWorkerEnds());
+        m_atRead.clear();
+        m_lookAtRead.clear();
+        EXPECT_TRUE(looked);
+        ASSERT_TRUE(f->m_bRecordedThisRun);
+        ASSERT_EQ(f->m_nTotalDataCount, run.samples);
+
+        // The bars: this run's extremes, from the recorded file.
+        const std::vector<int16_t> rec = Samples(DataFile(name, channel));
+        ASSERT_EQ(rec.size(), static_cast<size_t>(run.samples));
+        float hi = -1e30f, lo = 1e30f;
+        for (int16_t v : rec) {
+            hi = std::max(hi, ConvertRawToValue(static_cast<float>(v), channel));
+            lo = std::min(lo, ConvertRawToValue(static_cast<float>(v), channel));
+        }
+        EXPECT_FLOAT_EQ(bars->m_fMax[0], hi);
+        EXPECT_FLOAT_EQ(bars->m_fMin[0], lo);
+        // Both marks stay after the run, also on the picture.
+        EXPECT_EQ(bars->m_nAlarmMark[0], 1);
+        EXPECT_EQ(bars->m_nJumpMark[0], 1);
+        ASSERT_TRUE(bars->DrawBars());
+        const QImage img = bars->GetImage();
+        const RECT b = bars->m_rcBar[0];
+        EXPECT_EQ(img.pixel(b.right + 8, b.top + 5) & 0xFFFFFF, 0xFF0000u);     // the lamp
+        EXPECT_EQ(img.pixel(b.right + 18, b.top + 10) & 0xFFFFFF, 0x008080u);  // the jump step
+
+        // The overview: this run's series alone, one point per B samples.
+        ASSERT_EQ(g_nCompressViewCount, 1);
+        CVQ6052COMPRESSView* ov = g_pCompressViews[0];
+        const int B = f->m_nRecordLength / 1024;
+        const int points = run.samples / B;
+        ASSERT_EQ(ov->LineData[0], channel);
+        EXPECT_EQ(ov->ScreenDataRight, points - 1);
+        for (int q = 0; q < points; ++q) {
+            int sum = 0;
+            for (int j = 0; j < B; ++j) sum += rec[static_cast<size_t>(q * B + j)];
+            ASSERT_EQ(ov->m_pRawData[0][q], sum / B) << "point " << q;
+        }
+    }
+    // Four runs, four numbers.
+    ASSERT_EQ(runNumbers.size(), 4u);
+    for (size_t i = 1; i < runNumbers.size(); ++i) EXPECT_GT(runNumbers[i], runNumbers[i - 1]);
 }
 
 // A project with a virtual channel: the frame prepares the table for the

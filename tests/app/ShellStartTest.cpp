@@ -10,6 +10,7 @@
 #include "acquisition/AlarmSettings.h"
 #include "acquisition/CInstrument.h"
 #include "app/CCommandTable.h"
+#include "app/CShellServices.h"
 #include "app/CSingleInstanceLock.h"
 #include "app/CommandIds.h"
 #include "model/ChannelParamFile.h"
@@ -386,4 +387,41 @@ TEST_F(ShellTest, DamagedZeroFileAtStartIsNamedAndNeverReplacesItsBackup) {
     EXPECT_EQ(g_ChannelTable[127].zeroValue, 167);
     ASSERT_TRUE(ReadWholeFile(prv, &bytes));
     EXPECT_EQ(bytes, mended);
+    CloseAndExit();
+}
+
+// A fresh installation: the first start writes a valid zero file of zeros,
+// so the first new project starts without the damaged-file warning; a kept
+// backup of an earlier file is never answered with a file of zeros.
+TEST_F(ShellTest, FirstStartWritesAZeroFileOfZerosAndTheNewProjectDoesNotWarn) {
+    const std::string zeroFile = JoinPath(m_programDir, "ZeroValue.zer");
+    ASSERT_FALSE(FileExists(zeroFile));
+    ASSERT_TRUE(Start());
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(zeroFile, &bytes));
+    EXPECT_EQ(bytes, std::string(640, '\0'));
+
+    const std::string project = JoinPath(m_root, "first");  // the new project's folder
+    CShellServices::SetFileDialogFunction([project](QWidget*, const CShellServices::FileDialog&) {
+        CShellServices::FileChoice c;
+        c.ok = true;
+        c.path = project;
+        c.fileTitle = "first";
+        return c;
+    });
+    m_sink.boxes.clear();
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_FILE_NEW));
+    CShellServices::SetFileDialogFunction(nullptr);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    EXPECT_TRUE(FileExists(JoinPath(JoinPath(m_root, "first"), "first.v2p")));
+    CloseAndExit();
+
+    // Only a backup left (the file itself lost): nothing is made up.
+    std::string kept(640, '\0');
+    kept[128] = 9;
+    ASSERT_TRUE(WriteFileReplacing(JoinPath(m_programDir, "ZeroValuePrv.zer"), kept));
+    ASSERT_TRUE(RemoveFile(zeroFile));
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(FileExists(zeroFile));
+    CloseAndExit();
 }

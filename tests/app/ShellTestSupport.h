@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,15 +43,25 @@ struct RecordedBox {
     std::string caption;
     MsgButtons buttons;
     MsgIcon icon;
+    int defaultAnswer;  // the button Enter presses
 };
 
 class RecordingSink : public CMessageSink {
 public:
     int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
              MsgIcon icon) override {
-        boxes.push_back({text, caption, buttons, icon});
-        if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) return answer;
-        return IDOK;
+        return ShowWithDefault(text, caption, buttons, icon, FirstAnswer(buttons));
+    }
+    int ShowWithDefault(const std::string& text, const std::string& caption, MsgButtons buttons,
+                        MsgIcon icon, int defaultAnswer) override {
+        boxes.push_back({text, caption, buttons, icon, defaultAnswer});
+        if (buttons != MsgButtons::YesNo && buttons != MsgButtons::YesNoCancel) return IDOK;
+        if (!answers.empty()) {
+            const int a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return pressEnter ? defaultAnswer : answer;
     }
     bool Saw(const std::string& text) const {
         for (const auto& b : boxes)
@@ -58,7 +69,9 @@ public:
         return false;
     }
     std::vector<RecordedBox> boxes;
+    std::deque<int> answers;  // the next questions' answers, then `answer` for the rest
     int answer = IDYES;
+    bool pressEnter = false;  // every question answered with Enter: its default button
 };
 
 class ShellTest : public ::testing::Test {

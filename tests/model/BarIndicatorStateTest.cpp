@@ -176,9 +176,17 @@ TEST_F(BarStateTest, RecordedFramesSetValueExtremesAndAlarmMarks) {
     EXPECT_EQ(s.m_bValuesComplete, 1);
 
     g_alarmFlags[7] = 1;
+    g_mutationAlarmFlags[7] = 1;
     s.FeedFrame(frames[0], 2);
     EXPECT_EQ(s.m_nAlarmMark[1], 1);
     EXPECT_EQ(s.m_nAlarmMark[0], 0);
+    EXPECT_EQ(s.m_nJumpMark[1], 1);
+    EXPECT_EQ(s.m_nJumpMark[0], 0);
+    // The run's end clears its alarm tables; the bars keep both marks.
+    g_alarmFlags[7] = 0;
+    g_mutationAlarmFlags[7] = 0;
+    EXPECT_EQ(s.m_nAlarmMark[1], 1);
+    EXPECT_EQ(s.m_nJumpMark[1], 1);
 
     // A new run starts the extremes from its first value.
     s.m_bFirstValue = 1;

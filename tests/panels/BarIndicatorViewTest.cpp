@@ -203,8 +203,8 @@ TEST_F(BarViewTest, BarsFillFromTheBottomInTheirColours) {
         v->m_fValue[0] = 50.0f;
         v->m_fMin[0] = 20.0f;
         v->m_nAlarmMark[0] = 1;
+        v->m_nJumpMark[0] = 1;
     }
-    g_mutationAlarmFlags[0] = 1;
     ASSERT_TRUE(v->DrawBars());
     const QImage img = v->GetImage();
     ASSERT_EQ(img.size(), QSize(200, 300));

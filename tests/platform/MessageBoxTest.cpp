@@ -19,13 +19,34 @@ public:
     int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
              MsgIcon icon) override {
         shown.push_back({text, caption, buttons, icon});
+        defaults.push_back(-1);  // shown without a default button
+        return Answer();
+    }
+    int ShowWithDefault(const std::string& text, const std::string& caption, MsgButtons buttons,
+                        MsgIcon icon, int defaultAnswer) override {
+        shown.push_back({text, caption, buttons, icon});
+        defaults.push_back(defaultAnswer);
+        return Answer();
+    }
+    int Answer() {
         if (answers.empty()) return IDOK;
         int a = answers.front();
         answers.pop_front();
         return a;
     }
     std::vector<Shown> shown;
+    std::vector<int> defaults;
     std::deque<int> answers;
+};
+
+// A sink that overrides Show alone.
+class PlainSink : public CMessageSink {
+public:
+    int Show(const std::string&, const std::string&, MsgButtons, MsgIcon) override {
+        ++shown;
+        return IDNO;
+    }
+    int shown = 0;
 };
 
 TEST(MessageBox, SinkRecordsTextsAndGivesAnswers) {
@@ -70,7 +91,44 @@ TEST(MessageBox, WithoutASinkTheDefaultAnswerIsGiven) {
     EXPECT_EQ(VQMessageBox("question", MsgButtons::YesNoCancel), IDYES);
     EXPECT_EQ(VQMessageBox("note", MsgButtons::Ok), IDOK);
     EXPECT_EQ(VQMessageBox("note", MsgButtons::OkCancel), IDOK);
+    EXPECT_EQ(VQMessageBox("question", MsgButtons::YesNo, MsgIcon::Question, "", IDNO), IDNO);
+    EXPECT_EQ(VQMessageBox("question", MsgButtons::YesNoCancel, MsgIcon::Question, "", IDCANCEL),
+              IDCANCEL);
     SetMessageSink(previous);
+}
+
+struct DefaultCase {
+    MsgButtons buttons;
+    int requested;
+    int expected;  // the default button the sink is given
+};
+
+// The sink is told the button Enter presses: the one asked for when the box
+// has it, otherwise the first of the set.
+TEST(MessageBox, SinkIsGivenTheDefaultButton) {
+    const std::vector<DefaultCase> cases = {
+        {MsgButtons::YesNo, 0, IDYES},
+        {MsgButtons::YesNo, IDNO, IDNO},
+        {MsgButtons::YesNo, IDCANCEL, IDYES},  // no such button
+        {MsgButtons::YesNoCancel, IDNO, IDNO},
+        {MsgButtons::YesNoCancel, IDCANCEL, IDCANCEL},
+        {MsgButtons::Ok, IDNO, IDOK},
+        {MsgButtons::OkCancel, IDCANCEL, IDCANCEL},
+        {MsgButtons::OkCancel, 0, IDOK},
+    };
+    RecordingSink sink;
+    CMessageSink* previous = SetMessageSink(&sink);
+    for (const DefaultCase& c : cases) VQMessageBox("q", c.buttons, MsgIcon::Question, "", c.requested);
+    SetMessageSink(previous);
+    ASSERT_EQ(sink.defaults.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(sink.defaults[i], cases[i].expected) << i;
+
+    // A sink that knows only Show still shows every box.
+    PlainSink plain;
+    previous = SetMessageSink(&plain);
+    EXPECT_EQ(VQMessageBox("q", MsgButtons::YesNo, MsgIcon::Question, "", IDNO), IDNO);
+    SetMessageSink(previous);
+    EXPECT_EQ(plain.shown, 1);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ void Status(const ZeroBalanceContext& context, const std::string& text) {
     if (context.status) context.status(text);
 }
 
+void Idle(const ZeroBalanceContext& context) {
+    if (context.idle) context.idle();
+}
+
 bool IsTorsionDirection(const ZeroBalanceContext& context, int channel) {
     return context.measureMode == 1 && channel == context.directionChannel;
 }
@@ -43,6 +47,7 @@ void BalanceChannels(CInstrument& instrument, const int* list, int count,
     for (int i = 0; i < count; ++i) {
         const int c = list[i];
         Status(context, text + InstrumentAndChannel(c));
+        Idle(context);
         SendBalanceCommand(instrument, c, IsTorsionDirection(context, c) ? 0 : 1);
         GetClock().SleepMs(10);
     }
@@ -93,6 +98,7 @@ bool AcquireZero(CInstrument& instrument, const int* list, int count,
     }
 
     Status(context, "正在清除零点，请等待...");
+    Idle(context);
     // The start frame of a zero acquisition names no alarm channel.
     const int32_t alarmSet = g_bAlarmSet;
     g_bAlarmSet = 0;
@@ -104,6 +110,7 @@ bool AcquireZero(CInstrument& instrument, const int* list, int count,
     bool gaveUp = false;
     while (stored < kZeroFrames) {
         uint32_t bytes = 0;
+        Idle(context);
         const bool ok = instrument.ReadSamples(frameBuffer.data() + tail, 4096, &bytes);
         if (!ok || bytes == 0) {
             GetClock().SleepMs(50);
@@ -166,6 +173,8 @@ void AcceptZeroValues(const int* list, int count, const ZeroBalanceContext& cont
             r.zeroValue = 0;
             continue;
         }
+        // The window is whole again before the next question.
+        Idle(context);
         const int half = r.adBase / 2;
         const int eighth = r.adBase / 8;
         const std::string label = GetChannelLabel(c);
@@ -195,6 +204,7 @@ void InitHardware(CInstrument& instrument, const ZeroBalanceContext& context) {
     for (int i = 0; i < g_detectedChannelCount; ++i) {
         const int c = g_detectedChannels[i];
         Status(context, "正在设置通道参数" + InstrumentAndChannel(c) + "...");
+        Idle(context);
         SendChannelCommand(instrument, c);
         GetClock().SleepMs(5);
     }

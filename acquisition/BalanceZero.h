@@ -24,6 +24,9 @@ struct ZeroBalanceContext {
     int directionChannel = 0;  // global channel number
     float sampleFrequency = 0.0f;
     std::function<void(const std::string&)> status;  // status pane 0
+    // Called while the work goes on (every channel, every read, before every
+    // question): the caller's windows repaint there.
+    std::function<void()> idle;
 };
 
 constexpr int kZeroFrames = 200;

@@ -28,6 +28,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/Numbers.h"
 #include "views/graph/CVQ6052View.h"
 
 float g_fFrameRateBase = 200.001f;
@@ -137,6 +138,13 @@ int CMainFrame::OnCreate() {
     // instruments are detected (below), when the active set is known.
     // 10. The virtual-channel table and the default set vqdas.vit.
     CreateVirtualTable();
+    // The window shows first, with a word in its status pane, while the
+    // instruments are detected and set up (seconds on a large set); the
+    // status bar is therefore made before them.
+    if (!CreateStatusBar()) return -1;
+    if (!isVisible()) showMaximized();
+    SetPaneText(0, kDetectingText);
+    PaintNow();
     // 11.
     CreateInstrument();
     m_pInstrument->Init(0, 0, 0, 2, 0, 0);
@@ -158,9 +166,8 @@ int CMainFrame::OnCreate() {
     }
     // 15.
     SendAllChannelCommands();
-    // 16. to 19.
+    // 16. to 19. (17., the status bar, is made above.)
     if (!CreateToolBars()) return -1;
-    if (!CreateStatusBar()) return -1;
     // 20.
     if (!CreateParamBar()) return -1;
     RefreshParamBar();
@@ -168,6 +175,10 @@ int CMainFrame::OnCreate() {
     ResetStatusPanes();
     // 22.
     LoadProjectFolders();
+    SetPaneText(0, kReadyText);
+    // The window was shown before its bars: their layout settles now, before
+    // any child window is placed in it.
+    PaintNow();
 
     m_bCreated = true;
     UpdateDocumentMenus();
@@ -179,7 +190,10 @@ int CMainFrame::OnCreate() {
 
 void CMainFrame::SendAllChannelCommands() {
     for (int k = 0; k < g_channelCount; ++k) {
-        SendChannelCommand(g_channelList[k]);
+        const int c = g_channelList[k];
+        SetPaneText(0, StrFormat("正在设置通道参数%d-%d...", c / 8 + 1, c % 8 + 1));
+        PaintNow();
+        SendChannelCommand(c);
         GetClock().SleepMs(100);
     }
 }

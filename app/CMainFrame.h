@@ -131,6 +131,13 @@ public:
     // Pane 0 is the message pane; the others are named by their ids
     // (61452..61454) or by their index 1..3.
     bool SetPaneText(int paneIdOrIndex, const std::string& text);
+    // The message pane's text when the program waits for the user.
+    static constexpr const char* kReadyText = "就绪";
+    // The message pane while the start detects the instruments.
+    static constexpr const char* kDetectingText = "正在检测仪器，请稍等...";
+    // Lets the windows repaint now (no input is taken) while a command holds
+    // this thread with long work: balancing, zeroing, the start's detection.
+    void PaintNow();
     std::string GetPaneText(int paneIdOrIndex) const;
     // Repaints the toolbars and the status bar at once.
     void RepaintBars();

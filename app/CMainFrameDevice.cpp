@@ -3,6 +3,9 @@
 // outside the sampling loop. Each request opens the device handle for its own
 // time only (IsUnavailable opens it) and closes it again, so the sampling
 // thread finds the device as it expects it.
+#include <QCoreApplication>
+#include <QStatusBar>
+
 #include <cstring>
 
 #include "acquisition/CCommandSetEx.h"
@@ -15,6 +18,11 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+
+void CMainFrame::PaintNow() {
+    if (m_wndStatusBar) m_wndStatusBar->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 
 bool CMainFrame::CreateInstrument() {
     DestroyInstrument();

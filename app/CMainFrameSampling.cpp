@@ -656,6 +656,7 @@ ZeroBalanceContext MakeContext(CMainFrame& f) {
         f.SetPaneText(0, text);
         if (QStatusBar* bar = f.statusBar()) bar->repaint();
     };
+    c.idle = [&f] { f.PaintNow(); };
     return c;
 }
 }  // namespace
@@ -663,20 +664,23 @@ ZeroBalanceContext MakeContext(CMainFrame& f) {
 void CMainFrame::OnBalance() {
     if (!m_pInstrument || IsWorkerBusy()) return;
     if (VQMessageBox("确认要对所有通道进行平衡？", MsgButtons::YesNo, MsgIcon::Question) != IDYES) return;
+    // The question's box is gone from the screen before the work starts.
+    PaintNow();
     CWaitCursor wait;
     BalanceAll(*m_pInstrument, MakeContext(*this), m_pApp->m_strZeroFile);
-    SetPaneText(0, "");
+    SetPaneText(0, kReadyText);
     RefreshParamBar();
 }
 
 void CMainFrame::OnClearZero() {
     if (!m_pInstrument || IsWorkerBusy()) return;
     if (VQMessageBox("确认要清除所有通道的零点？", MsgButtons::YesNo, MsgIcon::Question) != IDYES) return;
+    PaintNow();
     {
         CWaitCursor wait;
         ClearZero(*m_pInstrument, MakeContext(*this), m_pApp->m_strZeroFile);
     }
-    SetPaneText(0, "");
+    SetPaneText(0, kReadyText);
     RefreshParamBar();
     UpdateCommands();
 }
@@ -685,7 +689,7 @@ void CMainFrame::OnInitHardware() {
     if (!m_pInstrument || IsWorkerBusy()) return;
     CWaitCursor wait;
     InitHardware(*m_pInstrument, MakeContext(*this));
-    SetPaneText(0, "");
+    SetPaneText(0, kReadyText);
 }
 
 void CMainFrame::OnUpdateBalance(CCmdUI* cmdUI) {

@@ -94,6 +94,14 @@ inline void UseSlots(const std::vector<int>& slots) {
     std::memset(g_zeroMean, 0, sizeof g_zeroMean);
 }
 
+// Whether a request's input carries a command frame 76 06 <op> (the frame
+// lies inside the driver's write request).
+inline bool RequestHasFrame(const uint8_t* in, uint32_t n, uint8_t op) {
+    for (uint32_t i = 0; in && i + 3 <= n; ++i)
+        if (in[i] == 0x76 && in[i + 1] == 0x06 && in[i + 2] == op) return true;
+    return false;
+}
+
 // In front of the simulated bus: sample reads are served from what the bus
 // delivered, in chunks whose sizes cycle through `chunks` (cutting through
 // frames); the other requests go through unchanged.
@@ -104,8 +112,10 @@ public:
     bool Close(DeviceHandle h) override { return m_bus.Close(h); }
     bool IoControl(DeviceHandle h, uint32_t code, const void* in, uint32_t inSize, void* out,
                    uint32_t outSize, uint32_t* bytesReturned) override {
-        if (code != IOCTL_READ_SAMPLES)
+        if (code != IOCTL_READ_SAMPLES) {
+            if (onRequest) onRequest(code, static_cast<const uint8_t*>(in), inSize);
             return m_bus.IoControl(h, code, in, inSize, out, outSize, bytesReturned);
+        }
         uint8_t buf[4096];
         uint32_t got = 0;
         while (m_bus.IoControl(h, code, nullptr, 0, buf, sizeof buf, &got) && got > 0)
@@ -126,6 +136,8 @@ public:
     // Called before each sample read with its number (from 1) and the bytes
     // delivered before it.
     std::function<void(int, size_t)> onRead;
+    // Called before every other request with its code and input bytes.
+    std::function<void(uint32_t, const uint8_t*, uint32_t)> onRequest;
     size_t Delivered() const { return m_delivered; }
     int Reads() const { return m_reads; }  // sample reads served so far
 

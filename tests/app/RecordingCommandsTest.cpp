@@ -664,7 +664,7 @@ TEST_F(RecordingCommandsTest, BalanceSendsOneFramePerChannelAndClearsTheZeros) {
     for (int c = 0; c < kMaxChannels; ++c) g_ChannelTable[c].zeroValue = 5;
     ASSERT_EQ(ReadZeroFile(m_app->m_strZeroFile, 8192), 1);
     EXPECT_EQ(g_ChannelTable[g_detectedChannels[0]].zeroValue, 0);
-    EXPECT_EQ(f->GetPaneText(0), "");
+    EXPECT_EQ(f->GetPaneText(0), "就绪");
     EXPECT_EQ(m_bus->OpenHandleCount(), 0);
 
     // No answer, no frame.
@@ -908,6 +908,79 @@ TEST_F(RecordingCommandsTest, EveryRunStartsWithFreshLiveState) {
     // Four runs, four numbers.
     ASSERT_EQ(runNumbers.size(), 4u);
     for (size_t i = 1; i < runNumbers.size(); ++i) EXPECT_GT(runNumbers[i], runNumbers[i - 1]);
+}
+
+// Balance and zero clearing as the user watches them: the question's box is
+// gone from the window before the first frame goes out, the window repaints
+// while the work goes on and between the acceptance questions, and the status
+// pane shows the progress texts and ends at 就绪.
+TEST_F(RecordingCommandsTest, BalanceAndZeroRepaintTheWindowAndShowTheirProgress) {
+    CSimBusConfig config;
+    config.slots = {0};
+    for (int c = 0; c < 8; ++c) {
+        config.channels[c].kind = SimSignalKind::Constant;
+        config.channels[c].offset = 10.0 * c;
+    }
+    // Two unsteady channels: two acceptance questions.
+    for (int c : {2, 5}) {
+        config.channels[c].kind = SimSignalKind::Square;
+        config.channels[c].amplitude = 700.0;
+        config.channels[c].frequency = 2.0;
+    }
+    StartWith(config);
+    CMainFrame* f = Frame();
+    QWidget* area = f->MdiArea();
+    PaintCounter counter;
+    // A box covers the window, and the window must repaint once it is gone;
+    // each frame sent marks it again, as the rest of a long work would.
+    int paintsAtMark = 0;
+    auto mark = [&] {
+        area->update();
+        paintsAtMark = counter.paints;
+    };
+    m_sink.onShow = [&](const RecordedBox&) { mark(); };
+    struct Seen {
+        int paints;
+        std::string pane;
+    };
+    std::vector<Seen> frames;
+    m_chunker->onRequest = [&](uint32_t, const uint8_t* in, uint32_t n) {
+        if (!rectest::RequestHasFrame(in, n, 0x75)) return;
+        frames.push_back({counter.paints - paintsAtMark, f->GetPaneText(0)});
+        mark();
+    };
+    m_sink.answer = IDYES;
+    f->Commands().Execute(ID_BALANCE);
+    ASSERT_EQ(frames.size(), 8u);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        EXPECT_GT(frames[i].paints, 0) << i;
+        EXPECT_EQ(frames[i].pane, StrFormat("正在平衡通道，请等待...1-%d", static_cast<int>(i) + 1));
+    }
+    EXPECT_EQ(f->GetPaneText(0), "就绪");
+
+    m_chunker->onRequest = nullptr;
+    std::vector<int> paintsBeforeBox;
+    m_sink.onShow = [&](const RecordedBox&) {
+        paintsBeforeBox.push_back(counter.paints - paintsAtMark);
+        mark();
+    };
+    std::vector<Seen> reads;
+    m_chunker->onRead = [&](int, size_t) {
+        if (reads.empty()) reads.push_back({counter.paints - paintsAtMark, f->GetPaneText(0)});
+    };
+    m_sink.boxes.clear();
+    m_sink.answers = {IDYES, IDNO, IDNO};
+    f->Commands().Execute(ID_CLEAR_ZERO);
+    ASSERT_EQ(m_sink.boxes.size(), 3u);
+    EXPECT_EQ(m_sink.boxes[1].text, std::string("CH003") + "通道不正常，信号不稳定。是否接受该通道的清零结果？");
+    EXPECT_EQ(m_sink.boxes[2].text, std::string("CH006") + "通道不正常，信号不稳定。是否接受该通道的清零结果？");
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_GT(reads[0].paints, 0);  // the question's box was gone before the first read
+    EXPECT_EQ(reads[0].pane, "正在清除零点，请等待...");
+    ASSERT_EQ(paintsBeforeBox.size(), 3u);
+    EXPECT_GT(paintsBeforeBox[1], 0);  // after the acquisition
+    EXPECT_GT(paintsBeforeBox[2], 0);  // between the two questions
+    EXPECT_EQ(f->GetPaneText(0), "就绪");
 }
 
 // A project with a virtual channel: the frame prepares the table for the

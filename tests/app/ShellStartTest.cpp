@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "acquisition/AlarmSettings.h"
+#include "acquisition/RecorderTestSupport.h"
 #include "acquisition/CInstrument.h"
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"
@@ -18,6 +19,41 @@
 #include "views/graph/ViewRegistry.h"
 
 namespace {
+// The main window's start as the user sees it: shown and painted, with a
+// text in its status pane, before the instruments are asked; each channel's
+// parameters sent under a text of their own; 就绪 at the end.
+TEST_F(ShellTest, StartPaintsTheWindowBeforeDetectingTheInstruments) {
+    rectest::ChunkingDriver driver(*m_bus);
+    SetDeviceDriver(&driver);
+    PaintCounter counter;
+    bool asked = false, visible = false;
+    int paints = -1;
+    std::string pane;
+    std::vector<std::string> channelPanes;
+    driver.onRequest = [&](uint32_t, const uint8_t* in, uint32_t n) {
+        CMainFrame* f = m_app ? m_app->GetMainFrame() : nullptr;
+        if (!f) return;
+        if (rectest::RequestHasFrame(in, n, 0x71) && !asked) {
+            asked = true;
+            visible = f->isVisible();
+            paints = counter.paints;
+            pane = f->GetPaneText(0);
+        }
+        if (rectest::RequestHasFrame(in, n, 0x72)) channelPanes.push_back(f->GetPaneText(0));
+    };
+    ASSERT_TRUE(Start());
+    SetDeviceDriver(m_bus.get());
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(visible);
+    EXPECT_GT(paints, 0);
+    EXPECT_EQ(pane, "正在检测仪器，请稍等...");
+    ASSERT_EQ(channelPanes.size(), 16u);
+    EXPECT_EQ(channelPanes[0], "正在设置通道参数1-1...");
+    EXPECT_EQ(channelPanes[15], "正在设置通道参数2-8...");
+    EXPECT_EQ(Frame()->GetPaneText(0), "就绪");
+    CloseAndExit();
+}
+
 std::vector<int32_t> InUseFlags(const std::string& chnPath) {
     std::string bytes;
     std::vector<int32_t> flags;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,7 @@ public:
     int ShowWithDefault(const std::string& text, const std::string& caption, MsgButtons buttons,
                         MsgIcon icon, int defaultAnswer) override {
         boxes.push_back({text, caption, buttons, icon, defaultAnswer});
+        if (onShow) onShow(boxes.back());
         if (buttons != MsgButtons::YesNo && buttons != MsgButtons::YesNoCancel) return IDOK;
         if (!answers.empty()) {
             const int a = answers.front();
@@ -72,6 +74,20 @@ public:
     std::deque<int> answers;  // the next questions' answers, then `answer` for the rest
     int answer = IDYES;
     bool pressEnter = false;  // every question answered with Enter: its default button
+    std::function<void(const RecordedBox&)> onShow;  // called as each box is shown
+};
+
+// Counts the paint events of the main window and of every widget in it.
+class PaintCounter : public QObject {
+public:
+    PaintCounter() { ShellTestApp().installEventFilter(this); }
+    ~PaintCounter() override { ShellTestApp().removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint)
+            if (auto* w = qobject_cast<QWidget*>(o); w && qobject_cast<CMainFrame*>(w->window())) ++paints;
+        return false;
+    }
+    int paints = 0;
 };
 
 class ShellTest : public ::testing::Test {

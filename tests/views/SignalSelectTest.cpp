@@ -427,6 +427,26 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
     EXPECT_EQ(m_view->LineData[0], 14);
     EXPECT_FALSE(m_view->m_bDataValid);
 
+    // A file that carries another channel's header is named with the channel
+    // it names, and that channel's record keeps its own values.
+    sink.messages.clear();
+    const std::string foreign = WriteChannelFile(16, a);
+    g_ChannelTable[4].quadB = 9.0f;
+    {
+        DataFileHeader h;
+        CoefficientBlock blk;
+        ASSERT_EQ(BuildDataFileHeader(&h, &blk, 4, DataFileSampling{}), 1);
+        ASSERT_EQ(WriteDataFileHeader(foreign, h, blk), 1);
+    }
+    g_ChannelTable[4].quadB = 1.0f;
+    choose("CH017");
+    EXPECT_EQ(sink.messages,
+              std::vector<std::string>{"数据文件" + foreign + "不正确，无法打开\n数据文件" + foreign +
+                                       "记录的是通道CH005的数据，不是通道CH017的数据文件"});
+    EXPECT_EQ(m_view->LineData[0], 16);
+    EXPECT_FALSE(m_view->m_bDataValid);
+    EXPECT_FLOAT_EQ(g_ChannelTable[4].quadB, 1.0f);
+
     // Back to a good file: the data comes again.
     sink.messages.clear();
     choose("CH005");

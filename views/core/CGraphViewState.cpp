@@ -103,10 +103,9 @@ int CGraphViewState::Construct(const CGraphViewState* activeView, int registered
     if (recorded) {
         constructed = false;
         if (BuildDataFilePaths()) {
-            bool headersOk = true;
-            if (LineType != 2) ReadLineHeaders(&headersOk);
-            if (!headersOk) {
-                VQMessageBox("打开数据文件失败", MsgButtons::Ok, MsgIcon::Warning);
+            const std::string refused = LineType != 2 ? ReadLineHeaders() : std::string();
+            if (!refused.empty()) {
+                VQMessageBox(refused, MsgButtons::Ok, MsgIcon::Warning);
                 m_bDataValid = 0;
             } else {
                 if (CurrentBlock < 0 || CurrentBlock >= m_nBlockCount) CurrentBlock = 0;
@@ -173,17 +172,40 @@ void CGraphViewState::ChooseFirstLines(int registeredViews) {
     }
 }
 
-void CGraphViewState::ReadLineHeaders(bool* ok) {
-    *ok = true;
+CGraphViewState::LineHeaderResult CGraphViewState::ReadLineHeader(int line, int* namedChannel) {
+    if (line < 0 || line >= kMaxLines) return kLineHeaderUnreadable;
+    DataFileHeader header;
+    CoefficientBlock block;
+    if (!ReadDataFileHeader(m_strDataPath[line], &header, &block)) return kLineHeaderUnreadable;
+    if (namedChannel) *namedChannel = header.channel;
+    if (LineType >= 3) return kLineHeaderTaken;
+    // A header of another channel would overwrite a record this file has no
+    // say in, and the line would show that channel's conversion.
+    if (header.channel != LineData[line]) return kLineHeaderOtherChannel;
+    ApplyDataFileHeader(header, block);
+    return kLineHeaderTaken;
+}
+
+std::string CGraphViewState::OtherChannelHeaderText(int line, int namedChannel) const {
+    const std::string path = line >= 0 && line < kMaxLines ? m_strDataPath[line] : std::string();
+    const int own = line >= 0 && line < kMaxLines ? LineData[line] : -1;
+    return "数据文件" + path + "记录的是通道" + GetChannelLabel(namedChannel) + "的数据，不是通道" +
+           GetChannelLabel(own) + "的数据文件";
+}
+
+std::string CGraphViewState::ReadLineHeaders() {
     for (int i = 0; i < LineCount && i < kMaxLines; ++i) {
-        DataFileHeader header;
-        CoefficientBlock block;
-        if (!ReadDataFileHeader(m_strDataPath[i], &header, &block)) {
-            *ok = false;
-            return;
+        int named = -1;
+        switch (ReadLineHeader(i, &named)) {
+        case kLineHeaderTaken:
+            break;
+        case kLineHeaderUnreadable:
+            return "打开数据文件失败";
+        case kLineHeaderOtherChannel:
+            return "打开数据文件失败\n" + OtherChannelHeaderText(i, named);
         }
-        ApplyDataFileHeader(header, block);
     }
+    return std::string();
 }
 
 std::string CGraphViewState::BuildTitle(bool projectOpen, const std::string& projectName) const {

@@ -289,6 +289,21 @@ public:
 
     // ---- line data files and buffers ----
     int BuildDataFilePaths();
+    // The header of line i's data file, read when the view's lines are
+    // (re)read. A measured line's file must carry its own channel's header,
+    // which goes into that channel's record; a rosette result carries the
+    // header of its group's first gauge and is only checked for being
+    // readable: its values are stored floats that no record converts.
+    enum LineHeaderResult {
+        kLineHeaderTaken,
+        kLineHeaderUnreadable,    // missing, short or naming no channel
+        kLineHeaderOtherChannel,  // names another channel: damaged or foreign
+    };
+    LineHeaderResult ReadLineHeader(int line, int* namedChannel = nullptr);
+    // What the user is told of a header naming another channel: the file,
+    // the channel it names and the line's channel.
+    std::string OtherChannelHeaderText(int line, int namedChannel) const;
+
     // Opens every line's file read-only (forWriting: read-write, for the
     // editing commands). A missing or unopenable file is reported, the files
     // opened before it are closed, and 0 is returned.
@@ -545,7 +560,9 @@ private:
     void CheckFixedRanges();
     void CheckDigits();
     void PlaceStatBoxAtRightEdge();
-    void ReadLineHeaders(bool* ok);
+    // Every line's header (ReadLineHeader); the message of the first line
+    // refused, empty when all were taken.
+    std::string ReadLineHeaders();
     int ReadEnvelopeLine(int line, int64_t totalSamples, int columns, int64_t samplesPerColumn);
     float MeasuredLineValue(int line, int16_t raw) const;
     int LineChannel(int line) const;

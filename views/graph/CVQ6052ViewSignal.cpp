@@ -95,14 +95,15 @@ void CVQ6052View::ApplySignalSelection(const CDlgSignalSelect& dlg, std::string*
                     return;
                 }
                 ClearReadOnlyAttribute(path);
-                DataFileHeader header;
-                CoefficientBlock block;
-                if (!ReadDataFileHeader(path, &header, &block)) {
+                int named = -1;
+                const LineHeaderResult read = ReadLineHeader(i, &named);
+                if (read != kLineHeaderTaken) {
                     *message = "数据文件" + path + "不正确，无法打开";
+                    if (read == kLineHeaderOtherChannel)
+                        *message += "\n" + OtherChannelHeaderText(i, named);
                     showNewLines();
                     return;
                 }
-                ApplyDataFileHeader(header, block);
             }
         }
     }

@@ -1,9 +1,11 @@
 // Construction, first-line choice, title and buffer lifecycle of the graph
 // view state.
+#include <cstring>
 #include <memory>
 
 #include "model/CLayoutFile.h"
 #include "platform/IniFile.h"
+#include "platform/Numbers.h"
 #include "views/core/GraphViewTestSupport.h"
 
 namespace vqtest {
@@ -155,6 +157,77 @@ TEST_F(GraphViewDataModel, UnreadableHeaderIsReportedAndShowsNoData) {
     ASSERT_EQ(sink.messages.size(), 1u);
     EXPECT_EQ(sink.messages[0].text, "打开数据文件失败");
     EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+}
+
+// A measured line's file must carry its own channel's header; one of another
+// channel (a damaged or foreign file) is refused and goes into no record.
+TEST_F(GraphViewDataModel, HeaderOfAnotherChannelIsRefusedAndChangesNoRecord) {
+    SetActiveChannels({0, 4});
+    const std::string path = WriteChannelFile(0, Ramp(2048));
+    // Channel 4's header, with a conversion of its own, in channel 0's file.
+    g_ChannelTable[4].quadB = 3.0f;
+    g_ChannelTable[4].rangeVoltage = 250.0f;
+    DataFileHeader header;
+    CoefficientBlock block;
+    ASSERT_EQ(BuildDataFileHeader(&header, &block, 4, DataFileSampling{}), 1);
+    ASSERT_EQ(WriteDataFileHeader(path, header, block), 1);
+    SetDefaultChannelParam(4);
+    const ChannelRecord before0 = g_ChannelTable[0], before4 = g_ChannelTable[4];
+    OpenRecordedProject(2048, 2);
+
+    auto v = std::make_unique<CGraphViewState>();
+    EXPECT_EQ(v->Construct(nullptr, 0), 1);  // the window exists, its line empty
+    EXPECT_EQ(v->LineData[0], 0);
+    EXPECT_EQ(v->m_bDataValid, 0);
+    EXPECT_EQ(v->m_pRawData[0], nullptr);
+    ASSERT_EQ(sink.messages.size(), 1u);
+    EXPECT_EQ(sink.messages[0].text,
+              "打开数据文件失败\n数据文件" + path + "记录的是通道CH005的数据，不是通道CH001的数据文件");
+    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(std::memcmp(&g_ChannelTable[0], &before0, sizeof before0), 0);
+    EXPECT_EQ(std::memcmp(&g_ChannelTable[4], &before4, sizeof before4), 0);
+}
+
+struct LineHeaderCase {
+    const char* name;
+    int lineType;
+    int line;       // LineData of the view's only line
+    int fileOwner;  // channel whose header the file carries
+    CGraphViewState::LineHeaderResult expected;
+    bool recordChanged;  // the header's channel took the file's values
+};
+
+TEST_F(GraphViewDataModel, EachLineTakesOnlyItsOwnChannelsHeader) {
+    const LineHeaderCase cases[] = {
+        {"own channel", 1, 2, 2, CGraphViewState::kLineHeaderTaken, true},
+        {"another channel", 1, 2, 3, CGraphViewState::kLineHeaderOtherChannel, false},
+        // A rosette result carries its first gauge's header, which converts
+        // none of its values and must not go over that channel's record.
+        {"rosette result", 3, 1, 3, CGraphViewState::kLineHeaderTaken, false},
+    };
+    SetActiveChannels({0, 1, 2, 3});
+    for (const LineHeaderCase& c : cases) {
+        for (int ch = 0; ch < 4; ++ch) SetDefaultChannelParam(ch);
+        auto v = std::make_unique<CGraphViewState>();
+        v->LineType = c.lineType;
+        v->LineCount = 1;
+        v->LineData[0] = c.line;
+        v->m_strDataPath[0] = m_dir.File(StrFormat("line%d.dat", c.line));
+        WriteSampleArea(v->m_strDataPath[0], "\0\0", 2);
+        g_ChannelTable[c.fileOwner].quadB = 7.0f;
+        DataFileHeader header;
+        CoefficientBlock block;
+        ASSERT_EQ(BuildDataFileHeader(&header, &block, c.fileOwner, DataFileSampling{}), 1);
+        ASSERT_EQ(WriteDataFileHeader(v->m_strDataPath[0], header, block), 1);
+        g_ChannelTable[c.fileOwner].quadB = 1.0f;
+        int named = -1;
+        EXPECT_EQ(v->ReadLineHeader(0, &named), c.expected) << c.name;
+        EXPECT_EQ(named, c.fileOwner) << c.name;
+        EXPECT_FLOAT_EQ(g_ChannelTable[c.fileOwner].quadB, c.recordChanged ? 7.0f : 1.0f) << c.name;
+        for (int ch = 0; ch < 4; ++ch) {
+            if (ch != c.fileOwner) EXPECT_FLOAT_EQ(g_ChannelTable[ch].quadB, 1.0f) << c.name << ch;
+        }
+    }
 }
 
 TEST_F(GraphViewDataModel, StartOutsideTheRecordStartsAtTheBeginning) {

@@ -185,6 +185,11 @@ bool CSampleRecorder::OpenFiles() {
     for (int v = 0; v < m_nVirtual; ++v) {
         const std::string path = VirtualFilePath(v);
         if (FileExists(path)) ClearReadOnlyAttribute(path);
+        if (!m_pVirtuals->IsComputed(v)) {
+            // The file of an earlier recording would pass for this one's.
+            if (FileExists(path) && !RemoveFile(path)) return fail(kOpenFileErrorText + path);
+            continue;
+        }
         CFile& f = m_virtualFiles[static_cast<size_t>(v)];
         const char zeros[sizeof(DataFileHeader)] = {};
         if (!f.Open(path, CFile::modeCreate | CFile::modeReadWrite) || !f.Write(zeros, sizeof zeros) ||
@@ -329,7 +334,7 @@ void CSampleRecorder::Restart() {
     for (CFile& f : m_files)
         if (!f.Seek(kDataFileHeaderArea)) m_bFileError = true;
     for (CFile& f : m_virtualFiles)
-        if (!f.Seek(kDataFileHeaderArea)) m_bFileError = true;
+        if (f.IsOpen() && !f.Seek(kDataFileHeaderArea)) m_bFileError = true;
     m_pHost->OnRestart();
 }
 
@@ -352,6 +357,7 @@ void CSampleRecorder::FlushStaged() {
 void CSampleRecorder::WriteVirtualBlock(int v, int first, int samples) {
     if (samples <= 0 || m_nTotalDataCount <= 0) return;
     CFile& f = m_virtualFiles[static_cast<size_t>(v)];
+    if (!f.IsOpen()) return;  // a channel left out of the recording
     // The block that holds the newest written sample.
     const int64_t block = (m_nTotalDataCount - 1) / kBlock;
     const int64_t at = kDataFileHeaderArea + int64_t(4) * (block * kBlock + first);
@@ -594,6 +600,7 @@ bool CSampleRecorder::CompleteFiles() {
     const int rest = m_nTotalDataCount % kBlock;
     for (int v = 0; v < m_nVirtual; ++v) {
         CFile& f = m_virtualFiles[static_cast<size_t>(v)];
+        if (!f.IsOpen()) continue;
         if (rest > 0) WriteVirtualBlock(v, 0, rest);
         if (!f.SetLength(kDataFileHeaderArea + int64_t(4) * m_nTotalDataCount)) ok = false;
         if (!f.Close()) ok = false;

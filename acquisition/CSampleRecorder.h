@@ -116,6 +116,10 @@ class CVirtualChannelSource {
 public:
     virtual ~CVirtualChannelSource() = default;
     virtual int Count() const = 0;
+    // Whether virtual channel v is recorded; one that is not gets no data
+    // file (an older one of the project goes, as the project's data is
+    // recorded anew).
+    virtual bool IsComputed(int /*v*/) const { return true; }
     // Sample `index` (0..1023) of every virtual channel into vres[v][index],
     // from the current block of each active position (eu[k][0..index]).
     virtual void ComputeSample(const float* const* eu, int channels, int index,

@@ -256,6 +256,16 @@ void CMainFrame::OnStartSampling() {
                      MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
+    // A virtual channel that can't be computed over the project's channels
+    // is named before anything changes; the user may go on without it (it
+    // can be computed from the recorded channels once its formula is mended)
+    // or stop here.
+    if (const CVirtualTable* virtuals = static_cast<const CVirtualTable*>(m_pVirtualTable)) {
+        const std::string question = virtuals->UncomputableQuestion(g_channelList, g_channelCount);
+        if (!question.empty() &&
+            VQMessageBox(question, MsgButtons::YesNo, MsgIcon::Warning, kConfirmCaption) != IDYES)
+            return;
+    }
     CVQ6052App& app = *m_pApp;
     try {
         // 2.

@@ -116,6 +116,48 @@ std::string CVirtualTable::GetName(int v) const {
     return m_records[v].GetLabel();
 }
 
+std::string CVirtualTable::UncomputableReason(int v, const int32_t* list, int n) const {
+    if (v < 0 || v >= m_count) return std::string();
+    CVirtualEval eval;
+    if (!eval.SetFormula(m_records[v].GetFormula())) return "运算公式解析错误";
+    n = std::clamp(n, 0, kMaxChannels);
+    // The words as the evaluator splits them.
+    for (const std::string& word : FormulaToken::SplitWords(m_records[v].GetFormula())) {
+        const FormulaToken token = FormulaToken::FromWord(word);
+        double number = 0.0;
+        // Any other word would count as the constant 0.
+        if (token.kind == FormulaToken::kConstant && !ParseWholeNumber(word, &number))
+            return "“" + word + "”既不是数也不是通道";
+        if (token.kind != FormulaToken::kChannel) continue;
+        const int32_t channel = token.channel - 1;
+        if (!list || std::find(list, list + n, channel) == list + n)
+            return StrFormat("通道Ch%02d不在本项目中", static_cast<int>(token.channel));
+    }
+    return std::string();
+}
+
+std::string CVirtualTable::UncomputableQuestion(const int32_t* list, int n) const {
+    constexpr int kShown = 16;  // a box of 128 lines would not fit the screen
+    std::string named;
+    int count = 0;
+    for (int v = 0; v < m_count; ++v) {
+        const std::string why = UncomputableReason(v, list, n);
+        if (why.empty()) continue;
+        if (count++ >= kShown) continue;
+        std::string formula = m_records[v].GetFormula();
+        while (!formula.empty() && formula.back() == ' ') formula.pop_back();
+        named += StrFormat("\n虚拟CH%03d：", v + 1) + (formula.empty() ? std::string("（空）") : formula) +
+                 "（" + why + "）";
+    }
+    if (count == 0) return std::string();
+    if (count > kShown) named += StrFormat("\n……共%d个", count);
+    return "下列虚拟通道无法计算，本次采样不记录它们：" + named + "\n\n是否继续采样？";
+}
+
+bool CVirtualTable::IsComputed(int v) const {
+    return v >= 0 && v < static_cast<int>(m_computed.size()) && m_computed[size_t(v)] != 0;
+}
+
 bool CVirtualTable::PrepareRealtime(int n, int L) {
     FreeBuffers();
     m_runCount = 0;
@@ -131,10 +173,12 @@ bool CVirtualTable::PrepareRealtime(int n, int L) {
         m_results.assign(size_t(m_count) * size_t(L), 0.0f);
         m_blockLimit = L;
         m_evaluators.reserve(size_t(m_count));
+        m_computed.assign(size_t(m_count), 0);
         for (int v = 0; v < m_count; ++v) {
+            m_computed[size_t(v)] = UncomputableReason(v, m_channels.data(), n).empty() ? 1 : 0;
             auto eval = std::make_unique<CVirtualEval>();
-            // A formula that does not parse still gives an evaluator; what it
-            // computes is the evaluator's rule, nothing is reported here.
+            // A formula that can't be computed still gives an evaluator, so
+            // that every record keeps its index; it is never run.
             eval->SetFormula(m_records[v].GetFormula());
             eval->SetChannelList(m_channels.data(), n);
             eval->SetBlockLength(L);
@@ -145,6 +189,7 @@ bool CVirtualTable::PrepareRealtime(int n, int L) {
         return false;
     }
     m_runCount = m_count;
+    m_runComputed = m_computed;
     return true;
 }
 
@@ -169,7 +214,7 @@ int64_t CVirtualTable::EvaluateAll(int m, float* const* out) {
     const float* const* inputs = m_inputRows.empty() ? nullptr : m_inputRows.data();
     for (size_t v = 0; v < m_evaluators.size(); ++v) {
         float* result = m_results.data() + v * size_t(m_blockLimit);
-        m_evaluators[v]->Evaluate(inputs, result, m);
+        if (m_computed[v]) m_evaluators[v]->Evaluate(inputs, result, m);
         if (out && out[v]) std::memcpy(out[v], result, size_t(m) * sizeof(float));
     }
     m_runningTotal += m;
@@ -189,7 +234,7 @@ void CVirtualTable::ComputeSample(const float* const* raw, int channels, int ind
     const float* const* inputs = m_inputRows.empty() ? nullptr : m_inputRows.data();
     for (size_t v = 0; v < m_evaluators.size(); ++v) {
         float* result = m_results.data() + v * size_t(m_blockLimit);
-        m_evaluators[v]->EvaluateSample(inputs, result, index);
+        if (m_computed[v]) m_evaluators[v]->EvaluateSample(inputs, result, index);
         if (vres && vres[v]) vres[v][index] = result[index];
     }
     ++m_runningTotal;
@@ -198,6 +243,7 @@ void CVirtualTable::ComputeSample(const float* const* raw, int channels, int ind
 void CVirtualTable::FreeBuffers(int) {
     m_evaluators.clear();
     m_evaluators.shrink_to_fit();
+    m_computed.clear();
     m_results.clear();
     m_results.shrink_to_fit();
     m_inputs.clear();
@@ -211,6 +257,8 @@ bool CVirtualTable::WriteVirHeaders(const std::string& projectDir, const std::st
     bool ok = true;
     char header[kVirHeaderBytes] = {};
     for (int v = 0; v < m_runCount; ++v) {
+        // A channel left out of the recording has no file.
+        if (v < static_cast<int>(m_runComputed.size()) && !m_runComputed[size_t(v)]) continue;
         std::memset(header, 0, sizeof header);
         const int32_t tag = kVirTag;
         const int32_t channel = kFirstChannelNumber + v;

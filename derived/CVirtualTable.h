@@ -96,6 +96,17 @@ public:
     // Number of evaluators made by the last PrepareRealtime (0 before and
     // after FreeBuffers).
     int PreparedCount() const { return static_cast<int>(m_evaluators.size()); }
+
+    // Why record v can't be computed over the n channels of list: empty when
+    // it can. A formula that does not parse (an empty one too) would give
+    // zeros or a copy of its first channel, and a channel word that names
+    // no channel of the list counts as zeros: what the recording would keep
+    // is not what the formula says.
+    std::string UncomputableReason(int v, const int32_t* list, int n) const;
+    // The question a recording start asks when any record can't be computed
+    // over the project's channels: each such channel named with its formula
+    // and reason. Empty when every record can be computed.
+    std::string UncomputableQuestion(const int32_t* list, int n) const;
     // Whole-block computation: m (cut to the block length) raw counts of each
     // of the n project channels are converted and every virtual channel is
     // computed into its output block. Returns the running total (samples
@@ -115,8 +126,11 @@ public:
     int64_t GetRunningTotal() const { return m_runningTotal; }
     int GetBlockLimit() const { return m_blockLimit; }
 
-    // CVirtualChannelSource: the live path of the recorder.
+    // CVirtualChannelSource: the live path of the recorder. A record that
+    // can't be computed (UncomputableReason at PrepareRealtime) is left out
+    // of the recording: no data file, its live block stays zero.
     int Count() const override { return PreparedCount(); }
+    bool IsComputed(int v) const override;
     void ComputeSample(const float* const* raw, int channels, int index,
                        float* const* vres) override;
     void WriteHeaders(const std::string& projectName, const std::string& projectDir,
@@ -134,7 +148,9 @@ private:
     std::vector<float> m_inputs;           // one block per project channel
     std::vector<const float*> m_inputRows;
     std::vector<int32_t> m_channels;       // the project's channels at PrepareRealtime
+    std::vector<char> m_computed;          // per evaluator: its formula computes
     int m_runCount = 0;  // virtual channels of the last recording (their files)
+    std::vector<char> m_runComputed;  // which of them the recording kept
     int64_t m_runningTotal = 0;
     int m_blockLimit = 1024;
 };

@@ -1018,4 +1018,69 @@ TEST_F(RecordingCommandsTest, VirtualChannelOfTheFrameIsRecordedWithTheChannels)
     EXPECT_EQ(Int32At(vir, 28), 1500);
 }
 
+// Virtual channels whose formula can't be computed over the project's
+// channels are named at the start, before anything changes. "No" leaves
+// everything as it was; "Yes" records the channels and the good virtual
+// channel, and the others get no data file (an older one of the project
+// goes with the rest of its old data).
+TEST_F(RecordingCommandsTest, VirtualChannelsThatCantBeComputedAreNamedAndLeftOut) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    CVirtualTable table;
+    table.SetCount(3);
+    const char* formulas[3] = {"Ch01 * 2.000000 ", "Ch01 + ", "Ch02 - Ch20 "};
+    for (int v = 0; v < 3; ++v) {
+        VirtualChannelRecord r;
+        r.channel = 128 + v;
+        r.SetFormula(formulas[v]);
+        r.enabled = 1;
+        table.SetRecord(v, r);
+    }
+    CVirtualTable* before = f->m_pVirtualTable;
+    f->m_pVirtualTable = &table;
+    SetRun(200.0f, 1500);
+    const std::string question =
+        "下列虚拟通道无法计算，本次采样不记录它们：\n"
+        "虚拟CH002：Ch01 +（运算公式解析错误）\n"
+        "虚拟CH003：Ch02 - Ch20（通道Ch20不在本项目中）\n\n"
+        "是否继续采样？";
+
+    m_sink.answer = IDNO;
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, question);
+    EXPECT_EQ(m_sink.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(m_dialogs.empty());  // not even the project was asked for
+    EXPECT_FALSE(f->IsWorkerAlive());
+    EXPECT_FALSE(g_bSampling);
+    EXPECT_FALSE(FileExists(ProjectDir("virt2")));
+
+    // A data file of the left-out channel from an earlier recording.
+    MakeDirs(ProjectDir("virt2"));
+    const std::string stale = GetVirtualDataFilePath(ProjectDir("virt2"), "virt2", 1);
+    ASSERT_TRUE(WriteFileReplacing(stale, std::string(2048 + 4 * 100, '\x11')));
+    m_sink.boxes.clear();
+    m_sink.answer = IDYES;
+    m_choices.push_back(JoinPath(m_projects, "virt2.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    f->m_pVirtualTable = before;
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, question);
+    EXPECT_EQ(f->m_nTotalDataCount, 1500);
+
+    const int c = g_channelList[0];
+    const std::vector<int16_t> tim = Samples(DataFile("virt2", c));
+    ASSERT_EQ(tim.size(), 1500u);
+    const std::string vir = Bytes(GetVirtualDataFilePath(ProjectDir("virt2"), "virt2", 0));
+    ASSERT_EQ(vir.size(), static_cast<size_t>(kDataFileHeaderArea) + 4 * 1500);
+    std::vector<float> v(1500);
+    std::memcpy(v.data(), vir.data() + kDataFileHeaderArea, 4 * 1500);
+    for (size_t j = 0; j < 1500; ++j)
+        ASSERT_FLOAT_EQ(v[j], ConvertRawToValue(tim[j], c) * 2.0f) << j;
+    EXPECT_FALSE(FileExists(stale));
+    EXPECT_FALSE(FileExists(GetVirtualDataFilePath(ProjectDir("virt2"), "virt2", 2)));
+}
+
 }  // namespace

@@ -397,3 +397,83 @@ TEST_F(VirtualTableTest, ReadVirtualDataReadsFromTheSampleArea) {
 }
 
 }  // namespace
+
+namespace {
+
+// A formula that does not parse, or that names a channel the project has
+// not, can't be computed: the recording would keep zeros or a copy of
+// another channel in its place.
+TEST_F(VirtualComputeTest, RecordsThatCantBeComputedAreNamedWithTheirReason) {
+    struct Case {
+        const char* formula;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"Ch01 * 2.000000 ", ""},
+        {"( Ch05 - Ch01 ) / Ch03 ", ""},
+        {"-1.5 ", ""},
+        {"Ch01 + ", "运算公式解析错误"},
+        {"Ch01 Ch03 ", "运算公式解析错误"},
+        {"", "运算公式解析错误"},
+        {"Ch01 + Ch02 ", "通道Ch02不在本项目中"},  // channel 1: not in 0, 2, 4
+        {"Ch40 * 2.000000 ", "通道Ch40不在本项目中"},
+        {"Ch00 ", "“Ch00”既不是数也不是通道"},
+        {"Ch01 * k ", "“k”既不是数也不是通道"},
+        {"Ch01 * 2.500000 + -1e-07 ", ""},
+    };
+    const int32_t list[] = {0, 2, 4};
+    for (const Case& c : cases) {
+        CVirtualTable table;
+        Fill(table, {c.formula});
+        EXPECT_EQ(table.UncomputableReason(0, list, 3), c.reason) << c.formula;
+    }
+}
+
+TEST_F(VirtualComputeTest, QuestionNamesEveryChannelThatCantBeComputed) {
+    CVirtualTable table;
+    Fill(table, {"Ch01 ", "Ch01 + ", "Ch03 ", "Ch09 * 2.000000 ", ""});
+    const int32_t list[] = {0, 2, 4};
+    EXPECT_EQ(table.UncomputableQuestion(list, 3),
+              "下列虚拟通道无法计算，本次采样不记录它们：\n"
+              "虚拟CH002：Ch01 +（运算公式解析错误）\n"
+              "虚拟CH004：Ch09 * 2.000000（通道Ch09不在本项目中）\n"
+              "虚拟CH005：（空）（运算公式解析错误）\n\n"
+              "是否继续采样？");
+    Fill(table, {"Ch01 ", "Ch05 - Ch03 "});
+    EXPECT_EQ(table.UncomputableQuestion(list, 3), "");
+}
+
+// During the recording such a record is left out: it computes nothing, its
+// live block stays zero, and no header goes to a file of its.
+TEST_F(VirtualComputeTest, ChannelsThatCantBeComputedAreLeftOutOfTheRecording) {
+    CVirtualTable table;
+    Fill(table, {"Ch01 + ", "Ch03 ", "Ch02 "});
+    ASSERT_TRUE(table.PrepareRealtime(3, 8));
+    EXPECT_EQ(table.Count(), 3);  // every record keeps its index
+    EXPECT_FALSE(table.IsComputed(0));
+    EXPECT_TRUE(table.IsComputed(1));
+    EXPECT_FALSE(table.IsComputed(2));
+    float raw[3][8] = {{4, 6}, {1, 2}, {8, 8}};
+    const float* rawRows[3] = {raw[0], raw[1], raw[2]};
+    float out[3][8] = {};
+    float* outRows[3] = {out[0], out[1], out[2]};
+    table.ComputeSample(rawRows, 3, 0, outRows);
+    table.ComputeSample(rawRows, 3, 1, outRows);
+    EXPECT_EQ(out[0][0], 0.0f);  // not Ch01's 2
+    EXPECT_EQ(out[0][1], 0.0f);
+    EXPECT_EQ(out[1][0], Ch03(1));
+    EXPECT_EQ(out[1][1], Ch03(2));
+    EXPECT_EQ(out[2][1], 0.0f);
+    EXPECT_EQ(table.ComputeBlock(rawRows, outRows, 3, 2), 4);
+    EXPECT_EQ(out[0][0], 0.0f);
+    EXPECT_EQ(out[1][1], Ch03(2));
+
+    WriteFloatFile(GetVirtualDataFilePath(dir.Path(), "P", 1), {1, 2});
+    table.FreeBuffers(3);
+    EXPECT_TRUE(table.WriteVirHeaders(dir.Path(), "P", 2));
+    EXPECT_FALSE(FileExists(GetVirtualDataFilePath(dir.Path(), "P", 0)));
+    EXPECT_FALSE(FileExists(GetVirtualDataFilePath(dir.Path(), "P", 2)));
+    EXPECT_EQ(Int32At(ReadBytes(GetVirtualDataFilePath(dir.Path(), "P", 1)), 28), 2);
+}
+
+}  // namespace

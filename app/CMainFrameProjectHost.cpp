@@ -13,6 +13,7 @@
 #include "app/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/CBookmarkFile.h"
+#include "model/CRemovedSamples.h"
 #include "model/ChannelParamFile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -30,6 +31,10 @@ int32_t s_bookmarks[CBookmarkFile::kMaxBookmarks] = {};
 CMainFrameProjectHost::CMainFrameProjectHost(CMainFrame& frame) : m_frame(frame) {}
 
 const int32_t* CMainFrameProjectHost::BookmarkSamples() { return s_bookmarks; }
+
+int CMainFrameProjectHost::RemoveSamplesFromBookmarks(const CRemovedSamples& cut, int count) {
+    return cut.Apply(s_bookmarks, std::clamp(count, 0, kMaxBookmarkSamples));
+}
 
 CVQ6052App& CMainFrameProjectHost::App() const { return *m_frame.m_pApp; }
 

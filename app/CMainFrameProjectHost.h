@@ -12,6 +12,7 @@
 #include "model/CProjectSession.h"
 
 class CMainFrame;
+class CRemovedSamples;
 class CVQ6052App;
 
 class CMainFrameProjectHost : public CProjectHost {
@@ -23,6 +24,9 @@ public:
     // valid. The views step through them as sampling marks.
     static constexpr int kMaxBookmarkSamples = 64;
     static const int32_t* BookmarkSamples();
+    // After samples were cut out of the record: the first `count` bookmarks
+    // follow their samples (those on cut samples go); the count left.
+    static int RemoveSamplesFromBookmarks(const CRemovedSamples& cut, int count);
 
     bool& NoProject() override;
     bool& ProjectOpen() override;

@@ -83,6 +83,17 @@ int CBookmarkFile::Read(const std::string& path, int32_t totalDataCount,
     return n;
 }
 
+std::string CBookmarkFile::Image(const int32_t* samples, int count) {
+    if (!samples || count < 0) count = 0;
+    if (count > kMaxBookmarks) count = kMaxBookmarks;
+    std::string bytes(static_cast<size_t>(kFirstOffset + 4 * count), '\0');
+    const int32_t magic = kMagic, n = count;
+    std::memcpy(&bytes[0], &magic, 4);
+    std::memcpy(&bytes[kCountOffset], &n, 4);
+    if (count > 0) std::memcpy(&bytes[kFirstOffset], samples, 4 * static_cast<size_t>(count));
+    return bytes;
+}
+
 std::string CBookmarkFile::PathFor(const std::string& projectDir, const std::string& projectName) {
     return JoinPath(projectDir, projectName + ".mrk");
 }

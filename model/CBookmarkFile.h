@@ -51,6 +51,11 @@ public:
     static int Read(const std::string& path, int32_t totalDataCount,
                     int32_t samples[kMaxBookmarks]);
 
+    // The bytes of a complete file holding count positions (0..64): magic,
+    // count, zero padding, positions. What a rewrite of a finished file
+    // writes.
+    static std::string Image(const int32_t* samples, int count);
+
     static std::string PathFor(const std::string& projectDir, const std::string& projectName);
 
 private:

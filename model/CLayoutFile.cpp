@@ -1,5 +1,8 @@
 #include "model/CLayoutFile.h"
 
+#include <algorithm>
+
+#include "model/CRemovedSamples.h"
 #include "model/ChannelModel.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
@@ -9,6 +12,9 @@
 namespace {
 
 const char kLayout[] = "Layout";
+// The most marks and bookmarks a window's section holds, as its readers take them.
+constexpr int kLayoutMarks = 8;
+constexpr int kLayoutBookmarks = 64;
 
 class CSectionWriter {
 public:
@@ -206,4 +212,56 @@ int CLayoutFile::ReadViewCount(const std::string& path) {
                      MsgIcon::Warning);
     if (r != FileReadResult::kOk) return 0;
     return ReadViewCount(ini);
+}
+
+bool CLayoutFile::RemoveSamples(CIniFile& ini, const CRemovedSamples& cut) {
+    static const char* const kMarkKeys[] = {"MarkPoint",      "MarkText",       "MarkWindowStytle", "MarkWindowLeft",
+                                            "MarkWindowTop", "MarkWindowRight", "MarkWindowBottom"};
+    bool changed = false;
+    const int views = std::min(std::max(ReadViewCount(ini), 0), kMaxViews);
+    for (int view = 0; view < views; ++view) {
+        const std::string section = SectionName(view);
+        if (!ini.HasSection(section)) continue;
+        const int marks = ini.GetInt(section, "MarkCount", 0);
+        if (marks > 0 && marks <= kLayoutMarks) {
+            int kept = 0;
+            for (int i = 0; i < marks; ++i) {
+                const std::string n = StrFormat("%d", i);
+                const int64_t moved = cut.Moved(ini.GetInt(section, "MarkPoint" + n, 0));
+                if (moved < 0) {
+                    changed = true;
+                    continue;
+                }
+                const std::string to = StrFormat("%d", kept);
+                for (const char* key : kMarkKeys) {
+                    if (kept == i) break;
+                    if (ini.HasKey(section, key + n))
+                        ini.WriteString(section, key + to, ini.GetString(section, key + n, ""));
+                    else
+                        ini.DeleteKey(section, key + to);
+                }
+                if (moved != ini.GetInt(section, "MarkPoint" + n, 0)) changed = true;
+                ini.WriteInt(section, "MarkPoint" + to, static_cast<int>(moved));
+                ++kept;
+            }
+            for (int i = kept; i < marks; ++i)
+                for (const char* key : kMarkKeys) ini.DeleteKey(section, key + StrFormat("%d", i));
+            ini.WriteInt(section, "MarkCount", kept);
+        }
+        const int bookmarks = ini.GetInt(section, "BookmarkCount", 0);
+        if (bookmarks > 0 && bookmarks <= kLayoutBookmarks) {
+            int32_t points[kLayoutBookmarks] = {};
+            for (int i = 0; i < bookmarks; ++i) points[i] = ini.GetInt(section, StrFormat("BookmarkPoint%d", i), 0);
+            int current = ini.GetInt(section, "CurrentBookmark", 0);
+            int32_t before[kLayoutBookmarks];
+            std::copy(points, points + bookmarks, before);
+            const int kept = cut.Apply(points, bookmarks, &current);
+            if (kept != bookmarks || !std::equal(points, points + kept, before)) changed = true;
+            for (int i = 0; i < kept; ++i) ini.WriteInt(section, StrFormat("BookmarkPoint%d", i), points[i]);
+            for (int i = kept; i < bookmarks; ++i) ini.DeleteKey(section, StrFormat("BookmarkPoint%d", i));
+            ini.WriteInt(section, "BookmarkCount", kept);
+            ini.WriteInt(section, "CurrentBookmark", current);
+        }
+    }
+    return changed;
 }

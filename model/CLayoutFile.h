@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 
 class CIniFile;
+class CRemovedSamples;
 
 class CLayoutFile {
 public:
@@ -46,6 +47,14 @@ public:
     // message). Callers open at most kMaxViews windows of it.
     static int ReadViewCount(const std::string& path);
     static int ReadViewCount(const CIniFile& ini);
+
+    // After samples were cut out of the record, in the windows the layout
+    // opens (its ViewCount, at most kMaxViews): the marks and bookmarks on
+    // later samples move back, those on cut samples go (a mark with its text
+    // and box, the following entries renumbered) and CurrentBookmark follows
+    // its entry. Counts the readers would refuse are left as they are. True
+    // when anything changed.
+    static bool RemoveSamples(CIniFile& ini, const CRemovedSamples& cut);
 
     static std::string SectionName(int index);  // "View%d"
     static std::string EncodeText(const std::string& text);

@@ -272,7 +272,8 @@ std::vector<CGraphDataEditCore::ShiftedFile> CGraphDataEditCore::ProjectDataFile
 
 int CGraphDataEditCore::DeleteSamples(const std::vector<ShiftedFile>& files, int64_t first,
                                       int64_t count, int64_t recordSamples,
-                                      std::string* failedPath) try {
+                                      std::string* failedPath,
+                                      const std::vector<ReplacedFile>& alongside) try {
     if (count < 1 || first < 0 || files.empty()) return kNothing;
     std::vector<std::unique_ptr<CReplacingOutputFile>> outs;
     auto fail = [&](const std::string& path, int result) {
@@ -319,11 +320,21 @@ int CGraphDataEditCore::DeleteSamples(const std::vector<ShiftedFile>& files, int
             return fail(path, kWriteFailed);
         outs.push_back(std::move(out));
     }
+    for (const ReplacedFile& file : alongside) {
+        auto out = std::make_unique<CReplacingOutputFile>();
+        if (!out->Open(file.path) || !out->Write(file.bytes)) return fail(file.path, kWriteFailed);
+        outs.push_back(std::move(out));
+    }
     std::vector<CReplacingOutputFile*> all;
     for (auto& out : outs) all.push_back(out.get());
     size_t failed = 0;
-    if (!CReplacingOutputFile::CommitAll(all, &failed))
-        return fail(files[std::min(failed, files.size() - 1)].path, kWriteFailed);
+    if (!CReplacingOutputFile::CommitAll(all, &failed)) {
+        const std::string& path = failed < files.size() ? files[failed].path
+                                  : failed - files.size() < alongside.size()
+                                      ? alongside[failed - files.size()].path
+                                      : files.back().path;
+        return fail(path, kWriteFailed);
+    }
     return kDone;
 } catch (const std::bad_alloc&) {
     return CGraphDataEditCore::kNoMemory;

@@ -97,8 +97,17 @@ public:
     // than the record loses what it has of the range. All new files are
     // written before any replaces its original, and either every file is
     // replaced or none is; *failedPath names the file that stopped it.
+    //
+    // `alongside` are the project's small files that point at samples (the
+    // bookmark file, the layout) with their new contents: they are replaced
+    // in the same step, so they change exactly when the data files do.
+    struct ReplacedFile {
+        std::string path;
+        std::string bytes;
+    };
     static int DeleteSamples(const std::vector<ShiftedFile>& files, int64_t first, int64_t count,
-                             int64_t recordSamples, std::string* failedPath = nullptr);
+                             int64_t recordSamples, std::string* failedPath = nullptr,
+                             const std::vector<ReplacedFile>& alongside = {});
 
     // Reads count samples from first, runs Smooth5Point times passes (each
     // pass on the result of the one before), writes them back and returns

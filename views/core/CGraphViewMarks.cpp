@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "model/CRemovedSamples.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
 #include "views/core/CGraphViewState.h"
@@ -182,6 +183,30 @@ int CGraphViewMarks::DeleteSelectedNote(CGraphViewState& v) {
     return (v.NoteCount > 0 && i >= 0 && i < Held(v.NoteCount, CGraphViewState::kMaxNotes))
                ? (DeleteNoteAt(v, i), 1)
                : 0;
+}
+
+void CGraphViewMarks::RemoveSamples(CGraphViewState& v, const CRemovedSamples& cut) {
+    v.MarkCount = Held(v.MarkCount, CGraphViewState::kMaxMarks);
+    // An index that follows an entry: -1 when the entry went, one less for
+    // every entry before it that went.
+    auto follow = [](int* index, int erased) {
+        if (*index == erased)
+            *index = -1;
+        else if (*index > erased)
+            --*index;
+    };
+    for (int i = v.MarkCount - 1; i >= 0; --i) {
+        const int64_t moved = cut.Moved(v.MarkPoint[i]);
+        if (moved >= 0) {
+            v.MarkPoint[i] = static_cast<int>(moved);
+            continue;
+        }
+        EraseEntry(v.m_pMarkTrackers, v.MarkText, v.MarkPoint, &v.MarkCount, i);
+        follow(&v.m_nSelectedMark, i);
+        follow(&v.m_nEditMark, i);
+    }
+    v.BookmarkCount = cut.Apply(v.BookmarkPoint, Held(v.BookmarkCount, CGraphViewState::kMaxBookmarks),
+                                &v.CurrentBookmark);
 }
 
 RECT CGraphViewMarks::TrueRect(const CRectTracker& tracker) {

@@ -19,6 +19,7 @@
 
 class CGraphViewState;
 class CRectTracker;
+class CRemovedSamples;
 
 class CGraphViewMarks {
 public:
@@ -62,6 +63,11 @@ public:
     static void ClampTrackerRect(POINT* topLeft, const RECT& client);
     // Marks and notes gone, counts 0, no bookmarks, no valid data.
     static BOOL FreeMarksAndNotes(CGraphViewState& v);
+    // After samples were cut out of the record: the marks and bookmarks on
+    // later samples move back with their samples, those on cut samples go
+    // (a mark with its text and box); the selected, edited and current
+    // entries follow theirs. Notes are boxes on the window and stay.
+    static void RemoveSamples(CGraphViewState& v, const CRemovedSamples& cut);
 
     // ---- text boxes ----
     // The text split into its lines at "\r\n".

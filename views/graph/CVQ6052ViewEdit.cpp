@@ -10,17 +10,24 @@
 
 #include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
+#include "app/CMainFrameProjectHost.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "model/CBookmarkFile.h"
+#include "model/CLayoutFile.h"
+#include "model/CRemovedSamples.h"
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "model/RunState.h"
 #include "platform/CProfile.h"
 #include "platform/Files.h"
+#include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
+#include "platform/Text.h"
 #include "views/core/CGraphDataEditCore.h"
 #include "views/core/CGraphViewHost.h"
+#include "views/core/CGraphViewMarks.h"
 #include "views/graph/CDlgCursorEdit.h"
 #include "views/graph/CDlgDataCorrect.h"
 #include "views/graph/CDlgSmoothTimes.h"
@@ -129,6 +136,53 @@ void FitViewsToRecord(CVQ6052View* self) {
     }
 }
 
+// The project's files that point at samples, as they read after the cut:
+// the recorded sampling marks and the windows' marks and bookmarks in the
+// layout. A file that does not change, or that can't be read (it then
+// changes nothing when it is read either), is left out.
+std::vector<CGraphDataEditCore::ReplacedFile> FilesPointingAtSamples(const CRemovedSamples& cut,
+                                                                     int recordSamples) {
+    std::vector<CGraphDataEditCore::ReplacedFile> files;
+    CGraphViewHost& host = GetGraphViewHost();
+    const std::string marks = CBookmarkFile::PathFor(host.GetProjectDir(), host.GetProjectName());
+    if (FileExists(marks)) {
+        int32_t samples[CBookmarkFile::kMaxBookmarks] = {};
+        const int count = CBookmarkFile::Read(marks, recordSamples, samples);
+        int32_t moved[CBookmarkFile::kMaxBookmarks];
+        std::copy(samples, samples + count, moved);
+        const int kept = cut.Apply(moved, count);
+        if (kept != count || !std::equal(moved, moved + kept, samples))
+            files.push_back({marks, CBookmarkFile::Image(moved, kept)});
+    }
+    const std::string layout = host.GetAppLayoutFile();
+    if (!layout.empty() && FileExists(layout)) {
+        CIniFile ini;
+        if (CLayoutFile::Load(layout, &ini) == FileReadResult::kOk && CLayoutFile::RemoveSamples(ini, cut))
+            files.push_back({layout, Utf8ToGbk(ini.ToText())});
+    }
+    return files;
+}
+
+// The marks and bookmarks of every graph view and the recorded sampling
+// marks the main frame keeps follow their samples.
+void MoveAnnotations(CVQ6052View* self, const CRemovedSamples& cut) {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    int samplingMarks = 0;
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->m_nBookmarkCount = CMainFrameProjectHost::RemoveSamplesFromBookmarks(cut, frame->m_nBookmarkCount);
+        samplingMarks = frame->m_nBookmarkCount;
+    }
+    std::vector<CVQ6052View*> views;
+    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+        if (g_pViews[i]) views.push_back(g_pViews[i]);
+    if (std::find(views.begin(), views.end(), self) == views.end()) views.push_back(self);
+    for (CVQ6052View* view : views) {
+        CGraphViewMarks::RemoveSamples(*view, cut);
+        view->m_nCurrentSamplingMark = std::clamp(view->m_nCurrentSamplingMark, 0, std::max(0, samplingMarks - 1));
+        if (samplingMarks == 0) view->m_bShowSamplingMarks = 0;
+    }
+}
+
 bool EditAllowed(const CGraphViewState& v) {
     return v.LineType <= 1 && v.m_bDataValid && !g_bSampling && !g_bPlayback && !v.m_bFullRecord;
 }
@@ -212,12 +266,15 @@ void CVQ6052View::OnEditData() {
         const auto files = CGraphDataEditCore::ProjectDataFiles(
             host.GetProjectDir(), host.GetProjectName(), g_channelList,
             std::clamp<int>(g_channelCount, 0, kMaxChannels));
+        const CRemovedSamples cut(first, n);
         std::string failed;
-        const int result = CGraphDataEditCore::DeleteSamples(files, first, n, m_nTotalPoints, &failed);
+        const int result = CGraphDataEditCore::DeleteSamples(files, first, n, m_nTotalPoints, &failed,
+                                                             FilesPointingAtSamples(cut, m_nTotalPoints));
         if (!ReportResult(result, failed) || result != CGraphDataEditCore::kDone) {
             ReloadAllViews(this);
             return;
         }
+        MoveAnnotations(this, cut);
         m_nBlockCount = blocks;
         m_nTotalPoints = samples;
         if (CMainFrame* frame = GetMainFrame()) {

@@ -492,6 +492,40 @@ TEST_F(GraphDataDelete, NoFileChangesWhenOneCannotBeDone) {
     unchanged("nothing to delete");
 }
 
+TEST_F(GraphDataDelete, FilesPointingAtSamplesChangeExactlyWhenTheDataDoes) {
+    const std::string marks = m_dir.File("test.mrk"), layout = m_dir.File("test.lyt");
+    ASSERT_TRUE(WriteFileReplacing(marks, "old marks"));
+    ASSERT_TRUE(WriteFileReplacing(layout, "old layout"));
+    const std::vector<Core::ReplacedFile> alongside = {{marks, "new marks"}, {layout, "new layout"}};
+    ASSERT_EQ(Core::DeleteSamples(Files(), 1000, 100, kTotal, nullptr, alongside), Core::kDone);
+    EXPECT_EQ(Bytes(marks), "new marks");
+    EXPECT_EQ(Bytes(layout), "new layout");
+    EXPECT_EQ(ReadSamples(m_tim[0]), Without(m_a, 1000, 100));
+
+    // A data file that stops the deletion leaves them as they were.
+    WriteProject();
+    ASSERT_TRUE(WriteFileReplacing(marks, "old marks"));
+    ASSERT_TRUE(WriteFileReplacing(layout, "old layout"));
+    std::string failed;
+    EXPECT_EQ(Core::DeleteSamples(Files(), kTotal - 50, 51, kTotal, &failed, alongside), Core::kOutOfRange);
+    EXPECT_EQ(Bytes(marks), "old marks");
+    EXPECT_EQ(Bytes(layout), "old layout");
+
+    // One of them that cannot take its place (its name is a folder holding a
+    // file) leaves every data file as it was too.
+    const std::map<std::string, std::string> before = {{m_tim[0], Bytes(m_tim[0])}, {m_tim[1], Bytes(m_tim[1])},
+                                                       {m_vir1, Bytes(m_vir1)}, {m_str6, Bytes(m_str6)}};
+    const std::string blocked = m_dir.File("blocked");
+    ASSERT_TRUE(MakeDirs(blocked));
+    ASSERT_TRUE(WriteFileReplacing(JoinPath(blocked, "inside"), "x"));
+    EXPECT_EQ(Core::DeleteSamples(Files(), 1000, 100, kTotal, &failed,
+                                  {{marks, "new marks"}, {blocked, "new"}}),
+              Core::kWriteFailed);
+    EXPECT_EQ(failed, blocked);
+    for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << path;
+    EXPECT_EQ(Bytes(marks), "old marks");
+}
+
 TEST_F(GraphDataEditCore, SmoothingRunsTheChosenPassesOverTheWindowOnly) {
     struct Case {
         int times;

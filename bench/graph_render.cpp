@@ -1,7 +1,12 @@
 // Graph window drawing: loading and drawing one window of 8 lines from a long
-// record (10 million samples per channel), the full-record envelope of that
-// record, and redrawing 8 views of 8 lines of 1024 points each.
+// record (10 million samples per channel), the full-record display of that
+// record (its first draw, and the redraws and zoom steps after it), and
+// redrawing 8 views of 8 lines of 1024 points each. BM_ReadRecordBytes reads
+// the 8 files once from the page cache: the floor of the first full-record
+// draw.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <cmath>
@@ -16,6 +21,7 @@
 #include "platform/CFile.h"
 #include "platform/CProfile.h"
 #include "platform/Files.h"
+#include "views/core/CEnvelopeCache.h"
 #include "views/core/CGraphViewHostValues.h"
 #include "views/graph/CVQ6052View.h"
 
@@ -127,15 +133,74 @@ void BM_LoadAndRenderWindowOf8Lines(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndRenderWindowOf8Lines)->Arg(1024)->Arg(262144)->Unit(benchmark::kMillisecond);
 
+// The first full-record draw: every envelope is read from the files.
 void BM_FullRecordEnvelopeOf8Lines(benchmark::State& state) {
     auto v = EightLineView();
     for (auto _ : state) {
+        CEnvelopeCache::Instance().Clear();
         LoadWindow(v.get(), 0, 1024, true);
         v->RenderScreen();
     }
     state.SetItemsProcessed(state.iterations() * int64_t{kLines} * kRecord);
 }
-BENCHMARK(BM_FullRecordEnvelopeOf8Lines)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FullRecordEnvelopeOf8Lines)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What reading every sample of the record costs: the 8 files read in large
+// pieces into one buffer, one file after the other.
+void BM_ReadRecordBytes(benchmark::State& state) {
+    Record();
+    std::vector<char> buffer(4 << 20);
+    int64_t bytes = 0;
+    for (auto _ : state) {
+        for (int c = 0; c < kLines; ++c) {
+            const int fd = ::open(GetChannelDataFilePath(Record().dir, "bench", c).c_str(), O_RDONLY);
+            if (fd < 0) continue;
+            ssize_t got;
+            while ((got = ::read(fd, buffer.data(), buffer.size())) > 0) bytes += got;
+            ::close(fd);
+        }
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadRecordBytes)->Unit(benchmark::kMillisecond);
+
+// Later redraws of the full-record display: the window drawn again as it is,
+// the envelope taken again by a reload (as the window commands do), and a
+// vertical zoom step.
+void BM_FullRecordRedraw(benchmark::State& state) {
+    auto v = EightLineView();
+    LoadWindow(v.get(), 0, 1024, true);
+    v->RenderScreen();
+    for (auto _ : state) v->RenderScreen();
+}
+BENCHMARK(BM_FullRecordRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_FullRecordReloadAndRedraw(benchmark::State& state) {
+    auto v = EightLineView();
+    LoadWindow(v.get(), 0, 1024, true);
+    v->RenderScreen();
+    for (auto _ : state) {
+        LoadWindow(v.get(), 0, 1024, true);
+        v->RenderScreen();
+    }
+}
+BENCHMARK(BM_FullRecordReloadAndRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_FullRecordZoomStep(benchmark::State& state) {
+    auto v = EightLineView();
+    LoadWindow(v.get(), 0, 1024, true);
+    v->RenderScreen();
+    bool in = true;
+    for (auto _ : state) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            if (v->StepZoomY(in) == CGraphViewState::kWindowKept) in = !in;
+        }
+        v->RenderScreen();
+    }
+}
+BENCHMARK(BM_FullRecordZoomStep)->Unit(benchmark::kMillisecond);
 
 void BM_Redraw8ViewsOf8Lines(benchmark::State& state) {
     std::vector<std::unique_ptr<CVQ6052View>> views;

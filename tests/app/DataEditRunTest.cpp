@@ -154,6 +154,58 @@ TEST_F(DataEditRunTest, DeleteShiftsEveryDataFileAndEveryWindowAlike) {
     EXPECT_LE(std::stoi(f->GetPaneText(ID_INDICATOR_CURRENT_BLOCK)), std::stoi(f->GetPaneText(ID_INDICATOR_BLOCKS)));
 }
 
+// The full-record display after a deletion shows the shortened files: the
+// envelope kept from before follows them. Each column is checked against the
+// samples the file holds.
+TEST_F(DataEditRunTest, FullRecordAfterADeletionShowsTheShortenedFiles) {
+    RecordProject();
+    CVQ6052View* view = FirstView();
+    ASSERT_NE(view, nullptr);
+    auto expectColumnsOfTheFiles = [&](const char* when) {
+        // The columns share the whole record.
+        const int total = Frame()->m_nTotalDataCount;
+        const int perColumn = (total + 1023) / 1024;
+        ASSERT_GT(perColumn, 0) << when;
+        for (int i = 0; i < std::min(view->LineCount, 2); ++i) {
+            const std::string file = Bytes(GetChannelDataFilePath(m_dir, "run", view->LineData[i]));
+            ASSERT_EQ(file.size(), 2048u + 2u * static_cast<size_t>(total)) << when;
+            auto sample = [&](int k) {
+                int16_t v = 0;
+                std::memcpy(&v, file.data() + 2048 + 2 * static_cast<size_t>(k), 2);
+                return static_cast<float>(v);
+            };
+            ASSERT_EQ(view->FullRecordColumns(), std::min(1024, (total - 1) / perColumn + 1)) << when;
+            for (int t = 0; t < view->FullRecordColumns(); ++t) {
+                const int a = t * perColumn, b = t == 1023 ? total : std::min(total, a + perColumn);
+                float mn = sample(a), mx = mn;
+                for (int k = a; k < b; ++k) {
+                    mn = std::min(mn, sample(k));
+                    mx = std::max(mx, sample(k));
+                }
+                ASSERT_EQ(view->m_fFullMin[i][t], mn) << when << " line " << i << " column " << t;
+                ASSERT_EQ(view->m_fFullMax[i][t], mx) << when << " line " << i << " column " << t;
+                ASSERT_EQ(view->m_fFullFirst[i][t], sample(a)) << when << " line " << i << " column " << t;
+            }
+        }
+    };
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_FULL_RECORD));
+    ASSERT_TRUE(view->m_bFullRecord);
+    expectColumnsOfTheFiles("before");
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_FULL_RECORD));
+    ASSERT_FALSE(view->m_bFullRecord);
+
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_CURSOR_DUAL));
+    view->CursorDataPosX1 = 900;
+    view->CursorDataPosX2 = 10;
+    view->CursorDataToScreen();
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_EDIT_DATA));
+    ASSERT_EQ(Frame()->m_nTotalDataCount, kTotal - 891);
+
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_FULL_RECORD));
+    ASSERT_TRUE(view->m_bFullRecord);
+    expectColumnsOfTheFiles("after");
+}
+
 TEST_F(DataEditRunTest, ADeletionOneFileCannotTakeChangesNoFile) {
     RecordProject();
     // A channel file of the record is gone: the deletion names it and no

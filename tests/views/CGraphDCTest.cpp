@@ -88,6 +88,94 @@ TEST(CGraphDCConventions, WidePensDrawSolidAndThinDashesLeaveGaps) {
     EXPECT_EQ(img.pixel(5 + 17, 15) & 0xFFFFFF, 0u);
 }
 
+// Pixels of a chain of one-pixel lines walked step by step from their start
+// (the line's end left out), a dash pattern of on/off lengths running on
+// along the chain; only the pixels inside a w x h picture are kept.
+std::vector<uint8_t> WalkChain(const std::vector<POINT>& chain, const std::vector<int>& dashes, int w, int h) {
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h, 0);
+    int period = 0;
+    for (int d : dashes) period += d;
+    int64_t dashPos = 0;
+    for (size_t n = 1; n < chain.size(); ++n) {
+        int64_t x = chain[n - 1].x, y = chain[n - 1].y;
+        const int64_t x1 = chain[n].x, y1 = chain[n].y;
+        const int64_t dx = std::llabs(x1 - x), dy = std::llabs(y1 - y);
+        const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
+        int64_t err = dx - dy;
+        for (int64_t i = 0; i < std::max(dx, dy); ++i) {
+            bool on = true;
+            if (period > 0) {
+                int64_t p = dashPos++ % period;
+                for (size_t k = 0; k < dashes.size(); ++k) {
+                    if (p < dashes[k]) {
+                        on = k % 2 == 0;
+                        break;
+                    }
+                    p -= dashes[k];
+                }
+            }
+            if (on && x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y) * w + x] = 1;
+            const int64_t e2 = 2 * err;
+            if (e2 > -dy) {
+                err -= dy;
+                x += sx;
+            }
+            if (e2 < dx) {
+                err += dx;
+                y += sy;
+            }
+        }
+    }
+    return px;
+}
+
+// Lines that start or end far outside the picture (a curve zoomed up, a
+// stroke of a full-record column) paint inside it exactly what walking them
+// from their start paints, also for a dashed pen whose pattern runs on from
+// line to line.
+TEST(CGraphDCConventions, LinesFromFarOutsidePaintWhatTheWholeWalkPaints) {
+    EnsureApp();
+    const struct {
+        const char* name;
+        std::vector<POINT> chain;
+    } cases[] = {
+        {"shallow from the left", {{-500, 7}, {60, 20}}},
+        {"shallow from the right", {{1000000, 10}, {-3, 12}}},
+        {"steep through", {{30, -100000}, {35, 100000}}},
+        {"steep upwards", {{3, 1500000}, {37, -2000}}},
+        {"diagonal", {{-50, -50}, {100, 100}}},
+        {"nearly diagonal", {{-7001, -6999}, {45, 44}}},
+        {"enters and leaves", {{-20, 100}, {60, -30}}},
+        {"misses", {{-100, -5}, {100, -1}}},
+        {"vertical", {{20, -5000}, {20, 30}}},
+        {"horizontal", {{-9, 5}, {50, 5}}},
+        {"steep inside", {{2, 3}, {9, 38}}},
+        {"shallow inside", {{38, 2}, {1, 11}}},
+        {"zigzag", {{10, -70000}, {12, 90000}, {13, -3}, {39, 39}, {-90000, 41}}},
+    };
+    for (int dashed = 0; dashed < 2; ++dashed) {
+        for (const auto& c : cases) {
+            QImage img(40, 40, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            {
+                QPainter p(&img);
+                CGraphDC dc(&p);
+                dc.SelectPen(MakeGdiPen(dashed ? PS_DASH : PS_SOLID, 1, RGB(0, 0, 0)));
+                dc.MoveTo(c.chain.front());
+                for (size_t k = 1; k < c.chain.size(); ++k) dc.LineTo(c.chain[k]);
+            }
+            // PS_DASH: 18 pixels on, 6 off.
+            const std::vector<uint8_t> want =
+                WalkChain(c.chain, dashed ? std::vector<int>{18, 6} : std::vector<int>{}, 40, 40);
+            int differ = 0;
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    differ += ((img.pixel(x, y) & 0xFFFFFF) == 0) != (want[static_cast<size_t>(y) * 40 + x] != 0);
+            EXPECT_EQ(differ, 0) << c.name << (dashed ? " dashed" : "");
+        }
+    }
+}
+
 TEST(CGraphDCConventions, RectanglesExcludeRightAndBottom) {
     EnsureApp();
     QImage img(20, 20, QImage::Format_RGB32);

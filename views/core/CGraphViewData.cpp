@@ -3,14 +3,15 @@
 // and the curve points drawn from them.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "model/RunState.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
+#include "views/core/CEnvelopeCache.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
 
@@ -98,9 +99,11 @@ int CGraphViewState::AllocLineBuffers() {
     if (length < 1) length = 1;
     for (int i = 0; i < kMaxLines; ++i) {
         if (i >= std::clamp(LineCount, 0, kMaxLines)) break;
-        m_pRawData[i] = new (std::nothrow) int16_t[length]();
-        m_pRosetteData[i] = new (std::nothrow) float[length]();
-        m_pVirtualData[i] = new (std::nothrow) float[length]();
+        // Zeroed by the allocator: a large buffer comes from fresh pages, and
+        // the two a line's kind leaves unused are never touched.
+        m_pRawData[i] = static_cast<int16_t*>(std::calloc(static_cast<size_t>(length), sizeof(int16_t)));
+        m_pRosetteData[i] = static_cast<float*>(std::calloc(static_cast<size_t>(length), sizeof(float)));
+        m_pVirtualData[i] = static_cast<float*>(std::calloc(static_cast<size_t>(length), sizeof(float)));
         if (!m_pRawData[i] || !m_pRosetteData[i] || !m_pVirtualData[i]) {
             FreeLineBuffers();
             return 0;
@@ -114,11 +117,11 @@ int CGraphViewState::FreeLineBuffers() {
     // Every slot, whatever LineCount is now: a line set changed without
     // freeing first must not leave buffers behind.
     for (int i = 0; i < kMaxLines; ++i) {
-        delete[] m_pRawData[i];
+        std::free(m_pRawData[i]);
         m_pRawData[i] = nullptr;
-        delete[] m_pRosetteData[i];
+        std::free(m_pRosetteData[i]);
         m_pRosetteData[i] = nullptr;
-        delete[] m_pVirtualData[i];
+        std::free(m_pVirtualData[i]);
         m_pVirtualData[i] = nullptr;
     }
     m_nBufferLength = 0;
@@ -233,9 +236,51 @@ int CGraphViewState::BuildFullRecordEnvelope() {
     const int lines = std::clamp(LineCount, 0, kMaxLines);
     m_nFullColumnCount = -1;  // the least filled line decides
     int bytes = 0;
-    for (int i = 0; i < lines; ++i) {
-        if (!m_fileData[i].IsOpen()) continue;
-        bytes = ReadEnvelopeLine(i, total, columns, perColumn);
+    if (g_bSampling) {
+        // The recording is still writing the files.
+        for (int i = 0; i < lines; ++i) {
+            if (!m_fileData[i].IsOpen()) continue;
+            bytes = ReadEnvelopeLine(i, total, columns, perColumn);
+        }
+    } else {
+        // A recorded file's envelope is read once and kept; the columns come
+        // from its levels.
+        std::vector<CDataFileEnvelope::Column> columnsOf(static_cast<size_t>(lines) * columns);
+        std::vector<CEnvelopeCache::Request> requests;
+        std::vector<int> lineOf;
+        for (int i = 0; i < lines; ++i) {
+            if (!m_fileData[i].IsOpen()) continue;
+            CEnvelopeCache::Request r;
+            r.file = &m_fileData[i];
+            r.path = m_strDataPath[i];
+            r.sampleSize = SampleSize();
+            r.samples = total;
+            r.columns = columns;
+            r.perColumn = perColumn;
+            r.out = &columnsOf[static_cast<size_t>(i) * columns];
+            requests.push_back(std::move(r));
+            lineOf.push_back(i);
+        }
+        CEnvelopeCache::Instance().Fill(&requests);
+        for (size_t k = 0; k < requests.size(); ++k) {
+            const int line = lineOf[k];
+            const int filled = std::clamp(requests[k].filled, 0, columns);
+            const CDataFileEnvelope::Column* c = requests[k].out;
+            for (int col = 0; col < filled; ++col) {
+                m_fFullFirst[line][col] = c[col].first;
+                m_fFullMax[line][col] = c[col].max;
+                m_fFullMin[line][col] = c[col].min;
+                m_fFullLast[line][col] = c[col].last;
+            }
+            // Columns without samples carry the last value on, so nobody
+            // reads stale numbers there; the drawing stops at the filled
+            // columns.
+            for (int col = filled; col < columns; ++col)
+                m_fFullFirst[line][col] = m_fFullMax[line][col] = m_fFullMin[line][col] =
+                    m_fFullLast[line][col] = filled > 0 ? m_fFullLast[line][filled - 1] : 0.0f;
+            m_nFullColumnCount = m_nFullColumnCount < 0 ? filled : std::min(m_nFullColumnCount, filled);
+            bytes = filled > 0 ? static_cast<int>(std::min<int64_t>(total * SampleSize(), 0x7fffffff)) : 0;
+        }
     }
     if (m_nFullColumnCount < 0) m_nFullColumnCount = 0;
     return bytes;
@@ -303,22 +348,69 @@ void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const
     if (left >= right) return;
     const double sx = m_fPrintScaleX, sy = m_fPrintScaleY;
     const double yf = static_cast<double>(ZoomY) * m_fPixelY;
+    const double px = m_fPixelX;
     auto rowOf = [&](float v) { return Trunc((m_nOriginY - Trunc(v * yf)) * sy); };
+    auto columnOf = [&](int j) { return Trunc(((j - m_nLogXMin) * px + m_nGraphLeft) * sx); };
+    const CLineValues values = LineValues(line, left, right);
 
     // Consecutive samples in one pixel column form a run; a run is drawn as
     // its first row, its extremes and its last row, which covers the same
-    // pixels as drawing to every sample of it.
-    int runX = Trunc(m_nGraphLeft * sx);
-    int first = rowOf(LineValue(line, left));
-    int last = first, lo = first, hi = first;
-    int prevLo = first, prevHi = first;  // extremes of the run before its last sample
-    int runLength = 1;
-    bool firstRun = true;
+    // pixels as drawing to every sample of it. The row of a value falls as
+    // the value rises (or the other way round), so the extreme rows of a run
+    // are the rows of its extreme values.
+    //
+    // The column of a sample never falls as the sample index rises when both
+    // factors are positive; then the end of a run is searched for, else every
+    // sample is looked at.
+    const bool ordered = px >= 0 && sx >= 0;
+    auto runEnd = [&](int a, int x) {  // first index after a whose column is not x
+        if (!ordered) {
+            int j = a + 1;
+            while (j <= right && columnOf(j) == x) ++j;
+            return j;
+        }
+        int inside = a, step = 1;  // columnOf(inside) == x (or inside == a)
+        int outside = right + 1;
+        while (inside + step <= right) {
+            if (columnOf(inside + step) != x) {
+                outside = inside + step;
+                break;
+            }
+            inside += step;
+            step *= 2;
+        }
+        while (outside - inside > 1) {
+            const int mid = inside + (outside - inside) / 2;
+            if (columnOf(mid) == x)
+                inside = mid;
+            else
+                outside = mid;
+        }
+        return outside;
+    };
+    auto extremeRows = [&](int a, int b, int* lo, int* hi) {
+        float vlo, vhi;
+        values.Extremes(a, b, &vlo, &vhi);
+        const int r1 = rowOf(vlo), r2 = rowOf(vhi);
+        *lo = std::min(r1, r2);
+        *hi = std::max(r1, r2);
+    };
     auto push = [&](int x, int y) {
         if (!points->empty() && points->back().x == x && points->back().y == y) return;
         points->push_back(POINT{x, y});
     };
-    auto flush = [&](bool finalRun) {
+    points->reserve(static_cast<size_t>(std::min(right - left + 1, 4 * (m_nGraphWidth + 2))) + 4);
+
+    // The first run: the first sample stands at the graph's left edge and
+    // the samples after it join it while they fall into that column.
+    int runX = Trunc(m_nGraphLeft * sx);
+    int a = left;
+    int b = runEnd(left, runX);
+    bool firstRun = true;
+    while (true) {
+        const bool finalRun = b > right;
+        const int first = rowOf(values.At(a));
+        const int runLength = b - a;
         if (firstRun) {
             points->push_back(POINT{runX, first});  // the move-to point
             firstRun = false;
@@ -326,11 +418,19 @@ void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const
             push(runX, first);
         }
         if (runLength > 1) {
+            const int last = rowOf(values.At(b - 1));
+            int lo, hi;
+            extremeRows(a, b, &lo, &hi);
             // The end point of the curve is not painted. Drawing to every
             // sample still paints it when an earlier sample of the last
             // column reached that row, so the last column then passes it
             // once more before it ends there.
-            const bool endPainted = finalRun && last >= prevLo && last <= prevHi;
+            bool endPainted = false;
+            if (finalRun) {
+                int prevLo, prevHi;
+                extremeRows(a, b - 1, &prevLo, &prevHi);
+                endPainted = last >= prevLo && last <= prevHi;
+            }
             if (last == lo && !(endPainted && first != lo)) {
                 push(runX, hi);
                 push(runX, lo);
@@ -351,25 +451,11 @@ void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const
                 push(runX, last);
             }
         }
-    };
-    for (int j = left + 1; j <= right; ++j) {
-        const int x = Trunc(((j - m_nLogXMin) * static_cast<double>(m_fPixelX) + m_nGraphLeft) * sx);
-        const int y = rowOf(LineValue(line, j));
-        if (x == runX) {
-            prevLo = lo;
-            prevHi = hi;
-            last = y;
-            lo = std::min(lo, y);
-            hi = std::max(hi, y);
-            ++runLength;
-        } else {
-            flush(false);
-            runX = x;
-            first = last = lo = hi = prevLo = prevHi = y;
-            runLength = 1;
-        }
+        if (finalRun) break;
+        a = b;
+        runX = columnOf(a);
+        b = runEnd(a, runX);
     }
-    flush(true);
 }
 
 void CGraphViewState::BuildXYCurve(int line, std::vector<POINT>* points) const {

@@ -150,6 +150,14 @@ float CGraphViewState::LineValue(int line, int k) const {
     return m_pRosetteData[line] ? m_pRosetteData[line][k] : 0.0f;
 }
 
+CLineValues CGraphViewState::LineValues(int line, int first, int last) const {
+    if (line < 0 || line >= kMaxLines) return CLineValues(static_cast<const float*>(nullptr));
+    first = std::max(first, 0);
+    last = std::min(last, m_nBufferLength - 1);
+    if (LineType <= 1) return CLineValues(m_pRawData[line], LineChannel(line), first, last);
+    return CLineValues(LineType == 2 ? m_pVirtualData[line] : m_pRosetteData[line]);
+}
+
 float CGraphViewState::EnvelopeValue(int line, float stored) const {
     if (LineType <= 1) {
         int c = LineChannel(line);

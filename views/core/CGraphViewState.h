@@ -38,6 +38,7 @@
 #include "platform/CFile.h"
 #include "platform/LogFont.h"
 #include "views/core/CGraphMapping.h"
+#include "views/core/CLineValues.h"
 #include "views/core/CRectTracker.h"
 #include "views/core/GraphAxisLayout.h"
 #include "views/core/GraphPropertyValues.h"
@@ -319,6 +320,8 @@ public:
     // The value of line i at buffer index k (measured lines converted and
     // corrected, virtual and rosette lines as stored).
     float LineValue(int line, int k) const;
+    // The same values for the loops over buffer indexes first..last of line.
+    CLineValues LineValues(int line, int first, int last) const;
     // A raw or stored envelope value of line i as a curve value.
     float EnvelopeValue(int line, float stored) const;
 

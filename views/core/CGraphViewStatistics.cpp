@@ -1,12 +1,13 @@
 // Statistics of the shown window and the search for the largest and smallest
 // value of the active line (the peak and valley cursors).
 //
-// Values come from LineValue, so measured lines are converted and corrected
-// sample by sample, and the searches compare exactly those values: a peak of
+// Values are LineValue's (through LineValues), so measured lines are
+// converted and corrected sample by sample, and the searches compare exactly those values: a peak of
 // 7.9 beats 7.2 although both would truncate to 7, and the valley of a
 // measured line is its true minimum.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/RunState.h"
 #include "views/core/CGraphViewHost.h"
@@ -47,26 +48,50 @@ int CGraphViewState::ComputeStatistics() {
         return 1;
     }
     const double n = static_cast<double>(end) - start + 1;
-    for (int i = 0; i < lines; ++i) {
-        float mx = LineValue(i, start), mn = mx;
-        double sum = 0.0;
-        for (int k = start; k <= end; ++k) {
-            const float v = LineValue(i, k);
-            if (v > mx) mx = v;
-            if (v < mn) mn = v;
-            sum += v;
+    // The values are taken a piece at a time, four lines side by side; each
+    // line's sums still run in sample order, as one loop over the window adds
+    // them, so the four additions in flight do not wait for each other.
+    constexpr int kGroup = 4, kPiece = 2048;
+    float piece[kGroup][kPiece];
+    for (int g = 0; g < lines; g += kGroup) {
+        std::vector<CLineValues> values;
+        values.reserve(kGroup);
+        for (int q = 0; q < kGroup; ++q)
+            values.push_back(g + q < lines ? LineValues(g + q, start, end)
+                                           : CLineValues(static_cast<const float*>(nullptr)));
+        float mx[kGroup], mn[kGroup];
+        double sum[kGroup] = {}, mean[kGroup], dev[kGroup] = {};
+        for (int q = 0; q < kGroup; ++q) mx[q] = mn[q] = values[q].At(start);
+        for (int k = start; k <= end; k += kPiece) {
+            const int count = std::min(kPiece, end - k + 1);
+            for (int q = 0; q < kGroup; ++q) values[q].Read(k, count, piece[q]);
+            for (int j = 0; j < count; ++j) {
+                for (int q = 0; q < kGroup; ++q) {
+                    const float v = piece[q][j];
+                    if (v > mx[q]) mx[q] = v;
+                    if (v < mn[q]) mn[q] = v;
+                    sum[q] += v;
+                }
+            }
         }
-        const double mean = sum / n;
+        for (int q = 0; q < kGroup; ++q) mean[q] = sum[q] / n;
         // The deviation about the mean, over n (not n - 1).
-        double dev = 0.0;
-        for (int k = start; k <= end; ++k) {
-            const double d = LineValue(i, k) - mean;
-            dev += d * d;
+        for (int k = start; k <= end; k += kPiece) {
+            const int count = std::min(kPiece, end - k + 1);
+            for (int q = 0; q < kGroup; ++q) values[q].Read(k, count, piece[q]);
+            for (int j = 0; j < count; ++j) {
+                for (int q = 0; q < kGroup; ++q) {
+                    const double d = piece[q][j] - mean[q];
+                    dev[q] += d * d;
+                }
+            }
         }
-        m_fLineMax[i] = mx;
-        m_fLineMin[i] = mn;
-        m_fLineMean[i] = static_cast<float>(mean);
-        m_fLineRms[i] = static_cast<float>(std::sqrt(dev / n));
+        for (int q = 0; q < kGroup && g + q < lines; ++q) {
+            m_fLineMax[g + q] = mx[q];
+            m_fLineMin[g + q] = mn[q];
+            m_fLineMean[g + q] = static_cast<float>(mean[q]);
+            m_fLineRms[g + q] = static_cast<float>(std::sqrt(dev[q] / n));
+        }
     }
     for (int i = lines; i < kMaxLines; ++i)
         m_fLineMax[i] = m_fLineMin[i] = m_fLineMean[i] = m_fLineRms[i] = 0.0f;

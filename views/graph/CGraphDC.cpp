@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 QColor ToQColor(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -96,49 +97,124 @@ void CGraphDC::LineTo(int x, int y) {
 
 bool CGraphDC::RasterLine(int x0, int y0, int x1, int y1) {
     if (!m_image || m_pen.width() > 1 || m_painter->hasClipping()) return false;
-    const QRgb color = m_pen.color().rgb();
+    const QRgb color = m_pen.color().rgb() | 0xFF000000u;
     const QVector<qreal> dashes =
         m_pen.style() == Qt::SolidLine ? QVector<qreal>() : m_pen.dashPattern();
-    int period = 0;
-    for (qreal d : dashes) period += static_cast<int>(d);
+    int64_t period = 0;
+    for (qreal d : dashes) period += static_cast<int64_t>(d);
     const int w = m_image->width(), h = m_image->height();
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    // Curves zoomed far out of the picture give lines of up to 2e9 pixels:
+    // the arithmetic is 64-bit and only the steps whose pixel can lie inside
+    // the picture are walked.
+    const int64_t dx = std::abs(int64_t{x1} - x0), dy = std::abs(int64_t{y1} - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx - dy;
-    int x = x0, y = y0;
-    const int steps = std::max(dx, dy);  // the end point is not set
-    for (int i = 0; i < steps; ++i) {
-        bool on = true;
-        if (period > 0) {
-            int p = m_dashPos % period;
-            on = false;
-            for (int k = 0; k < dashes.size(); ++k) {
-                const int len = static_cast<int>(dashes[k]);
-                if (p < len) {
-                    on = (k % 2) == 0;
-                    break;
-                }
-                p -= len;
+    const int64_t steps = std::max(dx, dy);  // the end point is not set
+    const int64_t dashStart = m_dashPos;
+    // Every step moves the longer axis by one pixel; the steps that keep it
+    // inside the picture form one range.
+    const bool alongY = dy > dx;
+    const int64_t major0 = alongY ? y0 : x0;
+    const int64_t extent = alongY ? h : w;
+    const int majorStep = alongY ? sy : sx;
+    int64_t first = 0, end = steps;
+    if (majorStep > 0) {
+        first = std::max<int64_t>(0, -major0);
+        end = std::min<int64_t>(steps, extent - major0);
+    } else {
+        first = std::max<int64_t>(0, major0 - extent + 1);
+        end = std::min<int64_t>(steps, major0 + 1);
+    }
+    if (first < end) {
+        int64_t x = x0, y = y0;
+        int64_t err = dx - dy;
+        if (first > 0) {
+            // The state the loop below has after `first` steps: the shorter
+            // axis has moved m times, m = ceil((2 d k + D) / 2D) - 1.
+            const int64_t D = steps, d = std::min(dx, dy);
+            const int64_t m = static_cast<int64_t>(
+                (static_cast<__int128>(2) * d * first + D - 1) / (static_cast<__int128>(2) * D));
+            if (alongY) {
+                y += static_cast<int64_t>(sy) * first;
+                x += static_cast<int64_t>(sx) * m;
+                err = dx - dy + first * dx - m * dy;
+            } else {
+                x += static_cast<int64_t>(sx) * first;
+                y += static_cast<int64_t>(sy) * m;
+                err = dx - dy - first * dy + m * dx;
             }
-            ++m_dashPos;
         }
-        if (on && x >= 0 && y >= 0 && x < w && y < h)
-            reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = color | 0xFF000000u;
-        const int e2 = 2 * err;
-        if (e2 > -dy) {
-            err -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            err += dx;
-            y += sy;
+        auto* bits = reinterpret_cast<QRgb*>(m_image->bits());
+        const qsizetype stride = m_image->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        auto step = [&] {
+            const int64_t e2 = 2 * err;
+            if (e2 > -dy) {
+                err -= dy;
+                x += sx;
+            }
+            if (e2 < dx) {
+                err += dx;
+                y += sy;
+            }
+        };
+        if (period == 0) {
+            // A solid line is set a straight piece at a time: the shorter
+            // axis stands still from step k while m is unchanged, up to the
+            // step where m reaches m + 1, k = ceil((2D(m + 1) - D + 1) / 2d).
+            const int64_t D = steps, d = std::min(dx, dy);
+            const int64_t minor0 = alongY ? x0 : y0, minorExtent = alongY ? w : h;
+            const int minorStep = alongY ? sx : sy;
+            int64_t m = static_cast<int64_t>(
+                (static_cast<__int128>(2) * d * first + D - 1) / (static_cast<__int128>(2) * D));
+            for (int64_t k = first; k < end; ++m) {
+                int64_t next = end;
+                if (d > 0) {
+                    const __int128 num = static_cast<__int128>(2) * D * (m + 1) - D + 1;
+                    const __int128 den = static_cast<__int128>(2) * d;
+                    next = std::min<int64_t>(end, static_cast<int64_t>((num + den - 1) / den));
+                }
+                const int64_t minor = minor0 + minorStep * m;
+                if (minor >= 0 && minor < minorExtent && next > k) {
+                    const int64_t from = major0 + majorStep * k;  // inside the picture
+                    const int64_t count = next - k;
+                    if (alongY) {
+                        QRgb* q = bits + from * stride + minor;
+                        const qsizetype advance = majorStep * stride;
+                        for (int64_t i = 0; i < count; ++i, q += advance) *q = color;
+                    } else {
+                        const int64_t lowest = majorStep > 0 ? from : from - count + 1;
+                        std::fill_n(bits + minor * stride + lowest, count, color);
+                    }
+                }
+                k = std::max(k, next);
+            }
+        } else {
+            for (int64_t i = first; i < end; ++i) {
+                int64_t p = (dashStart + i) % period;
+                bool on = false;
+                for (int k = 0; k < dashes.size(); ++k) {
+                    const int64_t len = static_cast<int64_t>(dashes[k]);
+                    if (p < len) {
+                        on = (k % 2) == 0;
+                        break;
+                    }
+                    p -= len;
+                }
+                if (on && x >= 0 && y >= 0 && x < w && y < h) bits[y * stride + x] = color;
+                step();
+            }
         }
     }
+    if (period > 0) m_dashPos = static_cast<int>((dashStart + steps) % period);
     return true;
 }
 
 void CGraphDC::SetPixel(int x, int y, COLORREF color) {
     if (!m_painter) return;
+    if (m_image && !m_painter->hasClipping()) {
+        if (x >= 0 && y >= 0 && x < m_image->width() && y < m_image->height())
+            reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = ToQColor(color).rgb() | 0xFF000000u;
+        return;
+    }
     m_painter->fillRect(x, y, 1, 1, ToQColor(color));
 }
 

@@ -1,11 +1,15 @@
 // Line data files and buffers: file names, opening, the shown window read
 // from the files, the full-record envelope, and the curve points drawn from
 // the buffers.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "views/core/GraphViewTestSupport.h"
@@ -410,6 +414,169 @@ TEST_F(GraphViewDataFiles, FullRecordValuesUseTheSameConversionAsTheWindow) {
     EXPECT_NEAR(v->LineValue(0, 1), (10.0 + 106.0 + 28.09) * 1.5 - 4.0, 1e-3);
 }
 
+// The full-record columns worked out from every sample: column j holds
+// samples j * perColumn on, the last of the 1024 the rest of the record; a
+// NaN counts as 0 in the extremes, first and last are as stored.
+struct FullColumn {
+    float first, min, max, last;
+};
+template <typename T>
+std::vector<FullColumn> EveryColumnOf(const std::vector<T>& s, int64_t perColumn) {
+    std::vector<FullColumn> cols;
+    for (int j = 0; j < 1024; ++j) {
+        const int64_t a = j * perColumn;
+        if (a >= static_cast<int64_t>(s.size())) break;
+        const int64_t b = j == 1023 ? static_cast<int64_t>(s.size())
+                                    : std::min<int64_t>(static_cast<int64_t>(s.size()), a + perColumn);
+        FullColumn c{static_cast<float>(s[static_cast<size_t>(a)]), INFINITY, -INFINITY,
+                     static_cast<float>(s[static_cast<size_t>(b - 1)])};
+        for (int64_t i = a; i < b; ++i) {
+            float v = static_cast<float>(s[static_cast<size_t>(i)]);
+            if (std::isnan(v)) v = 0;
+            c.min = std::min(c.min, v);
+            c.max = std::max(c.max, v);
+        }
+        cols.push_back(c);
+    }
+    return cols;
+}
+
+class GraphViewEnvelope : public GraphViewDataFiles {
+protected:
+    // The view's full-record columns of its only line against those of the
+    // samples; the 1024 columns share the whole record.
+    template <typename T>
+    void ExpectColumns(CGraphViewState* v, const std::vector<T>& s, const std::string& what) {
+        const int64_t perColumn = std::max<int64_t>(1, (static_cast<int64_t>(s.size()) + 1023) / 1024);
+        ASSERT_EQ(v->BuildDataFilePaths(), 1) << what;
+        ASSERT_EQ(v->AllocLineBuffers(), 1) << what;
+        v->m_bFullRecord = 1;
+        ASSERT_GT(v->LoadScreenData(), 0) << what;
+        const std::vector<FullColumn> want = EveryColumnOf(s, perColumn);
+        ASSERT_EQ(v->FullRecordColumns(), static_cast<int>(want.size())) << what;
+        for (size_t j = 0; j < want.size(); ++j) {
+            ASSERT_EQ(v->m_fFullMin[0][j], want[j].min) << what << " column " << j;
+            ASSERT_EQ(v->m_fFullMax[0][j], want[j].max) << what << " column " << j;
+            if (std::isnan(want[j].first))
+                ASSERT_TRUE(std::isnan(v->m_fFullFirst[0][j])) << what << " column " << j;
+            else
+                ASSERT_EQ(v->m_fFullFirst[0][j], want[j].first) << what << " column " << j;
+            if (std::isnan(want[j].last))
+                ASSERT_TRUE(std::isnan(v->m_fFullLast[0][j])) << what << " column " << j;
+            else
+                ASSERT_EQ(v->m_fFullLast[0][j], want[j].last) << what << " column " << j;
+        }
+    }
+};
+
+// Records of every size against the columns of their samples: shorter than
+// an envelope block, columns narrower and wider than a block, boundaries on
+// and off the block edges, the last columns short, and floats with NaN in
+// them.
+TEST_F(GraphViewEnvelope, ColumnsFromTheLevelsAreTheColumnsOfEverySample) {
+    const struct {
+        int samples;
+        int blocks;  // the header's block count
+    } cases[] = {
+        {1, 1},          {200, 1},           {5 * 1024 + 3, 5},    {256 * 1024, 256},
+        {255 * 1024 + 9, 255}, {300 * 1024 + 777, 300}, {513 * 1024 + 1, 513}, {2000 * 1024 + 1500, 2000},
+    };
+    for (const auto& c : cases) {
+        std::vector<int16_t> s = Irregular(c.samples);
+        // Long stretches of one value and a lone extreme inside a block.
+        for (int i = c.samples / 3; i < c.samples / 2; ++i) s[static_cast<size_t>(i)] = 77;
+        s[static_cast<size_t>(c.samples / 2)] = 32767;
+        s[static_cast<size_t>(c.samples - 1)] = -32768;
+        WriteChannelFile(0, s);
+        OpenRecordedProject(c.samples, c.blocks);
+        auto v = ViewOf(1, {0});
+        ExpectColumns(v.get(), s, "counts " + std::to_string(c.samples));
+    }
+    for (const int samples : {3000, 300 * 1024 + 5}) {
+        std::vector<float> f(static_cast<size_t>(samples));
+        uint32_t x = 5;
+        for (size_t i = 0; i < f.size(); ++i) {
+            x = x * 1664525u + 1013904223u;
+            f[i] = static_cast<float>(static_cast<int>(x >> 20) - 2048) * 0.25f;
+            if (x % 53 == 0) f[i] = std::nanf("");
+        }
+        f[0] = std::nanf("");
+        WriteFloatFile("_V001.vir", f);
+        const int blocks = std::max(1, samples / 1024);
+        OpenRecordedProject(samples, blocks);
+        auto v = ViewOf(2, {128});
+        ExpectColumns(v.get(), f, "floats " + std::to_string(samples));
+    }
+}
+
+// The envelope is kept between loads and follows every change of its file:
+// samples rewritten in place, appended, cut off, the file replaced, and a
+// change made outside this program.
+TEST_F(GraphViewEnvelope, EnvelopeFollowsEveryChangeOfItsFile) {
+    const int n = 300 * 1024 + 100;
+    std::vector<int16_t> s = Irregular(n);
+    const std::string path = WriteChannelFile(0, s);
+    OpenRecordedProject(n, 300);
+    auto v = ViewOf(1, {0});
+    ExpectColumns(v.get(), s, "first load");
+    ExpectColumns(v.get(), s, "unchanged");
+
+    auto writeAt = [&](int64_t sample, const std::vector<int16_t>& values) {
+        CFile f;
+        ASSERT_TRUE(f.Open(path, CFile::modeReadWrite));
+        ASSERT_TRUE(f.Seek(kDataFileHeaderArea + sample * 2));
+        ASSERT_TRUE(f.Write(values.data(), values.size() * 2));
+        ASSERT_TRUE(f.Close());
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (static_cast<size_t>(sample) + i < s.size())
+                s[static_cast<size_t>(sample) + i] = values[i];
+            else
+                s.push_back(values[i]);
+        }
+    };
+    // An edit from the middle on (smoothing, a correction).
+    writeAt(150000, std::vector<int16_t>(500, 9999));
+    ExpectColumns(v.get(), s, "rewritten in place");
+    // A single sample far into a block.
+    writeAt(1000, std::vector<int16_t>{-31000});
+    ExpectColumns(v.get(), s, "one sample");
+    // Appended samples; the header then counts more blocks.
+    writeAt(static_cast<int64_t>(s.size()), Irregular(40000));
+    OpenRecordedProject(static_cast<int>(s.size()), static_cast<int>(s.size() / 1024));
+    ExpectColumns(v.get(), s, "appended");
+    // Cut short (a deletion rewrites the file and shortens it).
+    {
+        CFile f;
+        ASSERT_TRUE(f.Open(path, CFile::modeReadWrite));
+        ASSERT_TRUE(f.SetLength(kDataFileHeaderArea + 200000 * 2));
+        ASSERT_TRUE(f.Close());
+        s.resize(200000);
+    }
+    OpenRecordedProject(200000, 195);
+    ExpectColumns(v.get(), s, "cut short");
+    // Replaced by another file of the same size.
+    std::vector<int16_t> other = Irregular(200000);
+    std::reverse(other.begin(), other.end());
+    {
+        const std::string tmp = path + ".new";
+        WriteSampleArea(tmp, other.data(), other.size() * 2);
+        ASSERT_EQ(std::rename(tmp.c_str(), path.c_str()), 0);
+    }
+    s = other;
+    ExpectColumns(v.get(), s, "replaced");
+    // Written by another program: no note of it, only its size and times.
+    {
+        std::vector<int16_t> tail(3000, -5);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, tail.data(), tail.size() * 2), static_cast<ssize_t>(tail.size() * 2));
+        ::close(fd);
+        s.insert(s.end(), tail.begin(), tail.end());
+    }
+    OpenRecordedProject(static_cast<int>(s.size()), 195);
+    ExpectColumns(v.get(), s, "outside");
+}
+
 // ------------------------------------------------------------ curve points
 
 // Pixels of a polyline as the GDI paints it with a one-pixel pen: every
@@ -445,7 +612,9 @@ std::vector<uint8_t> Rasterize(const std::vector<POINT>& pts) {
 std::vector<POINT> EverySample(const CGraphViewState& v, int line) {
     std::vector<POINT> pts;
     const double yf = static_cast<double>(v.ZoomY) * v.m_fPixelY;
+    // A NaN sample stands on the row of 0.
     auto row = [&](float value) {
+        if (std::isnan(value)) value = 0;
         return static_cast<int>((v.m_nOriginY - static_cast<int>(value * yf)) * static_cast<double>(v.m_fPrintScaleY));
     };
     pts.push_back(POINT{static_cast<int>(v.m_nGraphLeft * static_cast<double>(v.m_fPrintScaleX)),
@@ -514,6 +683,107 @@ TEST_F(GraphViewDataFiles, ReducedCurvePaintsTheSamePixelsAsEverySample) {
             EXPECT_LE(reduced.size(), static_cast<size_t>(v->m_nGraphWidth + 1) * 4) << c.name;
             EXPECT_TRUE(Rasterize(reduced) == Rasterize(full)) << c.name << " " << n;
         }
+    }
+}
+
+// Measured lines go through their channel's conversion, which may rise,
+// fall or turn back (a quadratic or a polynomial); stored floats may hold
+// NaN and infinities; the window may start anywhere in the buffer and the
+// picture may be scaled for printing. Whatever the case, the reduced curve
+// paints what drawing to every sample paints.
+TEST_F(GraphViewDataFiles, ReducedCurveOfEveryKindOfLineMatchesEverySample) {
+    struct Conversion {
+        const char* name;
+        float volts, quadA, quadB, quadC, scale, offset;
+        int poly;  // polynomial order, 0: none
+    };
+    const Conversion conversions[] = {
+        {"plain counts", 1.0f, 0, 1, 0, 1, 0, 0},
+        {"falling", -0.37f, 0, 1, 0, 1, 12, 0},
+        {"scaled and shifted", 0.05f, 0, 2.5f, -40, 0.8f, 3, 0},
+        {"quadratic turning back", 0.5f, -0.0004f, 1, 0, 1, 0, 0},
+        {"polynomial", 0.25f, 0, 1, 0, 1.5f, -4, 3},
+    };
+    struct Window {
+        int samples, left, right, logMin;
+        float printScale;
+    };
+    const Window windows[] = {
+        {50000, 0, 49999, 0, 1.0f},   // many samples per column
+        {3000, 0, 2999, 0, 1.0f},     // a few per column
+        {700, 0, 699, 0, 1.0f},       // fewer samples than columns
+        {40000, 1234, 30000, 0, 1.0f},  // a part of the buffer
+        {40000, 0, 39999, 0, 2.5f},   // printed larger
+        {9000, 500, 8999, 300, 1.0f},   // the left edge not at the logical origin
+    };
+    auto pseudo = [](uint32_t* x) {
+        *x = *x * 1664525u + 1013904223u;
+        return static_cast<int>(*x >> 19) % 9000 - 4500;
+    };
+    for (const Conversion& c : conversions) {
+        ChannelRecord& r = g_ChannelTable[6];
+        r.voltsPerCount = c.volts;
+        r.quadA = c.quadA;
+        r.quadB = c.quadB;
+        r.quadC = c.quadC;
+        r.correctionScale = c.scale;
+        r.correctionOffset = c.offset;
+        r.polyEnabled = c.poly > 0 ? 1 : 0;
+        r.polyOrder = c.poly;
+        const float coefficients[4] = {1.0f, 0.5f, -0.01f, 1e-6f};  // turns back twice
+        for (int k = 0; k <= c.poly; ++k) r.polyCoef[k] = coefficients[k];
+        for (const Window& w : windows) {
+            auto v = ViewOf(1, {6});
+            v->OnSize(RECT{0, 0, 400, 160});
+            host.m_bProjectOpen = true;
+            v->m_nPoints = v->m_nWindowWidth = w.samples;
+            ASSERT_EQ(v->AllocLineBuffers(), 1);
+            uint32_t x = 7;
+            // A slow wave plus noise: long runs of close counts and jumps.
+            for (int k = 0; k < w.samples; ++k)
+                v->m_pRawData[0][k] = static_cast<int16_t>(3000 * std::sin(k * 0.002) + pseudo(&x) / 8);
+            v->m_bDataValid = 1;
+            v->InitLineScales();
+            v->ScreenDataLeft = w.left;
+            v->ScreenDataRight = w.right;
+            v->m_nLogXMin = w.logMin;
+            v->m_fPrintScaleX = v->m_fPrintScaleY = w.printScale;
+            v->ComputeCurvePixelX();
+            v->m_fYMax = 6000;
+            v->m_fYMin = -6000;
+            v->m_fPixelY = static_cast<float>(v->m_nGraphHeight / 12000.0);
+            std::vector<POINT> reduced;
+            v->BuildLineCurve(0, &reduced);
+            const std::vector<POINT> full = EverySample(*v, 0);
+            ASSERT_FALSE(reduced.empty()) << c.name;
+            EXPECT_EQ(reduced.front(), full.front()) << c.name << " " << w.samples;
+            EXPECT_EQ(reduced.back(), full.back()) << c.name << " " << w.samples;
+            EXPECT_TRUE(Rasterize(reduced) == Rasterize(full)) << c.name << " " << w.samples << " " << w.left;
+        }
+    }
+
+    // Floats with NaN among them, drawn on the row of 0.
+    for (int n : {600, 5000, 20011}) {
+        auto v = ViewOf(2, {128});
+        v->OnSize(RECT{0, 0, 400, 160});
+        host.m_bProjectOpen = true;
+        v->m_nPoints = v->m_nWindowWidth = n;
+        v->ScreenDataRight = n - 1;
+        ASSERT_EQ(v->AllocLineBuffers(), 1);
+        uint32_t x = 3;
+        for (int k = 0; k < n; ++k) {
+            const int p = pseudo(&x);
+            float value = static_cast<float>(p) + 2500;
+            if (p % 97 == 0) value = std::nanf("");
+            v->m_pVirtualData[0][k] = value;
+        }
+        v->m_bDataValid = 1;
+        v->InitLineScales();
+        v->ComputeCurvePixelX();
+        std::vector<POINT> reduced;
+        v->BuildLineCurve(0, &reduced);
+        const std::vector<POINT> full = EverySample(*v, 0);
+        EXPECT_TRUE(Rasterize(reduced) == Rasterize(full)) << "NaN " << n;
     }
 }
 

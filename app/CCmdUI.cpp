@@ -5,6 +5,7 @@
 
 void CCmdUI::Enable(bool on) {
     m_bEnableChanged = true;
+    m_bEnabled = on;
     if (m_pAction && m_pAction->isEnabled() != on) m_pAction->setEnabled(on);
 }
 

@@ -23,8 +23,10 @@ public:
     void SetRadio(bool on = true) { SetCheck(on ? 1 : 0); }
     void SetText(const std::string& text);
 
-    // Set by Enable(): whether a handler decided the enabled state.
+    // Set by Enable(): whether a handler decided the enabled state, and what
+    // it decided (also without an action: a command about to run asks).
     bool m_bEnableChanged = false;
+    bool m_bEnabled = true;
     const int m_nID;
     QAction* const m_pAction;
     // The menu being opened, when the update comes from a menu about to show.

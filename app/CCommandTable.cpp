@@ -218,10 +218,9 @@ QAction* CCommandTable::Action(int id) {
     a->setToolTip(QString::fromStdString(ToolTipText(id)));
     connect(a, &QAction::triggered, this, [this, id] {
         // The state may have changed since the last idle update (an
-        // accelerator pressed at once): the update decides first.
+        // accelerator pressed at once): the item shows it, and Execute
+        // asks the update again.
         Update(id);
-        QAction* act = FindAction(id);
-        if (act && !act->isEnabled()) return;
         Execute(id);
     });
     return a;
@@ -235,9 +234,18 @@ std::vector<CCommandTarget*> CCommandTable::Route() const {
 }
 
 bool CCommandTable::Execute(int id) {
+    if (!IsEnabled(id)) return false;
     for (CCommandTarget* t : Route())
         if (t->OnCmdMsg(id)) return true;
     return false;
+}
+
+bool CCommandTable::IsEnabled(int id) const {
+    CCmdUI ui(id, nullptr);
+    for (CCommandTarget* t : Route())
+        if (t->OnUpdateCmdMsg(id, &ui)) break;
+    // Without an update handler a command is there when something handles it.
+    return ui.m_bEnableChanged ? ui.m_bEnabled : IsHandled(id);
 }
 
 bool CCommandTable::IsHandled(int id) const {

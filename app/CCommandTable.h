@@ -56,8 +56,13 @@ public:
     QAction* FindAction(int id) const;
     std::vector<int> ActionIds() const;
 
-    // Routes the command; false when no target handled it.
+    // Routes a command given by id (a menu item, a toolbar button, an
+    // accelerator): the update decides first, and a command it disables does
+    // nothing, as when its item is grayed. False when it did not run or no
+    // target handled it.
     bool Execute(int id);
+    // What the update of the route says of id now.
+    bool IsEnabled(int id) const;
     // True when some target of the route has a handler for id.
     bool IsHandled(int id) const;
     // Runs the update of one command (menu: the menu being opened).

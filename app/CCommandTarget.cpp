@@ -51,3 +51,14 @@ bool CCommandTarget::OnUpdateCmdMsg(int id, CCmdUI* cmdUI) {
     }
     return false;
 }
+
+bool CCommandTarget::IsEnabledHere(int id) {
+    CCmdUI ui(id, nullptr);
+    OnUpdateCmdMsg(id, &ui);
+    return !ui.m_bEnableChanged || ui.m_bEnabled;
+}
+
+bool CCommandTarget::RunIfEnabled(int id) {
+    if (!HasCommand(id) || !IsEnabledHere(id)) return false;
+    return OnCmdMsg(id);
+}

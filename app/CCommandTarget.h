@@ -39,6 +39,12 @@ public:
     virtual bool HasCommand(int id) const;
     // Runs the update handler for id; false when this target has none.
     virtual bool OnUpdateCmdMsg(int id, CCmdUI* cmdUI);
+    // A command given to this target alone (a context menu's item): its
+    // update handler decides first, and a command it disables does not run.
+    // False when it did not run.
+    bool RunIfEnabled(int id);
+    // What this target's update handler says of id (true without one).
+    bool IsEnabledHere(int id);
 
 private:
     struct Entry {

@@ -337,6 +337,10 @@ TEST_F(GraphViewNav, ContextMenuItemStates) {
     EXPECT_TRUE(s[ID_EDIT_COPY].first);
     EXPECT_FALSE(s[ID_DELETE_NOTE].first);
     s = states(3);
+    // The menu would offer a mark on a peak cursor; the command's own update
+    // handler takes cursors 1 and 2 only, and the item follows it.
+    EXPECT_FALSE(s[ID_ADD_MARK].first);
+    s = states(2);
     EXPECT_TRUE(s[ID_ADD_MARK].first);
     EXPECT_EQ(s.size(), 13u);
     g_bSampling = true;

@@ -288,10 +288,14 @@ QMenu* CVQ6052View::BuildContextMenu() {
     auto add = [&](QMenu* m, int id, const char* text) {
         QAction* a = m->addAction(QString::fromUtf8(text));
         a->setData(id);
-        // Commands the view has no handler for go on to the main frame.
+        // Commands the view has no handler for go on to the main frame; the
+        // target's update handler decides first, as for any command.
         connect(a, &QAction::triggered, this, [this, id] {
-            if (OnCmdMsg(id)) return;
-            if (CMainFrame* frame = GetMainFrame()) frame->OnCmdMsg(id);
+            if (HasCommand(id)) {
+                RunIfEnabled(id);
+                return;
+            }
+            if (CMainFrame* frame = GetMainFrame()) frame->RunIfEnabled(id);
         });
         return a;
     };
@@ -340,5 +344,14 @@ QMenu* CVQ6052View::BuildContextMenu() {
     sync->setChecked(CursorSync != 0);
     delMark->setEnabled(m_nSelectedMark != -1);
     delNote->setEnabled(m_nSelectedNote != -1);
+    // An item stays grayed where the command's own update handler disables
+    // it: the menu never offers what would do nothing.
+    for (QAction* a : menu->findChildren<QAction*>()) {
+        bool ok = false;
+        const int id = a->data().toInt(&ok);
+        if (!ok || !a->isEnabled() || a->isSeparator() || a->menu()) continue;
+        CCommandTarget* target = HasCommand(id) ? static_cast<CCommandTarget*>(this) : GetMainFrame();
+        if (target && !target->IsEnabledHere(id)) a->setEnabled(false);
+    }
     return menu;
 }

@@ -53,8 +53,11 @@ std::string QuoteExecArgument(const std::string& arg) {
 
 // Writes the file when its content differs. True when it was written.
 bool WriteIfChanged(const std::string& path, const std::string& content) {
+    // Only a file of the content's length can hold it: nothing larger is read.
     std::string old;
-    if (ReadWholeFile(path, &old) && old == content) return false;
+    if (ReadFileUpTo(path, static_cast<int64_t>(content.size()), &old) == FileReadResult::kOk &&
+        old == content)
+        return false;
     MakeDirs(GetDirName(path));
     return WriteFileReplacing(path, content);
 }

@@ -12,12 +12,12 @@ void CFileChangeLog::NoteWritten(uint64_t device, uint64_t inode, int64_t from, 
     std::lock_guard<std::mutex> lock(m_mutex);
     const uint64_t generation = ++m_generation;
     std::vector<Change>& changes = m_files[{device, inode}];
-    // A write that continues or overlaps the last one widens it (a file
-    // written from start to end stays one range).
+    // A write that runs on from the last one widens it (a file written from
+    // start to end stays one range); any other write is a range of its own,
+    // so that an old large change does not look new.
     if (!changes.empty()) {
         Change& last = changes.back();
-        if (from <= last.to && to >= last.from) {
-            last.from = std::min(last.from, from);
+        if (from == last.to) {
             last.to = std::max(last.to, to);
             last.generation = generation;
             return;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 
 #include "model/DataFileHeader.h"
@@ -116,11 +117,16 @@ void CEnvelopeCache::Fill(std::vector<Request>* requests) {
     std::vector<std::thread> threads;
     const size_t width = std::max<size_t>(1, std::thread::hardware_concurrency());
     for (size_t k = 1; k < jobs.size(); ++k) {
+        bool started = false;
         if (threads.size() + 1 < width) {
-            threads.emplace_back([&run, &job = jobs[k]] { run(job); });
-        } else {
-            run(jobs[k]);
+            try {
+                threads.emplace_back([&run, &job = jobs[k]] { run(job); });
+                started = true;
+            } catch (const std::system_error&) {
+                // No thread to be had: this one reads the file itself.
+            }
         }
+        if (!started) run(jobs[k]);
     }
     if (!jobs.empty()) run(jobs[0]);
     for (std::thread& t : threads) t.join();

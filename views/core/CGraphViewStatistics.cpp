@@ -48,47 +48,58 @@ int CGraphViewState::ComputeStatistics() {
         return 1;
     }
     const double n = static_cast<double>(end) - start + 1;
-    // The values are taken a piece at a time, four lines side by side; each
-    // line's sums still run in sample order, as one loop over the window adds
-    // them, so the four additions in flight do not wait for each other.
-    constexpr int kGroup = 4, kPiece = 2048;
-    float piece[kGroup][kPiece];
+    // Four lines are taken side by side: each line's sums still run in
+    // sample order, as one loop over the window adds them, but the four
+    // additions in flight do not wait for each other. Their values are read
+    // once for both passes.
+    constexpr int kGroup = 4;
+    const int count = end - start + 1;
+    thread_local std::vector<float> store;
+    if (store.size() < static_cast<size_t>(kGroup) * count) store.resize(static_cast<size_t>(kGroup) * count);
     for (int g = 0; g < lines; g += kGroup) {
-        std::vector<CLineValues> values;
-        values.reserve(kGroup);
-        for (int q = 0; q < kGroup; ++q)
-            values.push_back(g + q < lines ? LineValues(g + q, start, end)
-                                           : CLineValues(static_cast<const float*>(nullptr)));
-        float mx[kGroup], mn[kGroup];
-        double sum[kGroup] = {}, mean[kGroup], dev[kGroup] = {};
-        for (int q = 0; q < kGroup; ++q) mx[q] = mn[q] = values[q].At(start);
-        for (int k = start; k <= end; k += kPiece) {
-            const int count = std::min(kPiece, end - k + 1);
-            for (int q = 0; q < kGroup; ++q) values[q].Read(k, count, piece[q]);
-            for (int j = 0; j < count; ++j) {
-                for (int q = 0; q < kGroup; ++q) {
-                    const float v = piece[q][j];
-                    if (v > mx[q]) mx[q] = v;
-                    if (v < mn[q]) mn[q] = v;
-                    sum[q] += v;
-                }
-            }
+        const float* p[kGroup];
+        for (int q = 0; q < kGroup; ++q) {
+            float* column = store.data() + static_cast<size_t>(q) * count;
+            if (g + q < lines)
+                LineValues(g + q, start, end).Read(start, count, column);
+            else
+                std::fill(column, column + count, 0.0f);
+            p[q] = column;
         }
-        for (int q = 0; q < kGroup; ++q) mean[q] = sum[q] / n;
+        const float *p0 = p[0], *p1 = p[1], *p2 = p[2], *p3 = p[3];
+        float hi0 = p0[0], hi1 = p1[0], hi2 = p2[0], hi3 = p3[0];
+        float lo0 = hi0, lo1 = hi1, lo2 = hi2, lo3 = hi3;
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        for (int j = 0; j < count; ++j) {
+            const float v0 = p0[j], v1 = p1[j], v2 = p2[j], v3 = p3[j];
+            if (v0 > hi0) hi0 = v0;
+            if (v0 < lo0) lo0 = v0;
+            if (v1 > hi1) hi1 = v1;
+            if (v1 < lo1) lo1 = v1;
+            if (v2 > hi2) hi2 = v2;
+            if (v2 < lo2) lo2 = v2;
+            if (v3 > hi3) hi3 = v3;
+            if (v3 < lo3) lo3 = v3;
+            s0 += v0;
+            s1 += v1;
+            s2 += v2;
+            s3 += v3;
+        }
+        const double m0 = s0 / n, m1 = s1 / n, m2 = s2 / n, m3 = s3 / n;
         // The deviation about the mean, over n (not n - 1).
-        for (int k = start; k <= end; k += kPiece) {
-            const int count = std::min(kPiece, end - k + 1);
-            for (int q = 0; q < kGroup; ++q) values[q].Read(k, count, piece[q]);
-            for (int j = 0; j < count; ++j) {
-                for (int q = 0; q < kGroup; ++q) {
-                    const double d = piece[q][j] - mean[q];
-                    dev[q] += d * d;
-                }
-            }
+        double d0 = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
+        for (int j = 0; j < count; ++j) {
+            const double e0 = p0[j] - m0, e1 = p1[j] - m1, e2 = p2[j] - m2, e3 = p3[j] - m3;
+            d0 += e0 * e0;
+            d1 += e1 * e1;
+            d2 += e2 * e2;
+            d3 += e3 * e3;
         }
+        const float hi[kGroup] = {hi0, hi1, hi2, hi3}, lo[kGroup] = {lo0, lo1, lo2, lo3};
+        const double mean[kGroup] = {m0, m1, m2, m3}, dev[kGroup] = {d0, d1, d2, d3};
         for (int q = 0; q < kGroup && g + q < lines; ++q) {
-            m_fLineMax[g + q] = mx[q];
-            m_fLineMin[g + q] = mn[q];
+            m_fLineMax[g + q] = hi[q];
+            m_fLineMin[g + q] = lo[q];
             m_fLineMean[g + q] = static_cast<float>(mean[q]);
             m_fLineRms[g + q] = static_cast<float>(std::sqrt(dev[q] / n));
         }

@@ -1,7 +1,11 @@
 #include "acquisition/RawAlarmBands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "acquisition/AlarmSettings.h"
 #include "model/ChannelModel.h"
@@ -28,6 +32,57 @@ int16_t ToRaw(const Conversion& k, double x) {
 
 }  // namespace
 
+namespace {
+
+// Sets of the value before the counts factor (v = raw count x factor) as at
+// most two intervals; an infinite end is the channel's range end.
+struct Interval {
+    double lo, hi;
+};
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Where a v^2 + b v + e > 0 (sign +1) or < 0 (sign -1).
+std::vector<Interval> WhereSign(double a, double b, double e, int sign) {
+    // q(v) of the wanted sign, with q's leading coefficients made to match:
+    // -q > 0 is q < 0.
+    if (sign < 0) a = -a, b = -b, e = -e;
+    if (std::fabs(a) < 1e-9) {
+        if (b > 0.0) return {{-e / b, kInf}};
+        if (b < 0.0) return {{-kInf, -e / b}};
+        if (e > 0.0) return {{-kInf, kInf}};
+        return {};
+    }
+    const double d = b * b - 4.0 * a * e;
+    if (d <= 0.0) {
+        // No sign change: everywhere when the parabola opens upwards.
+        if (a > 0.0) return {{-kInf, kInf}};
+        return {};
+    }
+    const double r1 = (-b - std::sqrt(d)) / (2.0 * a), r2 = (-b + std::sqrt(d)) / (2.0 * a);
+    const double lo = std::min(r1, r2), hi = std::max(r1, r2);
+    if (a > 0.0) return {{hi, kInf}, {-kInf, lo}};
+    return {{lo, hi}};
+}
+
+// The (high, low) raw pairs of the intervals: the one that reaches the
+// higher counts first; one interval fills both pairs, none leaves them
+// empty.
+void ToPairs(const Conversion& k, const std::vector<Interval>& where, int16_t pairs[4]) {
+    std::vector<std::pair<int16_t, int16_t>> raw;
+    for (const Interval& i : where) {
+        int16_t a = ToRaw(k, i.lo), b = ToRaw(k, i.hi);
+        if (k.factor < 0.0) std::swap(a, b);  // more v is fewer counts
+        raw.emplace_back(b, a);
+    }
+    std::sort(raw.begin(), raw.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    if (raw.empty()) raw.emplace_back(0, 0);
+    if (raw.size() == 1) raw.push_back(raw.front());
+    pairs[0] = raw[0].first, pairs[1] = raw[0].second;
+    pairs[2] = raw[1].first, pairs[3] = raw[1].second;
+}
+
+}  // namespace
+
 void ComputeRawAlarmBands(const ChannelRecord& r, float upper, float lower, int16_t bands[8]) {
     Conversion k;
     const bool strain = r.kind == kKindStrain;
@@ -37,36 +92,11 @@ void ComputeRawAlarmBands(const ChannelRecord& r, float upper, float lower, int1
     k.factor = strain ? r.strainPerCount : (r.kind == kKindPulse ? 1.0 : r.voltsPerCount);
     k.zero = r.zeroValue;
 
-    const double U = upper, L = lower;
-    if (std::fabs(k.a) < 1e-9) {
-        const int16_t v = ToRaw(k, -(k.c - U) / k.b);
-        bands[0] = kTop, bands[1] = v;
-        bands[2] = kTop, bands[3] = v;
-    } else {
-        const double d = k.b * k.b - 4.0 * k.a * (k.c - U);
-        if (d > 0.0) {
-            bands[0] = kTop, bands[1] = ToRaw(k, (std::sqrt(d) - k.b) / (2.0 * k.a));
-            bands[2] = ToRaw(k, (-k.b - std::sqrt(d)) / (2.0 * k.a)), bands[3] = kBottom;
-        } else {
-            bands[0] = kTop, bands[1] = kBottom;
-            bands[2] = kTop, bands[3] = kBottom;
-        }
-    }
-    if (std::fabs(k.a) < 1e-9) {
-        const int16_t v = ToRaw(k, -(k.c - L) / k.b);
-        bands[4] = v, bands[5] = kBottom;
-        bands[6] = v, bands[7] = kBottom;
-    } else {
-        const double d = k.b * k.b - 4.0 * k.a * (k.c - L);
-        if (d > 0.0) {
-            const int16_t hi = ToRaw(k, (std::sqrt(d) - k.b) / (2.0 * k.a));
-            const int16_t lo = ToRaw(k, (-k.b - std::sqrt(d)) / (2.0 * k.a));
-            bands[4] = hi, bands[5] = lo;
-            bands[6] = hi, bands[7] = lo;
-        } else {
-            std::memset(bands + 4, 0, 4 * sizeof(int16_t));
-        }
-    }
+    // Above the upper limit: a v^2 + b v + c - U > 0; below the lower one:
+    // a v^2 + b v + c - L < 0. A falling or bending conversion turns the
+    // bands round.
+    ToPairs(k, WhereSign(k.a, k.b, k.c - upper, +1), bands);
+    ToPairs(k, WhereSign(k.a, k.b, k.c - lower, -1), bands + 4);
     for (int p = 0; p < 4; ++p) ResetBandPairIfInverted(bands[2 * p], bands[2 * p + 1]);
 }
 

@@ -5,8 +5,12 @@
 // pair (0, 0) is empty.
 //
 // The conversion inverts the channel's quadratic a·v² + b·v + c of v = raw ×
-// counts factor (a strain channel's a and c count as 0 here). It works on
-// local copies: the channel's record is never changed.
+// counts factor (a strain channel's a and c count as 0 here): the upper pairs
+// hold the counts whose value lies above the upper limit, the lower pairs
+// those below the lower limit, whichever way the conversion runs (a falling
+// line or a downward parabola turns them round). Two intervals fill one pair
+// each, the one nearer the top count first; one interval fills both. It
+// works on local copies: the channel's record is never changed.
 //
 // Free functions without state; UpdateRawAlarmBands writes g_rawAlarmBands and
 // runs on the user-interface thread before a start frame is sent.

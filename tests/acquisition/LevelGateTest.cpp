@@ -151,6 +151,17 @@ TEST(RawAlarmBands, InvertTheChannelConversion) {
          {8191, 300, 8191, 300, 10, -8191, 10, -8191}},
         {"zero factor gives no finite count", VoltageRecord(0.0f, 0, 0, 1, 0), 1.0f, -1.0f,
          {8191, 8191, 8191, 8191, -8191, -8191, -8191, -8191}},
+        // value = -v: above 2 are the counts below -2048, below -1 those above 1024.
+        {"falling line", VoltageRecord(vpc, 0, 0, -1, 0), 2.0f, -1.0f,
+         {-2048, -8191, -2048, -8191, 8191, 1024, 8191, 1024}},
+        // value = 4 - v²: above 3 for |v| < 1, below -5 for |v| > 3.
+        {"downward parabola", VoltageRecord(vpc, 0, -1, 0, 4), 3.0f, -5.0f,
+         {1024, -1024, 1024, -1024, 8191, 3072, -3072, -8191}},
+        // value = -v² never exceeds 1 and is always below 1.
+        {"downward parabola without roots", VoltageRecord(vpc, 0, -1, 0, 0), 1.0f, 1.0f,
+         {0, 0, 0, 0, 8191, -8191, 8191, -8191}},
+        // value = 5 whatever the count.
+        {"constant", VoltageRecord(vpc, 0, 0, 0, 5), 2.0f, 1.0f, {8191, -8191, 8191, -8191, 0, 0, 0, 0}},
     };
     for (const BandCase& c : cases) {
         int16_t bands[8] = {};

@@ -133,9 +133,11 @@ void CMainFrame::OnDetectInstruments() {
         VQMessageBox("通道参数文件损坏，无法对通道进行参数设置", MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    // 5.
+    // 5. The bar shows no channel that is gone.
     if (g_instrumentCount <= 0) {
+        RefreshParamBar();
         RepaintBars();
+        UpdateTitle();
         emit InstrumentsChanged();
         return;
     }

@@ -210,4 +210,35 @@ TEST_F(DeleteAnnotationsRunTest, AFailedDeletionMovesNothing) {
     EXPECT_EQ(Bytes(Layout()), layoutBefore);
 }
 
+// What is left is shorter than a window: every window shows just the record.
+TEST_F(DeleteAnnotationsRunTest, ARecordShorterThanAWindowIsShownWhole) {
+    StartOn(RampBus({0, 1}));
+    Record("s", 1500);
+    CVQ6052View* v = FirstView();
+    ASSERT_NE(v, nullptr);
+    const std::string path = GetChannelDataFilePath(m_dir, m_name, v->LineData[0]);
+    std::string before = Bytes(path);
+    if (v->CursorNumber != 2) {
+        ASSERT_TRUE(Run(ID_CURSOR_DUAL));
+    }
+    ASSERT_EQ(v->NowStartData, 0);
+    v->CursorDataPosX1 = 100;
+    v->CursorDataPosX2 = 999;
+    v->CursorDataToScreen();
+    ASSERT_TRUE(Run(ID_EDIT_DATA));
+    ASSERT_EQ(Frame()->m_nTotalDataCount, 600);
+    EXPECT_EQ(v->m_nTotalPoints, 600);
+    EXPECT_EQ(v->NowStartData, 0);
+    EXPECT_EQ(v->m_nPoints, 600);
+    EXPECT_LE(v->ScreenDataRight, 599);
+    // The buffer holds the record: 0..99, then what followed sample 999.
+    const std::string after = Bytes(path);
+    ASSERT_EQ(after.size(), 2048u + 2 * 600);
+    for (int i = 0; i < 600; ++i) {
+        int16_t want = 0;
+        std::memcpy(&want, before.data() + 2048 + 2 * (i < 100 ? i : i + 900), 2);
+        ASSERT_EQ(v->m_pRawData[0][i], want) << i;
+    }
+}
+
 }  // namespace

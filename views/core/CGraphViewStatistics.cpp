@@ -86,7 +86,11 @@ int CGraphViewState::ComputeStatistics() {
             s3 += v3;
         }
         const double m0 = s0 / n, m1 = s1 / n, m2 = s2 / n, m3 = s3 / n;
-        // The deviation about the mean, over n (not n - 1).
+        // The effective value (有效值) is the root of the mean square, so a
+        // steady value shows itself and a sine of amplitude A about an
+        // offset O shows sqrt(O^2 + A^2 / 2). It is taken as the mean plus
+        // the spread about it (over n), which loses no digits to a large
+        // offset.
         double d0 = 0.0, d1 = 0.0, d2 = 0.0, d3 = 0.0;
         for (int j = 0; j < count; ++j) {
             const double e0 = p0[j] - m0, e1 = p1[j] - m1, e2 = p2[j] - m2, e3 = p3[j] - m3;
@@ -101,7 +105,7 @@ int CGraphViewState::ComputeStatistics() {
             m_fLineMax[g + q] = hi[q];
             m_fLineMin[g + q] = lo[q];
             m_fLineMean[g + q] = static_cast<float>(mean[q]);
-            m_fLineRms[g + q] = static_cast<float>(std::sqrt(dev[q] / n));
+            m_fLineRms[g + q] = static_cast<float>(std::sqrt(mean[q] * mean[q] + dev[q] / n));
         }
     }
     for (int i = lines; i < kMaxLines; ++i)

@@ -404,7 +404,7 @@ TEST_F(GraphViewCursors, StatisticsTextsShowTheChosenItems) {
     v->ComputeStatistics();
     EXPECT_EQ(v->StatisticsLines(),
               (std::vector<std::string>{"最大值: 4.00", "最小值: 1.00", "平均值: 2.50",
-                                        "有效值: 1.12", "峰峰值: 3.00"}));
+                                        "有效值: 2.74", "峰峰值: 3.00"}));
     v->StatItem[1] = v->StatItem[3] = 0;
     EXPECT_EQ(v->StatisticsLines(),
               (std::vector<std::string>{"最大值: 4.00", "平均值: 2.50", "峰峰值: 3.00"}));

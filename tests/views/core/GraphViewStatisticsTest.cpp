@@ -53,12 +53,14 @@ struct StatCase {
 
 TEST_F(GraphViewStatistics, BoxValuesOverTheWindowOrBetweenTheCursors) {
     const StatCase cases[] = {
-        // RMS is the deviation about the mean over n: sqrt(1.25) for 1..4.
-        {"window", {1, 2, 3, 4}, 1, 0, 0, 4, 1, 2.5f, 1.118034f},
-        {"dual, cursors reversed", {1, 2, 3, 4}, 2, 3, 1, 4, 2, 3, 0.8164966f},
-        {"dual, one sample", {1, 2, 3, 4}, 2, 2, 2, 3, 3, 3, 0},
-        {"constant offset gives no RMS", {10, 10, 10}, 0, 0, 0, 10, 10, 10, 0},
-        {"negative", {-3, -1, -2}, 0, 0, 0, -1, -3, -2, 0.8164966f},
+        // The effective value is the root of the mean square: sqrt(30 / 4)
+        // for 1..4.
+        {"window", {1, 2, 3, 4}, 1, 0, 0, 4, 1, 2.5f, 2.7386128f},
+        {"dual, cursors reversed", {1, 2, 3, 4}, 2, 3, 1, 4, 2, 3, 3.1091263f},  // sqrt(29 / 3)
+        {"dual, one sample", {1, 2, 3, 4}, 2, 2, 2, 3, 3, 3, 3},
+        {"a steady value is its own effective value", {10, 10, 10}, 0, 0, 0, 10, 10, 10, 10},
+        {"negative", {-3, -1, -2}, 0, 0, 0, -1, -3, -2, 2.1602469f},  // sqrt(14 / 3)
+        {"a square wave about zero", {-5, 5, -5, 5}, 0, 0, 0, 5, -5, 0, 5},
     };
     for (const StatCase& c : cases) {
         auto v = SizedView();
@@ -87,8 +89,9 @@ TEST_F(GraphViewStatistics, DualCursorsAt700And200Take501Samples) {
     EXPECT_FLOAT_EQ(v->m_fStatValue[0], 700);
     EXPECT_FLOAT_EQ(v->m_fStatValue[1], 200);
     EXPECT_FLOAT_EQ(v->m_fStatValue[2], 450);
-    // A uniform ramp of n values has the deviation sqrt((n^2 - 1) / 12).
-    EXPECT_NEAR(v->m_fStatValue[3], std::sqrt((501.0 * 501.0 - 1) / 12.0), 1e-3);
+    // The squares of 200..700: (sum of k^2 to 700 - sum to 199) / 501.
+    const double squares = 700.0 * 701 * 1401 / 6 - 199.0 * 200 * 399 / 6;
+    EXPECT_NEAR(v->m_fStatValue[3], std::sqrt(squares / 501), 1e-3);
 }
 
 TEST_F(GraphViewStatistics, ActiveLineChoosesTheBoxValuesAndEveryLineKeepsItsOwn) {

@@ -12,7 +12,9 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QTableWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -36,6 +38,8 @@
 #include "derived/CVirtualTable.h"
 #include "model/ChannelParamFile.h"
 #include "platform/Numbers.h"
+#include "panels/CDialogTemplate.h"
+#include "views/graph/CDlgConstantSet.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
@@ -1016,6 +1020,54 @@ TEST_F(RecordingCommandsTest, VirtualChannelOfTheFrameIsRecordedWithTheChannels)
     for (size_t j = 0; j < 1500; ++j)
         ASSERT_FLOAT_EQ(v[j], ConvertRawToValue(tim[j], c) * 2.0f) << j;
     EXPECT_EQ(Int32At(vir, 28), 1500);
+}
+
+// The channel constants entered while recording, as the user does it: the
+// first channel's constant typed and confirmed, later the dialog opened and
+// confirmed unchanged. The constant in force stays the one the table shows:
+// the samples after the first confirmation carry it, once.
+TEST_F(RecordingCommandsTest, ConstantConfirmedAgainUnchangedStaysAsShown) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(50.0f, 1500);
+    // 6.103515625 mV is 10 counts of the 5000 mV range.
+    std::vector<std::string> shown;
+    std::vector<int64_t> keptAt;
+    int runs = 0;
+    SetModalDialogHook([&](QDialog& d) {
+        auto& dlg = static_cast<CDlgConstantSet&>(d);
+        shown.push_back(dlg.m_grid->item(0, 1)->text().toStdString());
+        keptAt.push_back(f->m_pRecorder->FramesRead() / 4);
+        if (runs++ == 0) {
+            dlg.OnGridRowColChange(0, 1);
+            dlg.m_editValue->setText("6.103515625");
+            dlg.OnKillFocusEdit();
+        }
+        dlg.OnOK();
+        return dlg.Result();
+    });
+    m_atRead[4] = {ID_CONSTANTS};
+    m_atRead[12] = {ID_CONSTANTS};
+    m_choices.push_back(JoinPath(m_projects, "const.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    SetModalDialogHook(nullptr);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    ASSERT_EQ(runs, 2) << "the constants dialog ran twice during the run";
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "6.103515625"}));
+    ASSERT_LT(keptAt[1], 1400) << "the second confirmation comes before the samples checked";
+
+    const int c = g_channelList[0];
+    const std::vector<int16_t> got = Samples(DataFile("const", c));
+    ASSERT_EQ(got.size(), 1500u);
+    EXPECT_EQ(got[0], SignalValue(c, 3));  // before any constant
+    // The last 100 samples, after both confirmations: the signal plus 10.
+    for (int j = 1400; j < 1500; ++j)
+        ASSERT_EQ(got[static_cast<size_t>(j)], SignalValue(c, 4 * j + 3) + 10) << j;
+    // Every other channel records its signal as it is.
+    const int other = g_channelList[1];
+    EXPECT_EQ(Samples(DataFile("const", other))[1499], SignalValue(other, 4 * 1499 + 3));
 }
 
 // Virtual channels whose formula can't be computed over the project's

@@ -104,7 +104,7 @@ TEST_F(GraphViewToolsTest, ConstantsDialogEditsOneRowOrAllAndRefusesOutOfRange) 
     float inputs[3] = {1.0f, 0.0f, 0.0f};
     float constants[3] = {1.0f, 0.0f, 0.0f};
     CDlgConstantSet dlg;
-    dlg.Load(texts, constants);
+    dlg.Load(texts);
     dlg.OnInitDialog();
     ASSERT_EQ(dlg.m_grid->rowCount(), 3);
     EXPECT_EQ(dlg.m_grid->item(1, 0)->text().toStdString(), "CH006");
@@ -142,7 +142,7 @@ TEST_F(GraphViewToolsTest, ConstantsDialogEditsOneRowOrAllAndRefusesOutOfRange) 
     EXPECT_EQ(dlg.Result(), IDOK);
     dlg.Store(texts, inputs, constants);
     EXPECT_EQ(texts[0], "4");
-    EXPECT_FLOAT_EQ(constants[0], 5.0f);  // 1 in force at the opening + 4
+    EXPECT_FLOAT_EQ(constants[0], 4.0f);  // what the row shows, not 1 + 4
     EXPECT_FLOAT_EQ(inputs[2], -3.0f);
     EXPECT_FLOAT_EQ(constants[2], -3.0f);
 }

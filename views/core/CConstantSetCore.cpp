@@ -5,14 +5,10 @@
 #include "model/ChannelModel.h"
 #include "platform/Numbers.h"
 
-void CConstantSetCore::Load(const std::string* texts, const float* constants, int count) {
+void CConstantSetCore::Load(const std::string* texts, int count) {
     const int n = std::clamp(count, 0, kMaxChannels);
     m_texts.assign(static_cast<size_t>(n), std::string());
-    m_base.assign(static_cast<size_t>(n), 0.0f);
-    for (int i = 0; i < n; ++i) {
-        if (texts) m_texts[static_cast<size_t>(i)] = texts[i];
-        if (constants) m_base[static_cast<size_t>(i)] = constants[i];
-    }
+    for (int i = 0; i < n && texts; ++i) m_texts[static_cast<size_t>(i)] = texts[i];
 }
 
 bool CConstantSetCore::Enter(const std::string& text, bool allRows, int row) {
@@ -38,6 +34,6 @@ void CConstantSetCore::Store(std::string* texts, float* inputs, float* constants
         const float value = static_cast<float>(CAtof(t));
         if (texts) texts[i] = t;
         if (inputs) inputs[i] = value;
-        if (constants) constants[i] = m_base[static_cast<size_t>(i)] + value;
+        if (constants) constants[i] = value;
     }
 }

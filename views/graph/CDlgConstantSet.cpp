@@ -52,8 +52,8 @@ CDlgConstantSet::CDlgConstantSet(QWidget* parent) : QDialog(parent) {
     connect(m_buttonCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
-void CDlgConstantSet::Load(const std::string* texts, const float* constants) {
-    m_core.Load(texts, constants, g_channelCount);
+void CDlgConstantSet::Load(const std::string* texts) {
+    m_core.Load(texts, g_channelCount);
 }
 
 void CDlgConstantSet::Store(std::string* texts, float* inputs, float* constants) const {

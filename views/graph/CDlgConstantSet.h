@@ -3,8 +3,8 @@
 // recording adds to its live values. A grid of the channels with their typed
 // constants; a click on a constant cell opens the in-place edit for that row,
 // a click on the column's heading opens it for all rows at once. Enter ends
-// an edit, Esc is swallowed. On OK the typed values are put in force on top
-// of the constants that held when the dialog opened (CConstantSetCore).
+// an edit, Esc is swallowed. On OK the values the rows show are put in force
+// (CConstantSetCore).
 //
 // The caller loads the main frame's arrays (Load), runs DoModal and on IDOK
 // stores the new ones (Store). Owns its controls. User-interface thread only.
@@ -27,7 +27,7 @@ public:
 
     // texts and constants by position in the project's channel list
     // (g_channelList, g_channelCount gives the labels).
-    void Load(const std::string* texts, const float* constants);
+    void Load(const std::string* texts);
     void Store(std::string* texts, float* inputs, float* constants) const;
 
     // Runs the dialog through RunModalDialog after OnInitDialog, so tests

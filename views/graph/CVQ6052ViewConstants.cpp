@@ -29,7 +29,7 @@ void CVQ6052View::OnConstants() {
     CMainFrame* frame = GetMainFrame();
     if (!frame) return;
     CDlgConstantSet dlg(this);
-    dlg.Load(frame->m_strChannelConstant, frame->m_fChannelConstant);
+    dlg.Load(frame->m_strChannelConstant);
     if (dlg.DoModal() != IDOK) return;
     dlg.Store(frame->m_strChannelConstant, frame->m_fChannelConstantInput,
               frame->m_fChannelConstant);

@@ -93,29 +93,37 @@ TEST_F(MaxStatTest, ReadOnlyFileIsReplacedAndAMissingFolderFails) {
     EXPECT_FALSE(CMaxStatCore::Save(m_dir.File("no/such/folder/x.txt"), CMaxStatCore::BuildRows()));
 }
 
-TEST(ConstantSetCore, ConfirmingAddsToTheConstantsInForceAtOpening) {
+TEST(ConstantSetCore, TheConstantInForceIsTheOneTheTableShows) {
     std::string texts[2];
     float inputs[2] = {};
     float constants[2] = {};
     // 5 typed for the first channel, confirmed; then opened and confirmed
-    // again without a change: 10 is in force while the table shows 5.
+    // again without a change: 5 stays in force, as the table shows.
     CConstantSetCore t;
-    t.Load(texts, constants, 2);
+    t.Load(texts, 2);
     ASSERT_TRUE(t.Enter("5", false, 0));
     t.Store(texts, inputs, constants);
     CConstantSetCore again;
-    again.Load(texts, constants, 2);
+    again.Load(texts, 2);
     again.Store(texts, inputs, constants);
     EXPECT_EQ(texts[0], "5");
     EXPECT_FLOAT_EQ(inputs[0], 5.0f);
-    EXPECT_FLOAT_EQ(constants[0], 10.0f);
+    EXPECT_FLOAT_EQ(constants[0], 5.0f);
     EXPECT_EQ(texts[1], "");
     EXPECT_FLOAT_EQ(constants[1], 0.0f);
+    // A new value replaces the old one: 7, not 5 + 7.
+    CConstantSetCore third;
+    third.Load(texts, 2);
+    ASSERT_TRUE(third.Enter("7", false, 0));
+    ASSERT_TRUE(third.Enter("-2.5", false, 1));
+    third.Store(texts, inputs, constants);
+    EXPECT_FLOAT_EQ(constants[0], 7.0f);
+    EXPECT_FLOAT_EQ(constants[1], -2.5f);
 }
 
 TEST(ConstantSetCore, EnteringFillsOneRowOrAllAndAnEmptyTextChangesNothing) {
     CConstantSetCore t;
-    t.Load(nullptr, nullptr, 3);
+    t.Load(nullptr, 3);
     EXPECT_TRUE(t.Enter("2.5", true, -1));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(t.Text(i), "2.5");
     EXPECT_TRUE(t.Enter("7", false, 1));

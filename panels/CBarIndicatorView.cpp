@@ -108,18 +108,25 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
         for (int y = r.top; y <= r.top + 45; y += 5) p.drawLine(r.left - 5, y, r.left - 2, y);
     }
 
-    // 4..6. Maximum, current and minimum bars from the bar bottom up.
+    // 4..6. Maximum, current and minimum bars from the bar bottom up, each
+    // as high as its value's size. The taller ones go first, so that each
+    // shows above the next: for positive values the maximum, the value and
+    // the minimum, for negative ones the other way round.
     auto fill = [&](int i, int pixels, COLORREF c) {
         const RECT& r = m_rcBar[i];
         if (pixels > 0) p.fillRect(QRect(r.left, r.bottom - pixels, r.Width(), pixels), Color(c));
     };
-    for (int i = 0; i < m_nChannelCount; ++i)
-        fill(i, BarPixels(&m_fMax[i], m_fFullScale[i], true), m_colors[kMaxFore]);
-    for (int i = 0; i < m_nChannelCount; ++i)
-        fill(i, BarPixels(&m_fValue[i], m_fFullScale[i], true), m_colors[kBarFore]);
     for (int i = 0; i < m_nChannelCount; ++i) {
         if (std::isnan(m_fMax[i])) m_fMin[i] = 0.0f;
-        fill(i, BarPixels(&m_fMin[i], m_fFullScale[i], false), m_colors[kMinFore]);
+        struct Bar {
+            int pixels;
+            COLORREF colour;
+        } bars[3] = {{BarPixels(m_fMax[i], m_fFullScale[i]), m_colors[kMaxFore]},
+                     {BarPixels(m_fValue[i], m_fFullScale[i]), m_colors[kBarFore]},
+                     {BarPixels(m_fMin[i], m_fFullScale[i]), m_colors[kMinFore]}};
+        std::stable_sort(std::begin(bars), std::end(bars),
+                         [](const Bar& a, const Bar& b) { return a.pixels > b.pixels; });
+        for (const Bar& b : bars) fill(i, b.pixels, b.colour);
     }
 
     // 7. Alarm-limit markers.
@@ -128,8 +135,8 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
     for (int i = 0; i < m_nChannelCount; ++i) {
         if (!m_nAlarmEnabled[i]) continue;
         const RECT& r = m_rcBar[i];
-        float limit = m_fAlarmLimit[i];
-        const int y = r.bottom - BarPixels(&limit, m_fFullScale[i], false);
+        const float limit = m_fAlarmLimit[i];
+        const int y = r.bottom - BarPixels(limit, m_fFullScale[i]);
         p.drawLine(r.right, y, r.right + 3, y);
         const QPoint tri[3] = {QPoint(r.right + 3, y - 3), QPoint(r.right + 7, y),
                                QPoint(r.right + 3, y + 3)};
@@ -146,9 +153,10 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
     };
     for (int i = 0; i < m_nChannelCount; ++i) {
         const RECT& r = m_rcBar[i];
-        text(r, r.bottom + 1, StrFormat("%.2f", std::fabs(m_fMax[i])), m_colors[kValMax]);
-        text(r, r.bottom + th + 1, StrFormat("%.2f", m_fValue[i]), m_colors[kValNow]);
-        text(r, r.bottom + 2 * th + 1, StrFormat("%.2f", m_fMin[i]), m_colors[kValMin]);
+        const std::vector<std::string> texts = ValueTexts(i);
+        text(r, r.bottom + 1, texts[0], m_colors[kValMax]);
+        text(r, r.bottom + th + 1, texts[1], m_colors[kValNow]);
+        text(r, r.bottom + 2 * th + 1, texts[2], m_colors[kValMin]);
     }
 
     // 9. Alarm lamps; 10. jump marks.

@@ -179,12 +179,18 @@ RECT CBarIndicatorState::BarRect(int i, int clientWidth) {
 
 std::string CBarIndicatorState::TagText(int channel) { return StrFormat("CH%02d", channel + 1); }
 
-int CBarIndicatorState::BarPixels(float* v, float fs, bool clampStored) {
-    if (!v) return 0;
-    if (clampStored && fs < std::fabs(*v)) *v = fs;
-    // A channel without a positive full scale has no bar to fill; a value
-    // beyond the full scale fills the bar and no more.
-    if (!(fs > 0.0f) || !std::isfinite(*v)) return 0;
-    const float ratio = std::fabs(*v / fs);
+int CBarIndicatorState::BarPixels(float v, float fs) {
+    // A conversion of negative slope gives a negative full scale: the range
+    // is its size. A value beyond it fills the bar and no more.
+    const float range = std::fabs(fs);
+    if (!(range > 0.0f) || !std::isfinite(range) || !std::isfinite(v)) return 0;
+    const float ratio = std::fabs(v / range);
     return static_cast<int>(std::min(ratio, 1.0f) * kBarHeight);
+}
+
+std::vector<std::string> CBarIndicatorState::ValueTexts(int i) const {
+    if (i < 0 || i >= kMaxBars) return {};
+    return {StrFormat("%.2f", static_cast<double>(m_fMax[i])),
+            StrFormat("%.2f", static_cast<double>(m_fValue[i])),
+            StrFormat("%.2f", static_cast<double>(m_fMin[i]))};
 }

@@ -16,6 +16,7 @@
 // channel list. Nothing here takes the lock itself.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "views/core/GraphTypes.h"
 
@@ -93,9 +94,12 @@ public:
     static int Columns(int clientWidth);
     // The tag of a global channel: "CH%02d" of channel + 1.
     static std::string TagText(int channel);
-    // Pixels of a bar for value v against full scale fs (0..50); v is
-    // stored as the full scale when it lies beyond it (clampStored).
-    static int BarPixels(float* v, float fs, bool clampStored);
+    // Pixels of a bar for value v against full scale fs: |v / fs| of the
+    // bar's 50, no more than the whole bar; 0 without a full scale or a
+    // number. The value itself is never changed: the texts show it.
+    static int BarPixels(float v, float fs);
+    // The maximum, current-value and minimum texts of bar i ("%.2f", signed).
+    std::vector<std::string> ValueTexts(int i) const;
 
     // ---- members (the live code and the dialogs use them directly) ----
     int m_nChannelCount = 0;

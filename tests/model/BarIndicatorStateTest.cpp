@@ -2,6 +2,8 @@
 // cell geometry, bar heights against the full scale, the live values of a
 // recorded frame and of a played-back block, and the colours' profile keys.
 #include <gtest/gtest.h>
+
+#include <limits>
 #include <unistd.h>
 
 #include <filesystem>
@@ -141,23 +143,32 @@ TEST_F(BarStateTest, TagsAreOneBased) {
 TEST_F(BarStateTest, BarHeightsAgainstTheFullScale) {
     struct Case {
         float value, fullScale;
-        bool clamp;
         int pixels;
-        float stored;
     } cases[] = {
-        {50.0f, 100.0f, true, 25, 50.0f},
-        {-50.0f, 100.0f, true, 25, -50.0f},
-        {200.0f, 100.0f, true, 50, 100.0f},    // twice the full scale: full bar, stored as the scale
-        {-200.0f, 100.0f, true, 50, 100.0f},
-        {200.0f, 100.0f, false, 50, 200.0f},   // not stored, still no more than the bar
-        {5.0f, 0.0f, true, 0, 0.0f},           // no full scale: no bar, no division
-        {5.0f, -10.0f, false, 0, 5.0f},
+        {50.0f, 100.0f, 25},
+        {-50.0f, 100.0f, 25},
+        {99.0f, 100.0f, 49},
+        {200.0f, 100.0f, 50},   // twice the full scale: the whole bar and no more
+        {-200.0f, 100.0f, 50},
+        {5.0f, 0.0f, 0},        // no full scale: no bar, no division
+        {5.0f, -10.0f, 25},     // a conversion of negative slope: its range is 10
+        {std::numeric_limits<float>::quiet_NaN(), 100.0f, 0},
     };
-    for (const Case& c : cases) {
-        float v = c.value;
-        EXPECT_EQ(CBarIndicatorState::BarPixels(&v, c.fullScale, c.clamp), c.pixels) << c.value << "/" << c.fullScale;
-        EXPECT_FLOAT_EQ(v, c.stored);
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(CBarIndicatorState::BarPixels(c.value, c.fullScale), c.pixels)
+            << c.value << "/" << c.fullScale;
+}
+
+// The texts under a bar show the values as they are, with their sign, also
+// beyond the full scale.
+TEST_F(BarStateTest, TextsShowTheValuesWithTheirSign) {
+    CBarIndicatorState s;
+    s.m_fMax[0] = -3.5f;
+    s.m_fValue[0] = -4.25f;
+    s.m_fMin[0] = -7000.0f;
+    EXPECT_EQ(s.ValueTexts(0), (std::vector<std::string>{"-3.50", "-4.25", "-7000.00"}));
+    s.m_fMax[1] = 12345.678f;
+    EXPECT_EQ(s.ValueTexts(1)[0], "12345.68");
 }
 
 TEST_F(BarStateTest, RecordedFramesSetValueExtremesAndAlarmMarks) {

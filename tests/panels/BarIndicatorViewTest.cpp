@@ -227,19 +227,55 @@ TEST_F(BarViewTest, BarsFillFromTheBottomInTheirColours) {
     EXPECT_EQ(Pixel(img, 115 + 10 + 8, 25 + 5), RGB(192, 192, 192));
 }
 
-TEST_F(BarViewTest, ValueBeyondTheFullScaleFillsTheBarAndIsStoredAsIt) {
+// A value twice the full scale fills the bar; the value and the maximum
+// stay what they are, and a later, smaller value does not replace the
+// maximum.
+TEST_F(BarViewTest, ValueBeyondTheFullScaleFillsTheBarAndKeepsItsValue) {
     Active({0});
     std::unique_ptr<CBarIndicatorView> v(MakeView(150, 200));
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         v->m_fValue[0] = 200.0f;
         v->m_fMax[0] = 200.0f;
+        v->m_fMin[0] = 10.0f;
     }
     v->DrawBars();
     const QImage img = v->GetImage();
-    EXPECT_FLOAT_EQ(v->m_fValue[0], 100.0f);
-    EXPECT_FLOAT_EQ(v->m_fMax[0], 100.0f);
+    EXPECT_FLOAT_EQ(v->m_fValue[0], 200.0f);
+    EXPECT_FLOAT_EQ(v->m_fMax[0], 200.0f);
     EXPECT_EQ(Pixel(img, 40, 26), RGB(0, 255, 0));
+    EXPECT_EQ(v->ValueTexts(0), (std::vector<std::string>{"200.00", "200.00", "10.00"}));
+    const int16_t frame[1] = {150};
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        v->m_bFirstValue = 0;
+        v->FeedFrame(frame, 1);
+    }
+    EXPECT_FLOAT_EQ(v->m_fMax[0], 200.0f);
+    EXPECT_FLOAT_EQ(v->m_fValue[0], 150.0f);
+}
+
+// A channel whose values are all negative: maximum -30, value -40, minimum
+// -50 of 100. Each bar is as high as its value's size, and every one shows:
+// the minimum's 25 pixels, the value's 20 over it, the maximum's 15 lowest.
+TEST_F(BarViewTest, NegativeValuesShowEveryBar) {
+    Active({0});
+    std::unique_ptr<CBarIndicatorView> v(MakeView(150, 200));
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        v->m_fMax[0] = -30.0f;
+        v->m_fValue[0] = -40.0f;
+        v->m_fMin[0] = -50.0f;
+    }
+    ASSERT_TRUE(v->DrawBars());
+    const QImage img = v->GetImage();
+    const RECT r = v->m_rcBar[0];
+    const int x = r.left + 5;
+    EXPECT_EQ(Pixel(img, x, r.bottom - 5), RGB(255, 0, 0));      // maximum: 15 px
+    EXPECT_EQ(Pixel(img, x, r.bottom - 18), RGB(0, 255, 0));     // value: 20 px
+    EXPECT_EQ(Pixel(img, x, r.bottom - 23), RGB(255, 255, 0));   // minimum: 25 px
+    EXPECT_EQ(Pixel(img, x, r.bottom - 30), RGB(255, 255, 255)); // bar background
+    EXPECT_EQ(v->ValueTexts(0), (std::vector<std::string>{"-30.00", "-40.00", "-50.00"}));
 }
 
 TEST_F(BarViewTest, NarrowViewStacksOneCellPerRow) {

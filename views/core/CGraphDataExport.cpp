@@ -11,13 +11,14 @@
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "views/core/CExportTextRows.h"
 #include "views/core/CExportTimeColumn.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
+#include "views/core/CRawValueConverter.h"
 #include "views/core/CReplacingOutputFile.h"
 
 namespace {
-constexpr int kBlock = kDataFileBlockSamples;
 constexpr int kColumnWidth = 20;
 constexpr int64_t kMatrixChunk = 65536;  // samples per read of a matrix column
 const char kTimeTitle[] = "时间(s)";
@@ -79,13 +80,9 @@ struct CGraphDataExport::Column {
     std::string title;   // UTF-8
     CFile file;
     std::vector<float> whole;  // virtual channels: the whole range
+    CRawValueConverter converter;  // measured: the channel's record when the export began
     std::vector<int16_t> raw;
     std::vector<float> values;
-
-    float Value(int64_t row) const {
-        if (source == kMeasured) return ConvertRawToValue(static_cast<float>(raw[row]), channel);
-        return values[row];
-    }
 };
 
 CGraphDataExport::CGraphDataExport(const CGraphViewState& view,
@@ -248,6 +245,7 @@ CGraphDataExport::Column CGraphDataExport::MeasuredColumn(int channel) const {
     Column col;
     col.source = Column::kMeasured;
     col.channel = channel;
+    col.converter = CRawValueConverter(channel);
     col.path = MeasuredPath(channel);
     col.title = GetChannelLabel(channel);
     return col;
@@ -399,44 +397,47 @@ int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>
     for (Column& col : columns) {
         if (col.source == Column::kWhole) continue;
         if (!col.file.Open(col.path, CFile::modeRead)) return 0;
-        if (col.source == Column::kMeasured)
-            col.raw.assign(kBlock, 0);
-        else
-            col.values.assign(kBlock, 0.0f);
     }
     const CExportTimeColumn time = CExportTimeColumn::FromHost(GetGraphViewHost());
-    const std::string valueFormat = "%-20." + StrFormat("%d", std::clamp(digits, 0, 20)) + "f\t";
+    CExportTextRows rows(m_choices.m_bSaveTime ? &time : nullptr, digits, CExportTextRows::DefaultThreads());
+    const int64_t chunk = static_cast<int64_t>(rows.ChunkRows(columns.size()));
+    const size_t buffered = static_cast<size_t>(std::min(chunk, m_count));
+    for (Column& col : columns) {
+        if (col.source == Column::kMeasured)
+            col.raw.assign(buffered, 0);
+        else if (col.source == Column::kFloatFile)
+            col.values.assign(buffered, 0.0f);
+    }
 
     CReplacingOutputFile out;
     if (!out.Open(path)) return 0;
-    std::string text;
     if (m_choices.m_bSaveLabels) {
+        std::string text;
         if (m_choices.m_bSaveTime) AppendPadded(&text, Utf8ToGbk(kTimeTitle));
         for (const Column& col : columns) AppendPadded(&text, Utf8ToGbk(col.title));
         text += "\r\n\r\n";
-    }
-    for (int64_t done = 0; done < m_count; done += kBlock) {
-        const int64_t rows = std::min<int64_t>(kBlock, m_count - done);
-        const int64_t blockFirst = m_first + done;
-        for (Column& col : columns) {
-            if (col.source == Column::kMeasured)
-                ReadSamples(col.file, blockFirst, rows, sizeof(int16_t), col.raw.data());
-            else if (col.source == Column::kFloatFile)
-                ReadSamples(col.file, blockFirst, rows, sizeof(float), col.values.data());
-        }
-        for (int64_t r = 0; r < rows; ++r) {
-            if (m_choices.m_bSaveTime) AppendPadded(&text, time.Text(blockFirst + r));
-            for (const Column& col : columns) {
-                const float v = col.source == Column::kWhole ? col.whole[static_cast<size_t>(done + r)]
-                                                             : col.Value(r);
-                text += StrFormat(valueFormat.c_str(), static_cast<double>(v));
-            }
-            text += "\r\n";
-        }
         if (!out.Write(text)) return 0;
-        text.clear();
     }
-    if (!out.Write(text)) return 0;
+    std::vector<CExportTextRows::Source> sources(columns.size());
+    for (int64_t done = 0; done < m_count; done += chunk) {
+        const int64_t n = std::min<int64_t>(chunk, m_count - done);
+        for (size_t c = 0; c < columns.size(); ++c) {
+            Column& col = columns[c];
+            CExportTextRows::Source& s = sources[c];
+            if (col.source == Column::kMeasured) {
+                ReadSamples(col.file, m_first + done, n, sizeof(int16_t), col.raw.data());
+                s.raw = col.raw.data();
+                s.converter = &col.converter;
+            } else if (col.source == Column::kFloatFile) {
+                ReadSamples(col.file, m_first + done, n, sizeof(float), col.values.data());
+                s.values = col.values.data();
+            } else {
+                s.values = col.whole.data() + done;
+            }
+        }
+        for (std::string_view piece : rows.Format(m_first + done, static_cast<size_t>(n), sources))
+            if (!out.Write(piece.data(), piece.size())) return 0;
+    }
     return out.Commit() ? 1 : 0;
 }
 

@@ -8,10 +8,12 @@
 //
 // Measured samples are converted as every reader of the program converts them
 // (ConvertRawToValue), rosette results and virtual channels are taken as
-// stored; the time column is CExportTimeColumn's. Data files are read in
-// 1024-sample blocks for text (memory does not grow with the range, except for
-// virtual channels, read whole); a matrix holds its whole range. Every output goes through a temporary file, so a failed
-// export never leaves a broken file nor destroys the old one.
+// stored; the time column is CExportTimeColumn's. Text is read, converted
+// and formatted in chunks of rows (CExportTextRows, on several threads when
+// there are many), so its memory does not grow with the range, except for
+// virtual channels, read whole; a matrix holds its whole range. Every output
+// goes through a temporary file, so a failed export never leaves a broken
+// file nor destroys the old one.
 //
 // One object per export run, on the user-interface thread. It reads the views
 // given to it (their lines, kinds and digits, not their buffers), the channel

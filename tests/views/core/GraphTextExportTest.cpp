@@ -9,6 +9,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "views/core/CExportTimeColumn.h"
 #include "views/core/CGraphDataExport.h"
 #include "views/core/ExportTestSupport.h"
 
@@ -480,6 +481,55 @@ TEST_F(GraphTextExport, AShortDataFileReadsAsZerosPastItsEnd) {
     const auto lines = Lines(Read(m_out + "/t.txt"));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[3], Value(ConvertRawToValue(0, 0)));
+}
+
+// A record longer than any piece the export reads and formats at once, from a
+// first row inside it: every row as the row-by-row printf writes it, the
+// virtual channel's values row for row with the measured ones, and a data file
+// that ends early read as zeros from its end on.
+TEST_F(GraphTextExport, ALongRecordIsWrittenRowForRow) {
+    const int total = 120000, first = 777, count = 110000;
+    host.m_virtualNames = {"v1"};
+    host.m_fMsPerSample = 0.3f;
+    host.m_fSampleFrequency = 1000.0f / 0.3f;
+    g_ChannelTable[4].kind = kKindStrain;
+    g_ChannelTable[4].strainPerCount = 0.37f;
+    g_ChannelTable[4].correctionOffset = -12.5f;
+    std::vector<int16_t> a(total), b(100000);
+    std::vector<float> v(total);
+    for (int i = 0; i < total; ++i) {
+        a[static_cast<size_t>(i)] = static_cast<int16_t>(i * 7919 % 65536 - 32768);
+        v[static_cast<size_t>(i)] = static_cast<float>(i) / 7.0f - 3000.0f;
+    }
+    for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<int16_t>(i % 2000) - 1000;
+    WriteChannelFile(0, a);
+    WriteChannelFile(4, b);
+    WriteFloatFile("_V001.vir", v);
+    auto measured = ViewOf(1, {0, 4}, total);
+    measured->DigitsY = 3;
+    auto virtuals = ViewOf(2, {128}, total);
+    SaveDataChoices c;
+    c.m_nChannelRange = 1;
+    c.m_nDataRange = 2;
+    c.m_nStartSample = first;
+    c.m_nSampleCount = count;
+    c.m_nSaveMode = 2;
+    c.m_bSaveLabels = 1;
+    c.m_bSaveTime = 1;
+    ASSERT_EQ(Export(*measured, {measured.get(), virtuals.get()}, c), 1);
+
+    const auto lines = Lines(Read(m_out + "/t.txt"));
+    ASSERT_EQ(lines.size(), 2u + count);
+    EXPECT_EQ(lines[0], Pad(Utf8ToGbk("时间(s)")) + Pad("CH001") + Pad("CH005") + Pad(Utf8ToGbk("虚拟CH001")));
+    const CExportTimeColumn time = CExportTimeColumn::FromHost(host);
+    for (int r = 0; r < count; ++r) {
+        const size_t i = static_cast<size_t>(first + r);
+        const int16_t rawB = i < b.size() ? b[i] : 0;
+        const std::string expected = Pad(time.Text(first + r)) + Value(ConvertRawToValue(a[i], 0), 3) +
+                                     Value(ConvertRawToValue(rawB, 4), 3) + Value(v[i], 3);
+        ASSERT_EQ(lines[2 + static_cast<size_t>(r)], expected) << "row " << r;
+    }
+    EXPECT_TRUE(scripted.messages.empty());
 }
 
 }  // namespace

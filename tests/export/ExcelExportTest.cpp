@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,58 @@ TEST(ExcelExport, HeaderOffAndTimeOffPutsTheFirstValueInTheFirstCell) {
     EXPECT_EQ(CellNumber(s, 0, 0), 2.003);
     EXPECT_EQ(s["nrows"].toInt(), 1);
     EXPECT_EQ(s["ncols"].toInt(), 1);
+}
+
+// Values at the edges of a double, in both value formats: the cell holds
+// what the typed text reads as, written out here by hand.
+TEST(ExcelExport, EdgeValuesReadBackAsTheirTypedTexts) {
+    struct Case {
+        double value;
+        bool number;        // a number cell, else a text cell
+        double withTime;    // "%.4f" read back
+        double withoutTime; // "%.3f" read back
+        const char* text;
+    };
+    const Case cases[] = {
+        {NAN, false, 0, 0, "nan"},
+        {INFINITY, false, 0, 0, "inf"},
+        {-INFINITY, false, 0, 0, "-inf"},
+        {-0.0, true, 0, 0, nullptr},
+        {5e-324, true, 0, 0, nullptr},
+        {-1e-300, true, 0, 0, nullptr},  // "-0.0000" is a plain zero
+        {1.7976931348623157e308, true, 1.7976931348623157e308, 1.7976931348623157e308, nullptr},
+        {-1e20, true, -1e20, -1e20, nullptr},
+        {-0.00049, true, -0.0005, 0, nullptr},
+        {0.00051, true, 0.0005, 0.001, nullptr},
+        {-2.5e-5, true, 0, 0, nullptr},
+    };
+    const int rows = int(std::size(cases));
+    for (bool withTime : {true, false}) {
+        SCOPED_TRACE(withTime ? "with time" : "without time");
+        ExportData d(rows, {3});
+        for (int i = 0; i < rows; ++i) d.data[size_t(i)] = cases[i].value;
+        CScratchDir dir;
+        const std::string path = dir.File("edge.xls");
+        CScriptedProgress progress;
+        ASSERT_EQ(CExcelExport::Run(d.Request(path, rows, withTime, true), progress), 1);
+        QJsonObject book = ReadWorkbook(path);
+        ASSERT_FALSE(book.isEmpty());
+        EXPECT_EQ(book["log"].toString().toStdString(), "");
+        QJsonObject s = Sheet(book, 0);
+        EXPECT_EQ(s["nrows"].toInt(), rows + 1);
+        const int col = withTime ? 1 : 0;
+        for (int i = 0; i < rows; ++i) {
+            SCOPED_TRACE(i);
+            if (!cases[i].number) {
+                EXPECT_EQ(Cell(s, i + 1, col), Text(cases[i].text));
+                continue;
+            }
+            ASSERT_EQ(Cell(s, i + 1, col).first, "n");
+            const double got = CellNumber(s, i + 1, col);
+            EXPECT_EQ(got, withTime ? cases[i].withTime : cases[i].withoutTime);
+            EXPECT_FALSE(got == 0 && std::signbit(got));
+        }
+    }
 }
 
 // Times are taken in double: late rows of a long record keep their own

@@ -79,7 +79,8 @@ std::vector<std::string> HexAll(const double* v, size_t n) {
     return out;
 }
 
-// Doubles whose bits all matter: thirds, tiny and huge values, signed zero, infinities.
+// Doubles whose bits all matter: thirds, tiny and huge values, signed zero,
+// infinities, a NaN.
 std::vector<double> Values(size_t n) {
     std::vector<double> v(n);
     for (size_t i = 0; i < n; ++i) v[i] = (double(i) + 1) / 3.0 * (i % 2 ? -1 : 1);
@@ -91,6 +92,10 @@ std::vector<double> Values(size_t n) {
     if (n > 5) {
         v[4] = INFINITY;
         v[5] = -INFINITY;
+    }
+    if (n > 7) {
+        v[6] = NAN;
+        v[7] = -2.2250738585072014e-308;  // the smallest normal, negative
     }
     return v;
 }

@@ -232,6 +232,72 @@ TEST_F(GraphViewNav, ArrowKeysMoveTheCursorAndHoldItWhilePressed) {
     EXPECT_EQ(v->CursorDataPosX1, 9);
 }
 
+// The arrows at the ends of a window that shows part of the buffers: cursor 1
+// takes the window back one sample at its left end and stops at its right end;
+// cursor 2 takes the window on at its right end; keypad 1 and 2 choose the
+// cursor the arrows move; nothing moves past the buffers' ends.
+TEST_F(GraphViewNav, ArrowKeysAtTheWindowEnds) {
+    struct Case {
+        const char* what;
+        int mode;
+        Qt::Key select;  // keypad key pressed first, or 0
+        int pos1, pos2;
+        Qt::Key key;
+        int newPos1, newPos2, newLeft, newRight;
+    };
+    const Case cases[] = {
+        {"cursor 1 left past the window", 1, Qt::Key(0), 100, 0, Qt::Key_Left, 99, 0, 99, 699},
+        {"cursor 1 right at the window end", 1, Qt::Key(0), 700, 0, Qt::Key_Right, 700, 0, 100, 700},
+        {"cursor 1 inside", 1, Qt::Key(0), 400, 0, Qt::Key_Right, 401, 0, 100, 700},
+        {"cursor 2 right past the window", 2, Qt::Key_2, 300, 700, Qt::Key_Right, 300, 701, 101, 701},
+        {"cursor 2 left past the window", 2, Qt::Key_2, 300, 100, Qt::Key_Left, 300, 99, 99, 699},
+        {"keypad 1 chooses cursor 1", 2, Qt::Key_1, 300, 700, Qt::Key_Right, 301, 700, 100, 700},
+        {"no cursor chosen", 2, Qt::Key(0), 300, 700, Qt::Key_Right, 300, 700, 100, 700},
+        {"cursor 2 at the last sample", 2, Qt::Key_2, 300, 1023, Qt::Key_Right, 300, 1023, 100, 700},
+        {"cursor 1 at the first sample", 1, Qt::Key(0), 0, 0, Qt::Key_Left, 0, 0, 100, 700},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto v = RecordedView(5000);
+        ASSERT_EQ(v->m_nPoints, 1024);
+        v->ScreenDataLeft = 100;
+        v->ScreenDataRight = 700;
+        v->CursorNumber = c.mode;
+        v->m_bCursor1Selected = v->m_bCursor2Selected = 0;
+        v->CursorDataPosX1 = c.pos1;
+        v->CursorDataPosX2 = c.pos2;
+        if (c.select) Key(v.get(), c.select, Qt::KeypadModifier);
+        Key(v.get(), c.key);
+        EXPECT_EQ(v->CursorDataPosX1, c.newPos1);
+        if (c.mode == 2) EXPECT_EQ(v->CursorDataPosX2, c.newPos2);
+        EXPECT_EQ(v->ScreenDataLeft, c.newLeft);
+        EXPECT_EQ(v->ScreenDataRight, c.newRight);
+        EXPECT_EQ(v->NowStartData, 0);
+        // A cursor on the window's first sample sits on the graph's left edge.
+        if (c.newPos1 == c.newLeft) EXPECT_EQ(v->CursorPosX1, v->m_nGraphLeft);
+        if (c.mode == 2 && c.newPos2 == c.newLeft) EXPECT_EQ(v->CursorPosX2, v->m_nGraphLeft);
+    }
+}
+
+// In the X-Y display the arrows move the X-Y cursor within the buffers.
+TEST_F(GraphViewNav, ArrowKeysMoveTheXYCursorWithinTheBuffers) {
+    const struct {
+        int from;
+        Qt::Key key;
+        int to;
+    } cases[] = {{0, Qt::Key_Left, 0}, {0, Qt::Key_Right, 1}, {1023, Qt::Key_Right, 1023},
+                 {500, Qt::Key_Left, 499}};
+    for (const auto& c : cases) {
+        auto v = RecordedView(5000, 2);
+        ASSERT_EQ(v->m_nPoints, 1024);
+        v->DrawMode = 1;
+        v->CursorData_XY = c.from;
+        Key(v.get(), c.key);
+        EXPECT_EQ(v->CursorData_XY, c.to) << c.from;
+        EXPECT_EQ(v->m_bKeyHeld, 0);
+    }
+}
+
 TEST_F(GraphViewNav, KeypadThreeChoosesTheThirdLineOutsideTheCursorModes) {
     for (int mode : {0, 1, 2, 3, 4}) {
         auto v = RecordedView(2048, 3);

@@ -1,12 +1,14 @@
-// Deleting between the cursors in a project that a real recording left
-// behind: 16 channels, a virtual channel recorded with them and a rosette
+// Deleting between the cursors (and smoothing, and computing the rosettes
+// again) in a project that a real recording left behind: 16 channels, a virtual channel recorded with them and a rosette
 // group computed afterwards, every data file compared sample by sample with
 // the record before the deletion; the record the main frame, the project file,
 // the headers and every open window know afterwards; and a deletion that
 // cannot be done in one file changes none.
 #include "tests/app/RecordedRunFixture.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
+#include <cmath>
 #include <map>
 
 #include "derived/CVirtualTable.h"
@@ -32,7 +34,14 @@ public:
         return dlg->Result();
     }
     int RunDataCorrectDialog(CDlgDataCorrect*) override { return IDCANCEL; }
-    int RunSmoothTimesDialog(CDlgSmoothTimes*) override { return IDCANCEL; }
+    // Smoothing runs this many passes; 0 cancels it.
+    int smoothTimes = 0;
+    int RunSmoothTimesDialog(CDlgSmoothTimes* dlg) override {
+        if (smoothTimes < 1) return IDCANCEL;
+        dlg->m_editTimes->setText(QString::number(smoothTimes));
+        dlg->OnOK();
+        return dlg->Result();
+    }
 
 private:
     CEditUi* m_previous = nullptr;
@@ -204,6 +213,94 @@ TEST_F(DataEditRunTest, FullRecordAfterADeletionShowsTheShortenedFiles) {
     ASSERT_TRUE(Frame()->Commands().Execute(ID_FULL_RECORD));
     ASSERT_TRUE(view->m_bFullRecord);
     expectColumnsOfTheFiles("after");
+}
+
+// The full-record columns of a view's line against the samples its file
+// holds now: column t takes samples t * perColumn on (the last column the
+// rest of the record), a NaN counted as 0 in the extremes.
+void ExpectFullRecordOfTheFile(CVQ6052View* view, int line, const std::string& path, int size, int total,
+                               const std::string& when) {
+    ASSERT_TRUE(view->m_bFullRecord) << when;
+    std::string file;
+    ASSERT_TRUE(ReadWholeFile(path, &file)) << when;
+    ASSERT_EQ(file.size(), 2048u + static_cast<size_t>(size) * total) << when;
+    auto sample = [&](int k) {
+        const char* at = file.data() + 2048 + static_cast<size_t>(size) * k;
+        if (size == 2) {
+            int16_t v;
+            std::memcpy(&v, at, 2);
+            return static_cast<float>(v);
+        }
+        float v;
+        std::memcpy(&v, at, 4);
+        return v;
+    };
+    const int perColumn = (total + 1023) / 1024;
+    const int columns = (total - 1) / perColumn + 1;
+    ASSERT_EQ(view->FullRecordColumns(), columns) << when;
+    for (int t = 0; t < columns; ++t) {
+        const int a = t * perColumn, b = t == 1023 ? total : std::min(total, a + perColumn);
+        float mn = INFINITY, mx = -INFINITY;
+        for (int k = a; k < b; ++k) {
+            const float v = std::isnan(sample(k)) ? 0.0f : sample(k);
+            mn = std::min(mn, v);
+            mx = std::max(mx, v);
+        }
+        ASSERT_EQ(view->m_fFullMin[line][t], mn) << when << " column " << t;
+        ASSERT_EQ(view->m_fFullMax[line][t], mx) << when << " column " << t;
+        if (!std::isnan(sample(a))) {
+            ASSERT_EQ(view->m_fFullFirst[line][t], sample(a)) << when << " column " << t;
+        }
+        if (!std::isnan(sample(b - 1))) {
+            ASSERT_EQ(view->m_fFullLast[line][t], sample(b - 1)) << when << " column " << t;
+        }
+    }
+}
+
+// Files rewritten with their length kept follow in the full-record display
+// too: the smoothed window of a channel and the rosette results computed
+// again from it, each shown in the full record before and after.
+TEST_F(DataEditRunTest, FullRecordAfterSmoothingAndNewRosettesShowsTheNewSamples) {
+    RecordProject();
+    CVQ6052View* view = FirstView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Frame()->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 2);
+    CVQ6052View* rosette = g_pViews[1];
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        rosette->LineType = 3;
+        rosette->LineCount = 1;
+        rosette->LineData[0] = 1;
+        rosette->YBHShowType = "ε1";
+    }
+    const std::string channelPath = GetChannelDataFilePath(m_dir, "run", view->LineData[0]);
+    const std::string rosettePath = JoinPath(m_dir, "runybh1.str1");
+    auto showBoth = [&](const std::string& when) {
+        for (CVQ6052View* v : {view, rosette}) {
+            Frame()->MdiArea()->setActiveSubWindow(Frame()->MdiArea()->subWindowList()[v == view ? 0 : 1]);
+            ASSERT_TRUE(Frame()->Commands().Execute(ID_FULL_RECORD)) << when;
+        }
+        ExpectFullRecordOfTheFile(view, 0, channelPath, 2, kTotal, when + ", channel");
+        ExpectFullRecordOfTheFile(rosette, 0, rosettePath, 4, kTotal, when + ", rosette");
+        for (CVQ6052View* v : {view, rosette}) {
+            Frame()->MdiArea()->setActiveSubWindow(Frame()->MdiArea()->subWindowList()[v == view ? 0 : 1]);
+            ASSERT_TRUE(Frame()->Commands().Execute(ID_FULL_RECORD)) << when;
+            ASSERT_FALSE(v->m_bFullRecord) << when;
+        }
+    };
+    showBoth("before");
+    const std::string channelBefore = Bytes(channelPath), rosetteBefore = Bytes(rosettePath);
+
+    // The first window of the first line smoothed three times over.
+    FirstView();
+    view->m_nActiveLine = 0;
+    m_ui.smoothTimes = 3;
+    view->OnSmooth();
+    ASSERT_NE(Bytes(channelPath), channelBefore);
+    ASSERT_EQ(Frame()->ComputeRosettes(), 0);
+    ASSERT_NE(Bytes(rosettePath), rosetteBefore);
+    showBoth("after");
 }
 
 TEST_F(DataEditRunTest, ADeletionOneFileCannotTakeChangesNoFile) {

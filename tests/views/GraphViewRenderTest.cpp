@@ -258,6 +258,79 @@ TEST_F(GraphViewRenderTest, FullRecordFlatColumnIsOnePixelAndAStrokeJoinsTheNext
     for (int y = y3000 + 1; y <= y1000; ++y) EXPECT_TRUE(Is(img, colX(512), y, kLine0)) << y;
 }
 
+// The full-record picture drawn from the envelope kept of the file is the
+// picture drawn from columns worked out from every sample: records whose
+// columns are shorter than an envelope block, a few blocks long, and long
+// enough for columns to come from the upper levels; two picture sizes; vertical zoom steps in and
+// out, each drawn from a reload of the kept envelope.
+TEST_F(GraphViewRenderTest, FullRecordFromTheKeptEnvelopePaintsWhatEverySamplePaints) {
+    const struct {
+        int samples, width, height;
+    } cases[] = {
+        {1500, 600, 400}, {5 * 1024 + 3, 1100, 600}, {300 * 1024 + 777, 600, 400}, {2100 * 1024 + 1500, 1100, 600},
+    };
+    for (const auto& c : cases) {
+        std::vector<int16_t> s(static_cast<size_t>(c.samples));
+        uint32_t x = 77;
+        for (int i = 0; i < c.samples; ++i) {
+            x = x * 1664525u + 1013904223u;
+            s[i] = static_cast<int16_t>(2500 * std::sin(i * 2e-5) + static_cast<int>(x >> 24) * 3 - 384);
+        }
+        s[static_cast<size_t>(c.samples / 3)] = 7000;  // lone extremes inside a block
+        s[static_cast<size_t>(c.samples / 2 + 1)] = -7000;
+        // Every-sample columns: column t takes samples t * per on, the last
+        // of the 1024 the rest.
+        const int per = (c.samples + 1023) / 1024;
+        const int columns = (c.samples - 1) / per + 1;
+        std::vector<float> mn(columns), mx(columns), first(columns), last(columns);
+        for (int t = 0; t < columns; ++t) {
+            const int a = t * per, b = t == 1023 ? c.samples : std::min(c.samples, a + per);
+            mn[t] = mx[t] = s[a];
+            for (int i = a; i < b; ++i) {
+                mn[t] = std::min<float>(mn[t], s[i]);
+                mx[t] = std::max<float>(mx[t], s[i]);
+            }
+            first[t] = s[a];
+            last[t] = s[b - 1];
+        }
+        std::unique_ptr<CVQ6052View> v(RecordedView(s, c.width, c.height));
+        ASSERT_TRUE(v);
+        ShowWindow(v.get(), std::min(c.samples, 1024));
+        v->ToggleFullRecord();
+        ASSERT_TRUE(v->m_bFullRecord);
+        for (const int step : {0, 1, 1, -1, -1, -1}) {
+            const std::string what = std::to_string(c.samples) + " zoom " + std::to_string(v->ZoomY);
+            {
+                std::lock_guard<std::recursive_mutex> lock(g_csData);
+                if (step) v->StepZoomY(step > 0);
+                ASSERT_EQ(v->BuildDataFilePaths(), 1);
+                ASSERT_NE(v->LoadScreenData(), 0);
+            }
+            ASSERT_EQ(v->FullRecordColumns(), columns) << what;
+            const QImage kept = Render(v.get()).copy();
+            {
+                std::lock_guard<std::recursive_mutex> lock(g_csData);
+                for (int t = 0; t < columns; ++t) {
+                    v->m_fFullMin[0][t] = mn[t];
+                    v->m_fFullMax[0][t] = mx[t];
+                    v->m_fFullFirst[0][t] = first[t];
+                    v->m_fFullLast[0][t] = last[t];
+                }
+            }
+            const QImage every = Render(v.get());
+            int differences = 0, painted = 0;
+            for (int y = 0; y < every.height(); ++y)
+                for (int xx = 0; xx < every.width(); ++xx) {
+                    painted += Is(every, xx, y, kLine0);
+                    if (kept.pixel(xx, y) != every.pixel(xx, y) && differences++ < 5)
+                        ADD_FAILURE() << what << " differs at " << xx << "," << y;
+                }
+            EXPECT_EQ(differences, 0) << what;
+            EXPECT_GT(painted, columns / 2) << what;
+        }
+    }
+}
+
 TEST_F(GraphViewRenderTest, LegendShowsOneSquarePerLineAndMarksTheActiveLine) {
     SetActiveChannels({0, 1, 2, 3});
     std::unique_ptr<CVQ6052View> v(MakeView(600, 400));

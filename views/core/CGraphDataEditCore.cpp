@@ -94,15 +94,18 @@ bool CGraphDataEditCore::ValueToRaw(float value, short neighbour, int channel, i
     const double factor = CountsFactor(r);
     const double a = r.quadA, b = r.quadB, c = r.quadC, v = value;
     if (factor == 0.0 || !std::isfinite(factor) || !std::isfinite(v)) return false;
+    // The count nearest to the exact inverse: a typed value is mostly the
+    // value of a count as the readout prints it, a little below or above the
+    // exact one, and cutting it toward zero would store the count under it.
     double result;
     if (a == 0.0) {
         if (b == 0.0) return false;
-        result = std::trunc((v - c) / b / factor);
+        result = std::round((v - c) / b / factor);
     } else {
         const double d = b * b - 4.0 * a * (c - v);
         if (!(d >= 0.0)) return false;
-        const double first = std::trunc((-b + std::sqrt(d)) / (2.0 * a) / factor);
-        const double second = std::trunc((-b - std::sqrt(d)) / (2.0 * a) / factor);
+        const double first = std::round((-b + std::sqrt(d)) / (2.0 * a) / factor);
+        const double second = std::round((-b - std::sqrt(d)) / (2.0 * a) / factor);
         result = std::fabs(second - neighbour) < std::fabs(first - neighbour) ? second : first;
     }
     if (!std::isfinite(result)) return false;

@@ -27,10 +27,10 @@
 struct ChannelRecord;
 
 // The raw count (-8191..8191, the instruments' range) whose conversion by
-// RawToEU gives value, with
-// the quadratic a, b, c and the counts factor of the channel's measurement
-// kind; of the two roots of a quadratic, the one nearer to neighbour (the
-// first on a tie). When no count gives the value (b 0 with a 0, a negative
+// RawToEU lies nearest to value, with the quadratic a, b, c and the counts
+// factor of the channel's measurement kind; of the two roots of a quadratic
+// (each taken to its nearest count), the one nearer to neighbour (the first
+// on a tie). When no count gives the value (b 0 with a 0, a negative
 // discriminant, a counts factor of 0) the neighbour is returned.
 int EUToRaw(float value, short neighbour, int channel);
 

@@ -155,7 +155,9 @@ bool EditedValueToRaw(const CGraphViewState& v, int line, float value, int16_t* 
     const ChannelRecord& r = g_ChannelTable[channel];
     const double perCount = v.m_fVoltsPerCount[line];
     if (r.correctionScale == 0.0f || perCount == 0.0 || !std::isfinite(perCount)) return false;
-    const double counts = std::trunc((static_cast<double>(value) - r.correctionOffset) /
+    // The nearest count: a value typed as the readout prints it lies a
+    // little off the exact one.
+    const double counts = std::round((static_cast<double>(value) - r.correctionOffset) /
                                      r.correctionScale / perCount);
     if (!std::isfinite(counts) || counts < INT16_MIN || counts > INT16_MAX) return false;
     *raw = static_cast<int16_t>(counts);

@@ -63,8 +63,8 @@ bool ZoomOutXEnabled(const CGraphViewState& v);
 // The readings count samples only in torsion mode when the active line shows
 // the main frame's pulse channel (for the Y-t X and the X-Y time alike).
 bool CursorCountsSamples(const CGraphViewState& v);
-// The single cursor's edit: raw = trunc((value - correction offset) /
-// correction scale / volts per count of the line); the channel's conversion
+// The single cursor's edit: raw = the count nearest to (value - correction
+// offset) / correction scale / volts per count of the line; the channel's conversion
 // is not inverted. false when the scale or the counts factor is 0 or the
 // count lies outside the 16-bit range.
 bool EditedValueToRaw(const CGraphViewState& v, int line, float value, int16_t* raw);

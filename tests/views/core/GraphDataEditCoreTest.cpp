@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/Numbers.h"
 #include "views/core/CGraphDataEditCore.h"
 #include "views/core/GraphViewTestSupport.h"
 
@@ -60,10 +61,13 @@ TEST_F(GraphDataEditCore, ValueToRawInvertsTheQuadraticOfTheKind) {
     } cases[] = {
         {kKindVoltage, 0, 2, 1, 0.5f, 5.0f, 0, 4},        // (5 - 1) / 2 / 0.5
         {kKindVoltage, 0, 1, 0, 0.5f, -3.0f, 0, -6},
-        {kKindVoltage, 0, 1, 0, 0.5f, 1.9f, 0, 3},        // 3.8 truncated
-        {kKindVoltage, 0, 1, 0, 0.5f, -1.9f, 0, -3},      // toward zero
+        {kKindVoltage, 0, 1, 0, 0.5f, 1.9f, 0, 4},        // 3.8: the nearest count
+        {kKindVoltage, 0, 1, 0, 0.5f, -1.9f, 0, -4},
+        {kKindVoltage, 0, 1, 0, 0.5f, 1.7f, 0, 3},        // 3.4
+        {kKindVoltage, 0, 1, 0, 0.5f, -1.7f, 0, -3},
         {kKindStrain, 0, 1, 0, 0.25f, 10.0f, 0, 40},      // strain per count
-        {kKindPulse, 0, 1, 0, 0.5f, 7.9f, 0, 7},          // pulses: factor 1
+        {kKindPulse, 0, 1, 0, 0.5f, 7.9f, 0, 8},          // pulses: factor 1
+        {kKindPulse, 0, 1, 0, 0.5f, 7.2f, 0, 7},
         {kKindVoltage, 1, 0, 0, 1.0f, 9.0f, 2, 3},        // roots +3 and -3
         {kKindVoltage, 1, 0, 0, 1.0f, 9.0f, -2, -3},
         {kKindVoltage, 1, 0, 0, 1.0f, 9.0f, 0, 3},        // tie: the first root
@@ -114,6 +118,38 @@ TEST_F(GraphDataEditCore, ValueToRawSaturatesToTheInstrumentsRange) {
     EXPECT_EQ(raw, -8191);
     ASSERT_TRUE(Core::EditedValueToRaw(-16380.0f, 0, 3, &raw));
     EXPECT_EQ(raw, -8190);
+}
+
+// A value typed as the readout prints it (three decimals) stores the count
+// it was read from, though the print lies a little off the exact value: the
+// instrument's 5000 mV over 8192 counts, through a correction of k 1.25 and
+// d -3, and a quadratic conversion whose roots lie near the count and far
+// below it.
+TEST_F(GraphDataEditCore, ThePrintedValueOfACountStoresThatCount) {
+    const double perCount = 5000.0 / 8192.0;
+    struct Case {
+        float a, b, c;
+    } conversions[] = {{0.0f, 1.0f, 0.0f}, {0.0f, 2.0f, 7.0f}, {1.0e-5f, 1.0f, 0.0f}};
+    for (const Case& conversion : conversions) {
+        SetQuadratic(3, kKindVoltage, conversion.a, conversion.b, conversion.c,
+                     static_cast<float>(perCount));
+        g_ChannelTable[3].correctionScale = 1.25f;
+        g_ChannelTable[3].correctionOffset = -3.0f;
+        int wrong = 0;
+        for (int count = -8191; count <= 8191; ++count) {
+            const double v = count * perCount;
+            const double shown = 1.25 * (conversion.a * v * v + conversion.b * v + conversion.c) - 3.0;
+            const float typed = static_cast<float>(CAtof(StrFormat("%.3f", shown)));
+            const short neighbour = static_cast<short>(count > -8191 ? count - 1 : count);
+            int16_t raw = 0;
+            if (!Core::EditedValueToRaw(typed, neighbour, 3, &raw) || raw != count) {
+                if (++wrong <= 3)
+                    ADD_FAILURE() << "count " << count << " printed " << StrFormat("%.3f", shown)
+                                  << " stored " << raw << " (b " << conversion.b << ")";
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "a " << conversion.a << " b " << conversion.b;
+    }
 }
 
 TEST_F(GraphDataEditCore, ValueToRawRefusesWhatNoCountGives) {

@@ -537,7 +537,9 @@ TEST_F(OverviewStateTest, EditedValueBecomesACountWithoutInvertingTheConversion)
         int16_t raw;
     } cases[] = {
         {11.0f, true, 10},      // (11 - 1) / 2 / 0.5
-        {-2.5f, true, -3},      // -3.5 truncated toward zero
+        {10.9f, true, 10},      // 9.9, the nearest count
+        {-2.8f, true, -4},      // -3.8
+        {-2.4f, true, -3},      // -3.4
         {1.0f, true, 0},
         {70000.0f, false, 0},   // beyond the 16-bit counts
     };

@@ -1,7 +1,8 @@
 #include "acquisition/RecomputeMaximum.h"
 
+#include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <vector>
 
 #include "model/ChannelModel.h"
 #include "model/ChannelParamFile.h"
@@ -12,21 +13,33 @@
 
 namespace {
 
-// Largest |sample| of the first `count` samples; reads stop at the file's end.
-int LargestMagnitude(CFile& file, int count) {
+// Marks in seen[] (indexed by raw value + 32768) every raw value among the
+// first `count` samples; reads stop at the file's end. False when the file
+// can't be read from its first sample on.
+bool MarkRawValues(CFile& file, int count, std::vector<bool>& seen) {
     int16_t block[kDataFileBlockSamples];
-    int largest = 0;
     int done = 0;
-    if (!file.Seek(kDataFileHeaderArea)) return 0;
+    if (!file.Seek(kDataFileHeaderArea)) return false;
     while (done < count) {
         const int want = count - done < kDataFileBlockSamples ? count - done : kDataFileBlockSamples;
         const size_t got = file.Read(block, static_cast<size_t>(want) * 2) / 2;
-        for (size_t i = 0; i < got; ++i) {
-            const int m = std::abs(static_cast<int>(block[i]));
-            if (m > largest) largest = m;
-        }
+        for (size_t i = 0; i < got; ++i) seen[static_cast<size_t>(block[i] + 32768)] = true;
         if (got < static_cast<size_t>(want)) break;
         done += want;
+    }
+    return true;
+}
+
+// The largest |value| of the raw values marked in seen[], each converted as
+// the views show it. A conversion with an offset or a falling slope takes
+// its largest magnitude at another raw value than the largest |raw|, so
+// every raw value present is converted (each once).
+float LargestValueMagnitude(const std::vector<bool>& seen, int channel) {
+    float largest = 0.0f;
+    for (int raw = -32768; raw <= 32767; ++raw) {
+        if (!seen[static_cast<size_t>(raw + 32768)]) continue;
+        const float a = std::fabs(ConvertRawToValue(static_cast<float>(raw), channel));
+        if (a > largest) largest = a;
     }
     return largest;
 }
@@ -50,12 +63,15 @@ bool RecomputeChannelMaxima(const std::string& projectDir, const std::string& pr
         }
         ClearReadOnlyAttribute(path);
         CFile file;
-        if (!file.Open(path, CFile::modeRead)) continue;
-        const ChannelRecord& r = g_ChannelTable[c];
-        const float m = static_cast<float>(LargestMagnitude(file, totalDataCount > 0 ? totalDataCount : 0));
-        const float v = r.polyEnabled ? EvalPolynomial(m * r.voltsPerCount, r.polyCoef, r.polyOrder)
-                                      : RawToEU(m, c);
-        g_channelStats[c].max = ApplyDataCorrection(v, c);
+        std::vector<bool> seen(65536, false);
+        if (!file.Open(path, CFile::modeRead) ||
+            !MarkRawValues(file, totalDataCount > 0 ? totalDataCount : 0, seen)) {
+            VQMessageBox("数据文件 " + path + " 无法读取，无法继续完成该操作", MsgButtons::Ok,
+                         MsgIcon::Warning);
+            ok = false;
+            break;
+        }
+        g_channelStats[c].max = LargestValueMagnitude(seen, c);
     }
     if (ok && !WriteChannelParamFile(projectChannelFile)) {
         VQMessageBox("保存通道参数失败", MsgButtons::Ok, MsgIcon::Warning);

@@ -10,11 +10,12 @@
 
 inline constexpr const char* kRecomputeMaximumStatus = "正在重新计算最大值...";
 
-// For every active channel the largest |raw| over the first totalDataCount
-// samples of its data file, converted (polynomial or quadratic, then the data
-// correction), becomes its statistics maximum. A missing data file shows
-// "数据文件 <path> 不存在，无法继续完成该操作" and stops there (the channels
-// before it keep their new maxima; false). After all channels the current
+// For every active channel the largest |value| over the first totalDataCount
+// samples of its data file, each sample converted as the views show it
+// (polynomial or quadratic, then the data correction), becomes its statistics
+// maximum. A missing data file shows "数据文件 <path> 不存在，无法继续完成该操作"
+// and one that can't be read "数据文件 <path> 无法读取，无法继续完成该操作";
+// either stops there (the channels before it keep their new maxima; false). After all channels the current
 // channel table goes into the project's channel file, so the file keeps the
 // maxima and the project's own parameters ("保存通道参数失败" and false when it
 // can't be written). A file shorter than totalDataCount counts its samples only.

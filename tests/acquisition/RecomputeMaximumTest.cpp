@@ -61,9 +61,11 @@ TEST_F(RecomputeMaximumTest, LargestMagnitudeOfTheRecordIntoTheChannelFile) {
     ASSERT_TRUE(RecomputeChannelMaxima(dir.Path(), "p", 1500, chn,
                                        [&](const std::string& t) { status.push_back(t); }));
     EXPECT_EQ(g_channelStats[0].max, 100.0f);
-    EXPECT_EQ(g_channelStats[1].max, (101.0f * 0.5f * 2.0f) * 3.0f + 1.0f);
+    // Samples 1 and -101: 4 and -302.
+    EXPECT_EQ(g_channelStats[1].max, 302.0f);
     EXPECT_EQ(g_channelStats[2].max, 1.0f);
-    EXPECT_EQ(g_channelStats[3].max, 10.0f + 2.0f * 103.0f);
+    // Samples 3 and -103: 16 and -196.
+    EXPECT_EQ(g_channelStats[3].max, 196.0f);
     EXPECT_TRUE(sink.shown.empty());
     EXPECT_EQ(status, (std::vector<std::string>{kRecomputeMaximumStatus, ""}));
 
@@ -71,6 +73,42 @@ TEST_F(RecomputeMaximumTest, LargestMagnitudeOfTheRecordIntoTheChannelFile) {
     const std::string expected = dir.File("expected.chn");
     ASSERT_EQ(WriteChannelParamFile(expected), 1);
     EXPECT_EQ(ReadBytes(chn), ReadBytes(expected));
+}
+
+// The maximum is the largest magnitude of the converted samples: with an
+// offset, a falling slope, a parabola or a correction offset it lies at
+// another sample than the largest |raw| (values worked out by hand).
+TEST_F(RecomputeMaximumTest, LargestMagnitudeOfTheConvertedSamples) {
+    struct Case {
+        const char* what;
+        std::vector<int16_t> samples;
+        float quadA, quadB, quadC, correctionScale, correctionOffset;
+        float expected;
+    };
+    const Case cases[] = {
+        {"offset", {-60, 40}, 0, 1, 50, 1, 0, 90},           // -10, 90
+        {"falling slope", {-10, 30}, 0, -2, 0, 1, 0, 60},    // 20, -60
+        {"parabola", {-5, 3}, 1, 0, -100, 1, 0, 91},         // -75, -91
+        {"correction offset", {15, -12}, 0, 1, 0, 1, -20, 32},  // -5, -32
+        {"negative correction", {-7, 4}, 0, 1, 0, -3, 2, 23},   // 23, -10
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rectest::UseSlots({0});
+        for (int ch = 0; ch < 8; ++ch) WriteDataFile(Data(ch), std::vector<int16_t>(4, 0));
+        std::vector<int16_t> s(2000, c.samples[0]);
+        s[1500] = c.samples[1];
+        WriteDataFile(Data(5), s);
+        ChannelRecord& r = g_ChannelTable[5];
+        r.voltsPerCount = 1.0f;
+        r.quadA = c.quadA;
+        r.quadB = c.quadB;
+        r.quadC = c.quadC;
+        r.correctionScale = c.correctionScale;
+        r.correctionOffset = c.correctionOffset;
+        ASSERT_TRUE(RecomputeChannelMaxima(dir.Path(), "p", 2000, dir.File("p.chn")));
+        EXPECT_EQ(g_channelStats[5].max, c.expected);
+    }
 }
 
 TEST_F(RecomputeMaximumTest, MissingDataFileStopsThereAndWritesNoChannelFile) {

@@ -577,14 +577,19 @@ TEST_F(RecordingCommandsTest, RecomputeMaximumWritesTheCurrentTableIntoTheProjec
     // A parameter changed since the project opened must reach its file.
     g_ChannelTable[g_channelList[0]].alarmUpperLimit = 1234.5f;
     g_ChannelTable[g_channelList[0]].jumpIncrement = 77.0f;
+    // An offset on the second channel: its largest magnitude lies at its
+    // largest positive sample, not at its largest |sample|.
+    ChannelRecord& offset = g_ChannelTable[g_channelList[1]];
+    offset.quadC = 2.0f * offset.quadB * offset.voltsPerCount * 1000.0f;
     // (A graph window in front keeps the command off; the frame's own
     // command is what runs without one.)
     f->OnRecomputeMaximum();
     for (int k = 0; k < g_channelCount; ++k) {
         const int c = g_channelList[k];
-        int largest = 0;
-        for (int16_t v : Samples(DataFile("max", c))) largest = std::max(largest, std::abs(int(v)));
-        EXPECT_FLOAT_EQ(g_channelStats[c].max, ApplyDataCorrection(RawToEU(float(largest), c), c)) << c;
+        float largest = 0.0f;
+        for (int16_t v : Samples(DataFile("max", c)))
+            largest = std::max(largest, std::fabs(ApplyDataCorrection(RawToEU(float(v), c), c)));
+        EXPECT_FLOAT_EQ(g_channelStats[c].max, largest) << c;
     }
     const std::string written = JoinPath(m_root, "table.chn");
     ASSERT_EQ(WriteChannelParamFile(written), 1);

@@ -226,4 +226,48 @@ TEST_F(GraphPropertySheetTest, ApplyReloadsARecordedProjectUnlessAThreadOwnsTheB
     }
 }
 
+// What every page changed reaches the profile with Apply, and a window
+// opened afterwards (with no window to copy from) reads it back.
+TEST_F(GraphPropertySheetTest, EveryPageIsKeptInTheProfileForTheNextWindow) {
+    const bool items[5] = {true, false, true, false, false};
+    {
+        CPropSheetGraph sheet(view.get(), nullptr, 96);
+        m_pick = RGB(12, 34, 56);
+        sheet.m_pageColor->Swatch(5)->click();  // cursor 1, in member order
+        CPropPageFont& font = *sheet.m_pageFont;
+        font.m_radio[6]->click();  // mark texts
+        font.m_listSize->setCurrentIndex(font.m_listSize->findText("14"));
+        font.m_listStyle->setCurrentIndex(font.m_listStyle->findText("Italic"));
+        CPropPageLineType& pen = *sheet.m_pageLineType;
+        pen.m_radio[CPropPageLineType::kGrid]->click();
+        pen.m_listWidth->setCurrentIndex(2);
+        pen.m_radio[4]->click();  // line 5
+        pen.m_listStyle->setCurrentIndex(3);
+        CPropPageOption& opt = *sheet.m_pageOption;
+        if (opt.m_checkGrid->isChecked()) opt.m_checkGrid->click();
+        if (!opt.m_checkLegend->isChecked()) opt.m_checkLegend->click();
+        if (!opt.m_checkStat->isChecked()) opt.m_checkStat->click();
+        for (int i = 0; i < 5; ++i)
+            if (opt.m_checkItem[i]->isChecked() != items[i]) opt.m_checkItem[i]->click();
+        sheet.m_pageCoord->m_listDigitsX->setCurrentIndex(5);
+        sheet.m_pageCoord->m_listDigitsY->setCurrentIndex(1);
+        sheet.m_btnApply->click();
+    }
+    CProfile::Instance().Reload();
+    CGraphViewState next;
+    ASSERT_EQ(next.LoadGraphSettings(nullptr), 1);
+    EXPECT_EQ(next.Cursor1Color, RGB(12, 34, 56));
+    EXPECT_EQ(next.FontMark.lfHeight, 19);  // 14 points at 96 pixels per inch, rounded
+    EXPECT_EQ(next.FontMark.lfItalic, 1);
+    EXPECT_EQ(next.FontMark.lfWeight, 400);
+    EXPECT_EQ(next.GridWidth, 3);
+    EXPECT_EQ(next.LineStyle[4], 3);
+    EXPECT_EQ(next.Grid, 0);
+    EXPECT_EQ(next.Legend, 1);
+    EXPECT_EQ(next.Stat, 1);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(next.StatItem[i] != 0, items[i]) << i;
+    EXPECT_EQ(next.DigitsX, 5);
+    EXPECT_EQ(next.DigitsY, 1);
+}
+
 }  // namespace

@@ -278,14 +278,15 @@ void CMainFrame::OnStartSampling() {
         // 5.
         bool firstNo = false;
         if (m_bProjectOpen || m_bRecordedThisRun) {
-            // No is the default: Enter never records over the open project.
+            // No is the default of both questions: Enter never records over
+            // the open project.
             const int first = VQMessageBox(kOverwriteQuestion, MsgButtons::YesNoCancel,
                                            MsgIcon::Question, kConfirmCaption, IDNO);
             if (first == IDCANCEL) return;
             int last = first;
             if (first == IDYES)
                 last = VQMessageBox(kOverwriteAgain, MsgButtons::YesNo, MsgIcon::Question,
-                                    kConfirmCaption);
+                                    kConfirmCaption, IDNO);
             firstNo = first != IDYES;
             m_bProjectOpen = false;
             m_bRecordedThisRun = false;

@@ -367,8 +367,9 @@ bool CProjectSession::ConfirmNewProjectFolder(const std::string& chosen,
     else
         ask = CProjectFolder::FolderHasEntries(folder.dir);
     if (!ask) return true;
+    // Yes takes the old project's files over, so Enter answers No.
     return VQMessageBox("文件夹" + folder.dir + "中已有项目文件，确信要覆盖原来的项目",
-                        MsgButtons::YesNo, MsgIcon::Question) == IDYES;
+                        MsgButtons::YesNo, MsgIcon::Question, std::string(), IDNO) == IDYES;
 }
 
 void CProjectSession::OnFileNew() {

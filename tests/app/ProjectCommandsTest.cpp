@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,12 +54,21 @@ QApplication& TestApp() {
 
 class Sink : public CMessageSink {
 public:
-    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon) override {
+    int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
+             MsgIcon icon) override {
+        return ShowWithDefault(text, caption, buttons, icon, FirstAnswer(buttons));
+    }
+    int ShowWithDefault(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon,
+                        int defaultAnswer) override {
         texts.push_back(text);
-        if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel) return IDYES;
+        defaults.push_back(defaultAnswer);
+        if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
+            return pressEnter ? defaultAnswer : IDYES;
         return IDOK;
     }
     std::vector<std::string> texts;
+    std::vector<int> defaults;  // the button Enter presses, box by box
+    bool pressEnter = false;    // questions answered with Enter instead of Yes
 };
 
 class ProjectCommandsTest : public ::testing::Test {
@@ -323,6 +333,52 @@ TEST_F(ProjectCommandsTest, NewProjectClosesEveryChildWindow) {
     // What is open now is the new project's own window, if any.
     EXPECT_EQ(Frame().MdiArea()->subWindowList().size(), g_nViewCount);
     EXPECT_TRUE(FileExists(JoinPath(m_root, "fresh/fresh.v2p")));
+}
+
+// A new project named after a recorded one: the question before its files
+// are taken over defaults to No, so Enter keeps every file as it was and
+// makes no project; Yes goes on.
+TEST_F(ProjectCommandsTest, NewProjectOverARecordedOneDefaultsToKeepingIt) {
+    const std::string dir = JoinPath(m_root, "kept");
+    m_choices = {dir};
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    Record(dir, "kept");
+    Frame().CloseProject(m_app->m_strProjectFile);
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(e.path().string(), &bytes));
+        before[e.path().filename().string()] = bytes;
+    }
+    ASSERT_GT(before.size(), 2u);
+
+    const std::string question = "文件夹" + dir + "中已有项目文件，确信要覆盖原来的项目";
+    m_sink.texts.clear();
+    m_sink.defaults.clear();
+    m_sink.pressEnter = true;
+    m_choices = {dir};
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    ASSERT_EQ(m_sink.texts.size(), 1u);
+    EXPECT_EQ(m_sink.texts[0], question);
+    EXPECT_EQ(m_sink.defaults[0], IDNO);
+    EXPECT_TRUE(m_app->m_strProjectFile.empty());
+    EXPECT_FALSE(Frame().m_bNoProject);
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(e.path().string(), &bytes));
+        after[e.path().filename().string()] = bytes;
+    }
+    EXPECT_TRUE(after == before);
+
+    m_sink.pressEnter = false;
+    m_sink.texts.clear();
+    m_choices = {dir};
+    ASSERT_TRUE(Run(ID_FILE_NEW));
+    ASSERT_FALSE(m_sink.texts.empty());
+    EXPECT_EQ(m_sink.texts[0], question);
+    EXPECT_EQ(m_app->m_strProjectFile, JoinPath(dir, "kept.v2p"));
+    EXPECT_TRUE(Frame().m_bNoProject);
 }
 
 TEST_F(ProjectCommandsTest, ProjectWindowsComeFromItsLayoutAndGoBackWithTheirRestoredPlacement) {

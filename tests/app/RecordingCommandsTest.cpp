@@ -525,6 +525,39 @@ TEST_F(RecordingCommandsTest, EnterAtTheOverwriteQuestionNeverRecordsOverTheProj
     for (const auto& e : std::filesystem::directory_iterator(dir))
         after[e.path().filename().string()] = Bytes(e.path().string());
     EXPECT_TRUE(after == before);
+
+    // Another recording; Yes to the first question and Enter at the second
+    // ("确信要覆盖原来的项目"), whose default is No as well: again a new
+    // project is asked for and the recorded files stay as they were.
+    m_sink.pressEnter = false;
+    SetRun(100.0f, 1200);
+    m_choices.push_back(JoinPath(m_projects, "again.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    ASSERT_TRUE(f->m_bRecordedThisRun);
+    const std::string again = ProjectDir("again");
+    before.clear();
+    for (const auto& e : std::filesystem::directory_iterator(again))
+        before[e.path().filename().string()] = Bytes(e.path().string());
+    SetRun(100.0f, 300);
+    m_sink.boxes.clear();
+    m_sink.answers = {IDYES};
+    m_sink.pressEnter = true;
+    const size_t dialogs = m_dialogs.size();
+    ASSERT_TRUE(Enabled(ID_START_SAMPLING));
+    f->Commands().Execute(ID_START_SAMPLING);
+    EXPECT_FALSE(f->IsWorkerAlive());
+    EXPECT_FALSE(g_bSampling);
+    ASSERT_EQ(m_sink.boxes.size(), 2u);
+    EXPECT_EQ(m_sink.boxes[1].text, "确信要覆盖原来的项目");
+    EXPECT_EQ(m_sink.boxes[1].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(m_sink.boxes[1].defaultAnswer, IDNO);
+    ASSERT_EQ(m_dialogs.size(), dialogs + 1);
+    EXPECT_TRUE(m_dialogs.back().save);
+    after.clear();
+    for (const auto& e : std::filesystem::directory_iterator(again))
+        after[e.path().filename().string()] = Bytes(e.path().string());
+    EXPECT_TRUE(after == before);
 }
 
 // The save button pressed: the run writes no sample, and the files and the

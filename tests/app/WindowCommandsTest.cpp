@@ -44,8 +44,12 @@ TEST_F(WindowCommandsTest, NewWindowCommandAddsCascadedGraphWindows) {
         if (area.width() >= 400 && area.height() >= 200) {
             EXPECT_TRUE(QRect(QPoint(0, 0), area).contains(g)) << g.x() << "," << g.y();
         }
-        if (20 * k + g.width() <= area.width()) EXPECT_EQ(g.x(), 20 * k);
-        if (20 * k + g.height() <= area.height()) EXPECT_EQ(g.y(), 20 * k);
+        if (20 * k + g.width() <= area.width()) {
+            EXPECT_EQ(g.x(), 20 * k);
+        }
+        if (20 * k + g.height() <= area.height()) {
+            EXPECT_EQ(g.y(), 20 * k);
+        }
     }
     EXPECT_FALSE(frame->m_bCreatingView);
     // The n-th window shows the n-th active channel.

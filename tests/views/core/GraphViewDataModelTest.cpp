@@ -225,7 +225,9 @@ TEST_F(GraphViewDataModel, EachLineTakesOnlyItsOwnChannelsHeader) {
         EXPECT_EQ(named, c.fileOwner) << c.name;
         EXPECT_FLOAT_EQ(g_ChannelTable[c.fileOwner].quadB, c.recordChanged ? 7.0f : 1.0f) << c.name;
         for (int ch = 0; ch < 4; ++ch) {
-            if (ch != c.fileOwner) EXPECT_FLOAT_EQ(g_ChannelTable[ch].quadB, 1.0f) << c.name << ch;
+            if (ch != c.fileOwner) {
+                EXPECT_FLOAT_EQ(g_ChannelTable[ch].quadB, 1.0f) << c.name << ch;
+            }
         }
     }
 }

@@ -269,13 +269,19 @@ TEST_F(GraphViewNav, ArrowKeysAtTheWindowEnds) {
         if (c.select) Key(v.get(), c.select, Qt::KeypadModifier);
         Key(v.get(), c.key);
         EXPECT_EQ(v->CursorDataPosX1, c.newPos1);
-        if (c.mode == 2) EXPECT_EQ(v->CursorDataPosX2, c.newPos2);
+        if (c.mode == 2) {
+            EXPECT_EQ(v->CursorDataPosX2, c.newPos2);
+        }
         EXPECT_EQ(v->ScreenDataLeft, c.newLeft);
         EXPECT_EQ(v->ScreenDataRight, c.newRight);
         EXPECT_EQ(v->NowStartData, 0);
         // A cursor on the window's first sample sits on the graph's left edge.
-        if (c.newPos1 == c.newLeft) EXPECT_EQ(v->CursorPosX1, v->m_nGraphLeft);
-        if (c.mode == 2 && c.newPos2 == c.newLeft) EXPECT_EQ(v->CursorPosX2, v->m_nGraphLeft);
+        if (c.newPos1 == c.newLeft) {
+            EXPECT_EQ(v->CursorPosX1, v->m_nGraphLeft);
+        }
+        if (c.mode == 2 && c.newPos2 == c.newLeft) {
+            EXPECT_EQ(v->CursorPosX2, v->m_nGraphLeft);
+        }
     }
 }
 

@@ -3,7 +3,9 @@
 // values and writing the MAT file through the library's writer, beside
 // scipy.io.savemat of the same matrix with the same four variables (alone and
 // with the flush to the disk the library makes), run in turn in every
-// iteration so both see the same machine.
+// iteration so both see the same machine. matrix_ms is the command up to the
+// library (the matrix read and converted, nothing written); x_savemat_fsync
+// compares with savemat followed by the flush the library makes.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,6 +28,15 @@ public:
         CMatFileWriter w;
         return w.Write(path.c_str(), m.sampleFrequency, m.data.data(), m.rows, m.columns, true) ? kWritten
                                                                                                : kNotWritten;
+    }
+};
+
+// The command up to the library: the matrix read and converted, nothing written.
+class CNoMatWriter : public CExportMatrixWriter {
+public:
+    int Write(const std::string&, const ExportMatrix& m) override {
+        benchmark::DoNotOptimize(m.data.data());
+        return kWritten;
     }
 };
 
@@ -53,7 +64,7 @@ void BM_MatExportCommand(benchmark::State& state) {
                                                p.dir + "/peer.mat",
                                                std::to_string(p.host.GetSampleFrequency())};
 
-    std::vector<double> ours, peer, peerFlushed;
+    std::vector<double> ours, peer, peerFlushed, matrixOnly;
     std::string why;
     int64_t bytes = 0;
     for (auto _ : state) {
@@ -74,10 +85,22 @@ void BM_MatExportCommand(benchmark::State& state) {
         ours.push_back(s);
         state.SetIterationTime(s);
         bytes += GetFileSize(p.dir + "/out.mat");
+        const auto matrixStart = std::chrono::steady_clock::now();
+        CGraphDataExport m(view, {&view}, choices);
+        m.MarkChannels(CGraphDataExport::kMat);
+        m.ComputeSampleRange();
+        CNoMatWriter none;
+        m.WriteMatrices({p.dir, "none", "mat"}, CGraphDataExport::kMat, &none);
+        matrixOnly.push_back(benchpeer::Seconds(std::chrono::steady_clock::now() - matrixStart));
     }
     state.SetBytesProcessed(bytes);
     benchpeer::ReportPeer(state, "savemat", ours, peer, why);
-    if (!peerFlushed.empty()) state.counters["savemat_fsync_ms"] = benchpeer::Median(peerFlushed) * 1e3;
+    state.counters["matrix_ms"] = benchpeer::Median(matrixOnly) * 1e3;
+    if (!peerFlushed.empty()) {
+        const double flushed = benchpeer::Median(peerFlushed);
+        state.counters["savemat_fsync_ms"] = flushed * 1e3;
+        state.counters["x_savemat_fsync"] = flushed / benchpeer::Median(ours);
+    }
 }
 BENCHMARK(BM_MatExportCommand)->Args({200000, 16})->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
@@ -21,6 +24,8 @@
 namespace {
 constexpr int kColumnWidth = 20;
 constexpr int64_t kMatrixChunk = 65536;  // samples per read of a matrix column
+// Below this many values per thread a thread costs more than it saves.
+constexpr size_t kMinValuesPerThread = 262144;
 const char kTimeTitle[] = "时间(s)";
 const char kTextFailed[] = "另存为文本文件失败";
 const char kExcelFailed[] = "另存为Excel文件失败";
@@ -473,43 +478,85 @@ int CGraphDataExport::WriteText(const ExportTarget& target) {
 
 // ------------------------------------------------------------ matrices
 
+// Columns are shared out among threads when there are many values: each
+// reads its columns' files in chunks and converts them straight into their
+// place in the matrix.
+void CGraphDataExport::FillMatrix(const std::vector<Column>& columns, std::vector<CFile>& files,
+                                  double* data) const {
+    const size_t rows = static_cast<size_t>(m_count);
+    auto fill = [&](size_t k, std::vector<int16_t>& raw) {
+        double* out = data + k * rows;
+        for (int64_t done = 0; done < m_count; done += kMatrixChunk) {
+            const int64_t n = std::min<int64_t>(kMatrixChunk, m_count - done);
+            ReadSamples(files[k], m_first + done, n, sizeof(int16_t), raw.data());
+            columns[k].converter.Convert(raw.data(), static_cast<size_t>(n), out + done);
+        }
+    };
+    const size_t values = rows * columns.size();
+    const size_t threads = std::min<size_t>(
+        {static_cast<size_t>(CExportTextRows::DefaultThreads()), columns.size(), values / kMinValuesPerThread});
+    const size_t chunk = static_cast<size_t>(std::min<int64_t>(m_count, kMatrixChunk));
+    if (threads <= 1) {
+        std::vector<int16_t> raw(chunk);
+        for (size_t k = 0; k < columns.size(); ++k) fill(k, raw);
+        return;
+    }
+    std::vector<std::exception_ptr> errors(threads);
+    auto run = [&](size_t t) {
+        try {
+            std::vector<int16_t> raw(chunk);
+            for (size_t k = t; k < columns.size(); k += threads) fill(k, raw);
+        } catch (...) {
+            errors[t] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> workers;
+    std::vector<size_t> here = {0};
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            workers.emplace_back(run, t);
+        } catch (const std::system_error&) {
+            here.push_back(t);  // no thread to be had: this one does its columns
+        }
+    }
+    for (size_t t : here) run(t);
+    for (std::thread& w : workers) w.join();
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
+}
+
 int CGraphDataExport::WriteMatrixFile(const std::string& path, const std::vector<Column>& columns,
                                       Kind kind, CExportMatrixWriter* writer,
                                       ExportMatrix* matrix) const {
     CGraphViewHost& host = GetGraphViewHost();
     const CExportTimeColumn time = CExportTimeColumn::FromHost(host);
-    try {
-        matrix->rows = static_cast<int>(m_count);
-        matrix->columns = static_cast<int>(columns.size());
-        matrix->data.assign(static_cast<size_t>(m_count) * columns.size(), 0.0);
-        matrix->times.resize(static_cast<size_t>(m_count));
-        matrix->ids.assign(columns.size(), 0);
-    } catch (const std::bad_alloc&) {
-        VQMessageBox(kNoMemory, MsgButtons::Ok, MsgIcon::Warning);
-        return kMatrixFailed;
-    }
-    matrix->decimals = time.Decimals();
-    matrix->sampleFrequency = host.GetSampleFrequency();
-    // The times carry the rounding of the time column.
-    for (int64_t r = 0; r < m_count; ++r)
-        matrix->times[static_cast<size_t>(r)] = CAtof(time.Text(m_first + r));
-
-    std::vector<int16_t> raw(static_cast<size_t>(std::min<int64_t>(m_count, kMatrixChunk)));
+    const size_t rows = static_cast<size_t>(m_count);
+    std::vector<CFile> files(columns.size());
     for (size_t k = 0; k < columns.size(); ++k) {
-        const Column& col = columns[k];
-        matrix->ids[k] = static_cast<short>(col.channel);
-        CFile file;
-        if (!file.Open(col.path, CFile::modeRead)) {
+        if (!files[k].Open(columns[k].path, CFile::modeRead)) {
             ReportFailure(FailureText(kind), path);
             return kMatrixFailed;
         }
-        double* out = matrix->data.data() + k * static_cast<size_t>(m_count);
-        for (int64_t done = 0; done < m_count; done += kMatrixChunk) {
-            const int64_t n = std::min<int64_t>(kMatrixChunk, m_count - done);
-            ReadSamples(file, m_first + done, n, sizeof(int16_t), raw.data());
-            for (int64_t r = 0; r < n; ++r)
-                out[done + r] = ConvertRawToValue(static_cast<float>(raw[static_cast<size_t>(r)]), col.channel);
-        }
+    }
+    try {
+        matrix->rows = static_cast<int>(m_count);
+        matrix->columns = static_cast<int>(columns.size());
+        // Every element is written below: a matrix reused from the last file
+        // needs no clearing.
+        matrix->data.resize(rows * columns.size());
+        // Only a workbook shows the times.
+        matrix->times.resize(kind == kMat ? 0 : rows);
+        matrix->ids.assign(columns.size(), 0);
+        for (size_t k = 0; k < columns.size(); ++k) matrix->ids[k] = static_cast<short>(columns[k].channel);
+        matrix->decimals = time.Decimals();
+        matrix->sampleFrequency = host.GetSampleFrequency();
+        // The times carry the rounding of the time column.
+        for (size_t r = 0; r < matrix->times.size(); ++r)
+            matrix->times[r] = CAtof(time.Text(m_first + static_cast<int64_t>(r)));
+        FillMatrix(columns, files, matrix->data.data());
+    } catch (const std::bad_alloc&) {
+        VQMessageBox(kNoMemory, MsgButtons::Ok, MsgIcon::Warning);
+        return kMatrixFailed;
     }
     switch (writer->Write(path, *matrix)) {
         case CExportMatrixWriter::kWritten: return kMatrixWritten;

@@ -11,7 +11,9 @@
 // stored; the time column is CExportTimeColumn's. Text is read, converted
 // and formatted in chunks of rows (CExportTextRows, on several threads when
 // there are many), so its memory does not grow with the range, except for
-// virtual channels, read whole; a matrix holds its whole range. Every output
+// virtual channels, read whole; a matrix holds its whole range, its columns
+// read in chunks and converted straight into it (on several threads when it
+// is large; they touch only their files and their columns). Every output
 // goes through a temporary file, so a failed export never leaves a broken
 // file nor destroys the old one.
 //
@@ -25,6 +27,7 @@
 
 #include "views/core/SaveDataChoices.h"
 
+class CFile;
 class CGraphViewState;
 
 // Where the files of one export go: folder + "/" + title + suffix + "." + ext.
@@ -137,6 +140,8 @@ private:
     std::string WindowSuffix(const CGraphViewState& w, int number, Kind kind) const;
     std::string OutputPath(const ExportTarget& target, const std::string& suffix) const;
     int WriteTextFile(const std::string& path, std::vector<Column>& columns, int digits) const;
+    // Every column's range converted into data (column k at k x count).
+    void FillMatrix(const std::vector<Column>& columns, std::vector<CFile>& files, double* data) const;
     int WriteMatrixFile(const std::string& path, const std::vector<Column>& columns, Kind kind,
                         CExportMatrixWriter* writer, ExportMatrix* matrix) const;
     void ReportMissing(const std::string& path) const;

@@ -135,6 +135,60 @@ TEST_F(GraphMatrixExport, TimesAreTheTimeColumnsValues) {
     ExpectColumn(writer.calls[0].matrix, 0, 0, 7);
 }
 
+// A matrix large enough to be shared among threads, its channels of every
+// kind of conversion, one data file shorter than the record: every element is
+// the per-sample conversion of its count, the rows the short file lacks that
+// of a zero count, in one file and in per-channel files that reuse the matrix.
+TEST_F(GraphMatrixExport, ALargeMatrixHoldsEveryChannelsValuesAndZeroCountsPastAShortFile) {
+    const int rows = 150000;
+    const std::vector<int> channels = {0, 1, 4, 9, 10};
+    OpenRecordedProject(rows, rows / 1024);
+    SetActiveChannels(channels);
+    g_ChannelTable[1].kind = kKindStrain;
+    g_ChannelTable[1].strainPerCount = 0.125f;
+    g_ChannelTable[1].correctionOffset = 3.0f;
+    g_ChannelTable[9].kind = kKindPulse;
+    g_ChannelTable[9].quadA = 0.5f;
+    g_ChannelTable[9].quadB = 1.0f;
+    g_ChannelTable[9].quadC = -7.0f;
+    g_ChannelTable[10].polyEnabled = 1;
+    g_ChannelTable[10].voltsPerCount = 0.01f;
+    g_ChannelTable[10].quadC = 0.5f;
+    g_ChannelTable[10].polyOrder = 2;
+    g_ChannelTable[10].polyCoef[0] = 1.0f;
+    g_ChannelTable[10].polyCoef[1] = -2.0f;
+    g_ChannelTable[10].polyCoef[2] = 0.25f;
+    const int shortRows = 100000;  // channel 9's file ends early
+    for (int c : channels) {
+        m_samples[c] = Ramp(rows, 1000 * c + 11);
+        for (int16_t& v : m_samples[c]) v = static_cast<int16_t>(v * (c % 2 ? -3 : 4));
+        std::vector<int16_t> file = m_samples[c];
+        if (c == 9) file.resize(shortRows);
+        WriteChannelFile(c, file);
+    }
+    for (int r = shortRows; r < rows; ++r) m_samples[9][static_cast<size_t>(r)] = 0;
+    auto view = ViewOf(1, channels, rows);
+    SaveDataChoices c;
+    c.m_nDataRange = 1;
+    for (int mode : {2, 0}) {
+        writer.calls.clear();
+        c.m_nSaveMode = mode;
+        ASSERT_EQ(Export(CGraphDataExport::kMat, *view, {view.get()}, c), 1) << mode;
+        ASSERT_EQ(writer.calls.size(), mode == 2 ? 1u : channels.size()) << mode;
+        for (size_t f = 0; f < writer.calls.size(); ++f) {
+            const ExportMatrix& m = writer.calls[f].matrix;
+            ASSERT_EQ(m.rows, rows);
+            ASSERT_EQ(m.data.size(), static_cast<size_t>(rows) * m.columns);
+            for (int k = 0; k < m.columns; ++k) {
+                const int channel = channels[mode == 2 ? static_cast<size_t>(k) : f];
+                EXPECT_EQ(m.ids[static_cast<size_t>(k)], channel);
+                ExpectColumn(m, k, channel, 0);
+            }
+            EXPECT_TRUE(m.times.empty());  // only a workbook shows the times
+        }
+    }
+}
+
 TEST_F(GraphMatrixExport, PerChannelFilesAreNamedByTheirLabels) {
     auto view = ViewOf(1, {0, 4}, 10000);
     SaveDataChoices c;

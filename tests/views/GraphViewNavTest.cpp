@@ -127,6 +127,57 @@ TEST_F(GraphViewNav, ClickAndDragMoveTheNearerCursor) {
     QTest::mouseRelease(v.get(), Qt::LeftButton, Qt::ControlModifier, InGraph(*v, 300));
 }
 
+// A click as far from both cursors takes cursor 2; a single cursor always
+// comes to the click.
+TEST_F(GraphViewNav, ClickBetweenTheCursorsTakesCursorTwo) {
+    auto v = RecordedView(5000);
+    v->CursorNumber = 2;
+    v->CursorDataPosX1 = 100;
+    for (int second = 300; second < 310; ++second) {
+        v->CursorDataPosX2 = second;
+        v->CursorDataToScreen();
+        if ((v->CursorPosX1 + v->CursorPosX2) % 2 == 0) break;
+    }
+    ASSERT_EQ((v->CursorPosX1 + v->CursorPosX2) % 2, 0);
+    const int first = v->CursorPosX1;
+    const int mid = (v->CursorPosX1 + v->CursorPosX2) / 2;
+    const int y = (v->m_nGraphTop + v->m_nGraphBottom) / 2;
+    QTest::mouseClick(v.get(), Qt::LeftButton, Qt::NoModifier, QPoint(mid, y));
+    EXPECT_EQ(v->m_bCursor2Selected, 1);
+    EXPECT_EQ(v->m_bCursor1Selected, 0);
+    EXPECT_EQ(v->CursorDataPosX2, v->PixelToIndex(mid));
+    EXPECT_EQ(v->CursorPosX1, first);
+    EXPECT_EQ(v->CursorDataPosX1, 100);
+
+    v->CursorNumber = 1;
+    const QPoint far = InGraph(*v, 900);
+    QTest::mouseClick(v.get(), Qt::LeftButton, Qt::NoModifier, far);
+    EXPECT_EQ(v->m_bCursor1Selected, 1);
+    EXPECT_EQ(v->CursorDataPosX1, v->PixelToIndex(far.x()));
+}
+
+// With the zoom history full a band still zooms, but the zoom is not kept:
+// undo goes back to the last kept window.
+TEST_F(GraphViewNav, BandZoomWithAFullHistoryIsNotRecorded) {
+    auto v = RecordedView(5000);
+    SetStart(v.get(), 1000);
+    v->m_nZoomHistoryCount = 100;
+    v->m_nZoomHistoryIndex = 99;
+    v->m_zoomHistory[98] = ZoomHistoryEntry{0, 1023, 0, 1023};
+    v->m_zoomHistory[99] = ZoomHistoryEntry{1000, 2023, 0, 1023};
+    const QPoint from = InGraph(*v, 200), to = InGraph(*v, 500);
+    const int a = v->PixelToWindowIndex(from.x()), b = v->PixelToWindowIndex(to.x());
+    CtrlDrag(v.get(), from, to);
+    EXPECT_EQ(v->NowStartData, 1000 + a);
+    EXPECT_EQ(v->ScreenDataRight, b - a);
+    EXPECT_EQ(v->m_nZoomHistoryIndex, 99);
+    EXPECT_EQ(v->m_nZoomHistoryCount, 100);
+    EXPECT_EQ(v->m_zoomHistory[99].start, 1000);
+    EXPECT_TRUE(v->OnCmdMsg(ID_EDIT_UNDO));
+    EXPECT_EQ(v->NowStartData, 0);
+    EXPECT_EQ(v->m_nZoomHistoryIndex, 98);
+}
+
 TEST_F(GraphViewNav, StatisticsBoxIsMovedAndKeptInsideTheWindow) {
     auto v = RecordedView(5000);
     v->Stat = 1;

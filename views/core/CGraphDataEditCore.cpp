@@ -357,8 +357,12 @@ int CGraphDataEditCore::SmoothSamples(const std::string& path, int64_t first, in
             src.Read(work.data(), work.size() * 2) != work.size() * 2)
             return kMissingFile;
     }
+    // Repeated passes settle on samples a pass leaves as they are; every
+    // pass after that would give them again, so a huge count ends there
+    // instead of keeping the program busy for hours.
     for (int pass = 0; pass < times; ++pass) {
         Smooth5Point(work.data(), dst.data(), n);
+        if (dst == work) break;
         work.swap(dst);
     }
     const int result = RewriteFile(path, [&](int64_t at, int16_t* piece, int64_t m) {

@@ -595,6 +595,27 @@ TEST_F(GraphDataEditCore, SmoothingStopsAtTheFileEndAndRefusesNoPasses) {
     EXPECT_EQ(Core::SmoothSamples(m_dir.File("none.tim"), 0, 10, 1, &smoothed), Core::kMissingFile);
 }
 
+// Passes settle after 108 on samples a further pass leaves unchanged (worked
+// out pass by pass in a second program); the largest count the dialog takes
+// gives them too, without running two thousand million passes.
+TEST_F(GraphDataEditCore, SmoothingSettlesAndAHugeCountEndsThere) {
+    const std::vector<int16_t> before = {1000, -2000, 3000, 0, 500, 8000, -8000, 100};
+    const std::vector<int16_t> once = {607, -428, 642, 685, 3414, 1305, -3537, -1015};
+    const std::vector<int16_t> almost = {390, 152, -236, -692, -1133, -1470, -1606, -1444};
+    const std::vector<int16_t> settled = {389, 152, -236, -692, -1133, -1470, -1606, -1444};
+    const struct {
+        int times;
+        const std::vector<int16_t>& expected;
+    } cases[] = {{1, once}, {107, almost}, {108, settled}, {109, settled}, {std::numeric_limits<int>::max(), settled}};
+    for (const auto& t : cases) {
+        const std::string path = WriteChannelFile(0, before);
+        std::vector<int16_t> smoothed;
+        ASSERT_EQ(Core::SmoothSamples(path, 0, 1024, t.times, &smoothed), Core::kDone) << t.times;
+        EXPECT_EQ(smoothed, t.expected) << t.times;
+        EXPECT_EQ(ReadSamples(path), t.expected) << t.times;
+    }
+}
+
 TEST_F(GraphDataEditCore, SmoothingCountText) {
     struct Case {
         const char* text;

@@ -53,29 +53,36 @@ inline char* PutFixed(char* p, double v, int decimals, size_t room) {
     }
     if (n >> 64) return std::to_chars(p, p + room, v, std::chars_format::fixed, decimals).ptr;
     if (bits >> 63) *p++ = '-';  // printf keeps the sign of a negative value that rounds to 0
-    // 10^20 is beyond 64 bits: then all of n is the decimals.
-    const uint64_t digits = static_cast<uint64_t>(n);
-    const uint64_t unit = decimals < 20 ? static_cast<uint64_t>(kPow10[decimals]) : 0;
-    const uint64_t whole = unit ? digits / unit : 0;
-    uint64_t part = unit ? digits % unit : digits;
-    p = std::to_chars(p, p + room, whole).ptr;
-    if (decimals == 0) return p;
-    *p = '.';
-    for (int i = decimals; i > 0; --i) {
-        p[i] = static_cast<char>('0' + part % 10);
-        part /= 10;
+    // The digits of n with the point before its last `decimals`, leading
+    // zeros where n has fewer (n is below 10^20: no 64-bit value has more
+    // than 20 digits).
+    char digits[24];
+    const size_t len = static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(n)).ptr - digits);
+    const size_t d = static_cast<size_t>(decimals);
+    if (d == 0) {
+        std::memcpy(p, digits, len);
+        return p + len;
     }
-    return p + decimals + 1;
+    if (len <= d) {
+        *p++ = '0';
+        *p++ = '.';
+        std::memset(p, '0', d - len);
+        std::memcpy(p + (d - len), digits, len);
+        return p + d;
+    }
+    const size_t whole = len - d;
+    std::memcpy(p, digits, whole);
+    p[whole] = '.';
+    std::memcpy(p + whole + 1, digits + whole, d);
+    return p + len + 1;
 }
 
 // The number as "%.<decimals>f", then blanks up to the column width.
 inline char* PutPadded(char* p, double v, int decimals, size_t room) {
+    // The blanks first, the number over them: no length to count.
+    std::memcpy(p, "                    ", static_cast<size_t>(kColumnWidth));
     char* e = PutFixed(p, v, decimals, room);
-    if (e - p < kColumnWidth) {
-        std::memset(e, ' ', static_cast<size_t>(kColumnWidth - (e - p)));
-        e = p + kColumnWidth;
-    }
-    return e;
+    return e - p < kColumnWidth ? p + kColumnWidth : e;
 }
 }  // namespace
 

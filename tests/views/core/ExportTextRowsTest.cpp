@@ -59,6 +59,32 @@ TEST(ExportTextRows, ValuesAreWrittenAsPrintfWritesThem) {
     }
 }
 
+// Floats of every exponent (random bit patterns from a fixed seed) and the
+// values a channel gives (counts times a factor), at every number of digits.
+TEST(ExportTextRows, ManyValuesOfEveryMagnitudeAreWrittenAsPrintfWritesThem) {
+    std::vector<float> values;
+    uint32_t x = 12345u;
+    while (values.size() < 6000) {
+        x = x * 1664525u + 1013904223u;
+        float v;
+        std::memcpy(&v, &x, sizeof v);
+        values.push_back(v);
+    }
+    for (int count = -32768; count <= 32767; count += 37) {
+        values.push_back(static_cast<float>(count) * 0.000305185f);
+        values.push_back(static_cast<float>(count) * 1.25e-6f * 1000.0f);
+    }
+    CExportTextRows::Source s;
+    s.values = values.data();
+    for (int digits = 0; digits <= 20; ++digits) {
+        CExportTextRows rows(nullptr, digits, 3);
+        const std::string text = Joined(rows.Format(0, values.size(), {s}));
+        std::string expected;
+        for (float v : values) expected += PrintfValue(v, digits) + "\r\n";
+        ASSERT_EQ(text, expected) << "digits " << digits;
+    }
+}
+
 TEST(ExportTextRows, DigitsAreHeldToTheFormatsRange) {
     const std::vector<float> values = {1.0f / 3.0f, -2.5f};
     CExportTextRows::Source s;

@@ -1,6 +1,6 @@
 // Graph window drawing: loading and drawing one window of 8 lines from a long
-// record (10 million samples per channel), the full-record display of that
-// record (its first draw, and the redraws and zoom steps after it), and
+// record (10 million samples per channel), drawing it again, the full-record
+// display of that record (its first draw, and the redraws and zoom steps after it), and
 // redrawing 8 views of 8 lines of 1024 points each. BM_ReadRecordBytes reads
 // the 8 files once from the page cache: the floor of the first full-record
 // draw.
@@ -132,6 +132,18 @@ void BM_LoadAndRenderWindowOf8Lines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLines * width);
 }
 BENCHMARK(BM_LoadAndRenderWindowOf8Lines)->Arg(1024)->Arg(262144)->Unit(benchmark::kMillisecond);
+
+// The same window drawn again without loading it (a repaint, a vertical zoom
+// step of a window zoomed out): the curves reduced from the buffers.
+void BM_RedrawWindowOf8Lines(benchmark::State& state) {
+    auto v = EightLineView();
+    const int width = static_cast<int>(state.range(0));
+    LoadWindow(v.get(), 1'234'567, width, false);
+    v->RenderScreen();
+    for (auto _ : state) v->RenderScreen();
+    state.SetItemsProcessed(state.iterations() * kLines * width);
+}
+BENCHMARK(BM_RedrawWindowOf8Lines)->Arg(262144)->Unit(benchmark::kMillisecond);
 
 // The first full-record draw: every envelope is read from the files.
 void BM_FullRecordEnvelopeOf8Lines(benchmark::State& state) {

@@ -22,6 +22,7 @@
 #include "platform/Text.h"
 #include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
+#include "views/core/CGraphDataExport.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
 #include "views/graph/CNewFolderFileDialog.h"
@@ -225,6 +226,36 @@ TEST_F(GraphExportCommands, TextCommandWritesTheChosenFileUnderTheWaitCursor) {
     EXPECT_EQ(lines, 2u + 3000u);
     EXPECT_NE(bytes.find("\r\n1.024               "), std::string::npos);
     EXPECT_TRUE(scripted.messages.empty());
+}
+
+// A range that holds no sample (here a view that knows no record) is
+// reported by every export, and nothing is made: no file, no folder, no call
+// of a library, no wait cursor.
+TEST_F(GraphExportCommands, RangeWithoutSamplesIsReportedAndWritesNothing) {
+    CVQ6052View* view = AddView(1, {0, 4});
+    view->m_nTotalPoints = 0;
+    const struct {
+        int id;
+        bool allData;
+    } cases[] = {{ID_SAVE_AS_TEXT, false}, {ID_SAVE_AS_TEXT, true}, {ID_SAVE_AS_MAT, false},
+                 {ID_SAVE_AS_MAT, true},   {ID_SAVE_AS_EXCEL, false}, {ID_SAVE_AS_EXCEL, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.id << " all " << k.allData);
+        scripted.messages.clear();
+        ui.path = m_out + "/empty.dat";
+        ui.onSaveData = [&k](CDlgSaveDataSet* d) {
+            (k.allData ? d->m_radioAllData : d->m_radioShownData)->click();
+            d->m_checkFolder->setChecked(true);
+            return true;
+        };
+        ASSERT_TRUE(view->OnCmdMsg(k.id));
+        ASSERT_EQ(scripted.messages.size(), 1u);
+        EXPECT_EQ(scripted.messages[0], CGraphDataExport::kNoSamplesText);
+        EXPECT_EQ(scripted.icons[0], MsgIcon::Warning);
+    }
+    EXPECT_TRUE(ListFiles(m_out).empty());
+    EXPECT_TRUE(ui.excel.empty());
+    EXPECT_EQ(ui.waitBegun, 0);
 }
 
 TEST_F(GraphExportCommands, CancelInEitherDialogWritesNothing) {

@@ -63,6 +63,9 @@ class CGraphDataExport {
 public:
     enum Kind { kText, kExcel, kMat };
 
+    // An export whose sample range holds no sample says so.
+    static constexpr const char* kNoSamplesText = "所选的数据范围内没有数据，无法保存";
+
     // view: the view that runs the export; views: the registered graph views
     // in registry order.
     CGraphDataExport(const CGraphViewState& view, const std::vector<const CGraphViewState*>& views,

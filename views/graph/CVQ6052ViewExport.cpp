@@ -119,9 +119,16 @@ void RunDataExport(CVQ6052View* view, CGraphDataExport::Kind kind) {
         const ExportTarget files = CGraphDataExport::FolderTarget(target, choices.m_bCreateFolder);
         // A new folder must not exist yet; then there is nothing to replace.
         if (choices.m_bCreateFolder && (FileExists(files.folder) || DirExists(files.folder))) return;
+        bool samples;
         {
             std::lock_guard<std::recursive_mutex> lock(g_csData);
-            if (!exporter.MarkChannels(kind) || !exporter.ComputeSampleRange()) return;
+            if (!exporter.MarkChannels(kind)) return;
+            samples = exporter.ComputeSampleRange();
+        }
+        // Nothing is made for a range without samples, not even the folder.
+        if (!samples) {
+            VQMessageBox(CGraphDataExport::kNoSamplesText, MsgButtons::Ok, MsgIcon::Warning);
+            return;
         }
         // The question is about the files really written; No goes back to
         // the file dialog for another name.

@@ -549,8 +549,9 @@ bool CSampleRecorder::KeptFrameStep(const float* decoded, int frames, int s) {
     m_bGateNew = false;
     m_liveAlarms.Update(cur, m_nTotalDataCount);
 
-    m_pHost->OnKeptFrame(KeptFrame{cur, m_nChannels, written, showNew, m_nTaken,
-                                     m_nTotalDataCount, m_nRunNumber});
+    m_pHost->OnKeptFrame(KeptFrame{cur, m_nChannels, written, showNew, m_nTaken, m_nTotalDataCount,
+                                   m_nRunNumber, m_nVirtual > 0 ? m_vresRows.data() : nullptr,
+                                   m_nVirtual});
 
     if (g_bBookmarkRequest && m_bookmarks.Count() < kMaxBookmarks) {
         m_bookmarks.Add(m_nTotalDataCount);

@@ -89,6 +89,10 @@ struct KeptFrame {
     int taken;           // n: frames taken into the displays so far
     int totalDataCount;  // samples written per channel so far
     int run = 0;         // the run's number (CSampleRecorder::RunNumber)
+    // The current 1024-sample result block of each live virtual channel
+    // (vres[v][0..(totalDataCount - 1) % 1024] computed), none without them.
+    const float* const* vres = nullptr;
+    int virtualCount = 0;
 };
 
 // The main frame's side of a run. Every call comes from the sampling thread;

@@ -14,7 +14,8 @@
 
 static_assert(kMaxGraphViews == 8, "one pacing slot per registered graph view");
 
-CLiveViewFeeder::CLiveViewFeeder(std::function<void(int)> post) : m_post(std::move(post)) {}
+CLiveViewFeeder::CLiveViewFeeder(std::function<void(int)> post, std::atomic<int>* columnCount)
+    : m_post(std::move(post)), m_pColumnCount(columnCount) {}
 
 bool CLiveViewFeeder::Begin(const LiveMonitorSettings& settings) {
     std::lock_guard<std::recursive_mutex> lock(g_csData);
@@ -22,6 +23,7 @@ bool CLiveViewFeeder::Begin(const LiveMonitorSettings& settings) {
     m_lastOverview = OverviewFeed{};
     m_nOverviewFeeds = 0;
     m_bBegun = m_monitor.Begin(settings, std::clamp(static_cast<int>(g_channelCount), 0, kMaxChannels));
+    if (m_pColumnCount) *m_pColumnCount = 0;
     // The bars draw about four times a second of kept frames; every run
     // starts their extremes again from its first value.
     m_nBarInterval = std::max(1, static_cast<int>(0.25f * settings.sampleFrequency));
@@ -64,16 +66,24 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
             if (CVQ6052View* v = g_pViews[i]) v->NowStartData = currentBlock * CLiveMonitor::kBlock;
     }
     if (m_bBegun) {
+        const int columns = m_monitor.ColumnCount();
         m_monitor.AdvanceColumn(frame.totalDataCount - (frame.written ? 1 : 0));
         m_monitor.AccumulateOverviewPoint(frame.cur);
+        if (m_monitor.ColumnCount() != columns) {
+            // A completed column is in every overview before any picture
+            // counts it (the series comes only with a new point).
+            for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
+                if (CVQ6052COMPRESSView* v = g_pCompressViews[i]) v->TakeOverviewEnvelope(m_monitor);
+        }
+        // The full-record drawing of this frame's paints reads it.
+        if (m_pColumnCount) *m_pColumnCount = m_monitor.ColumnCount();
     }
     if (frame.showNew) {
         CGraphViewState* views[kMaxGraphViews] = {};
         const int count = std::clamp(g_nViewCount, 0, kMaxGraphViews);
         for (int i = 0; i < count; ++i) views[i] = g_pViews[i];
-        // The live virtual channels' blocks come with the virtual-channel part.
         m_monitor.FeedLiveViews(views, count, frame.cur, frame.taken, frame.totalDataCount,
-                                nullptr, 0);
+                                frame.vres, frame.vres ? frame.virtualCount : 0);
         if ((frame.taken + 1) % CLiveMonitor::kBlock == 0) {
             // The whole block is on the screen once, whatever the pacing.
             const int64_t now = GetClock().NowMs();
@@ -96,20 +106,26 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
         // Kept for the overview windows, which take it once they exist.
         m_lastOverview = m_monitor.TakeOverviewFeed();
         ++m_nOverviewFeeds;
-        FeedOverviewViews();
+        FeedOverviewViews(frame);
     }
     FeedBarViews(frame);
 }
 
-void CLiveViewFeeder::FeedOverviewViews() {
+void CLiveViewFeeder::FeedOverviewViews(const KeptFrame& frame) {
     // Every copied series reaches the buffers; the pictures follow at most
     // once per kMinRedrawMs.
     const int64_t now = GetClock().NowMs();
     const bool paint = m_lastOverview.copySeries && now - m_nOverviewPaintMs >= kMinRedrawMs;
+    OverviewVirtualBlock block;
+    if (frame.vres && frame.totalDataCount > 0) {
+        block.rows = frame.vres;
+        block.count = frame.virtualCount;
+        block.filled = (frame.totalDataCount - 1) % CLiveMonitor::kBlock + 1;
+    }
     for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i) {
         CVQ6052COMPRESSView* v = g_pCompressViews[i];
         if (!v) continue;
-        v->TakeOverviewFeed(m_lastOverview, m_monitor);
+        v->TakeOverviewFeed(m_lastOverview, m_monitor, block);
         if (paint) v->RenderScreen();
     }
     if (paint) m_nOverviewPaintMs = now;

@@ -30,8 +30,11 @@ public:
     static constexpr int kMinRedrawMs = 20;
 
     // post: queues a make-up flush on the user-interface thread (without
-    // waiting); it is given the delay in milliseconds.
-    explicit CLiveViewFeeder(std::function<void(int delayMs)> post = nullptr);
+    // waiting); it is given the delay in milliseconds. columnCount, when
+    // given, gets the envelope columns completed so far at every frame,
+    // before any view is painted (the main frame's m_nColumnCount).
+    explicit CLiveViewFeeder(std::function<void(int delayMs)> post = nullptr,
+                             std::atomic<int>* columnCount = nullptr);
 
     // A new run over g_channelCount positions. False without memory (the
     // views are then fed without envelope and overview).
@@ -39,8 +42,9 @@ public:
     bool Begun() const { return m_bBegun; }
     void End() { m_bBegun = false; }
 
-    // One kept frame: envelope, overview point, the graph views' buffers,
-    // the overview series (newPoint) and the bar views. The last frame of a
+    // One kept frame: envelope, overview point, the graph views' buffers
+    // and virtual lines, the overview series and virtual lines (newPoint)
+    // and the bar views. The last frame of a
     // block paints the whole block at once (not paced); the first frame of
     // the next one moves the views' record start to currentBlock x 1024
     // (the blocks completed so far).
@@ -66,9 +70,10 @@ private:
     // The bar-indicator windows' share of a frame: their values, extremes
     // and alarm marks; every m_nBarInterval-th frame they paint.
     void FeedBarViews(const KeptFrame& frame);
-    // The overview windows' share of a new point: the compressed series into
-    // their buffers and, paced, their pictures.
-    void FeedOverviewViews();
+    // The overview windows' share of a new point: the compressed series (or
+    // the virtual channels' current block) into their buffers and, paced,
+    // their pictures.
+    void FeedOverviewViews(const KeptFrame& frame);
     int64_t m_nOverviewPaintMs = 0;
     struct Slot {
         CVQ6052View* view = nullptr;
@@ -79,6 +84,7 @@ private:
     Slot& SlotOf(CVQ6052View* view);
 
     std::function<void(int)> m_post;
+    std::atomic<int>* m_pColumnCount = nullptr;
     CLiveMonitor m_monitor;
     bool m_bBegun = false;
     Slot m_slots[8];

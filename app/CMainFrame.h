@@ -234,6 +234,10 @@ public:
     // and the redraw pacing); the first kept frame of a run does it too.
     // Sampling thread, before its first frame.
     void BeginLiveFeed();
+    // After a recording, once the project is open for review: every overview
+    // takes the record's size and shows its first window from the data files
+    // (without recorded data it is emptied). User-interface thread.
+    void TakeRecordIntoOverviews();
     // Paints every pending coalesced redraw now (user-interface thread, or a
     // worker; takes g_csData itself).
     void FlushLiveRedraws();
@@ -412,7 +416,9 @@ public:
     int m_nDataBlockCount = 0;
     int m_nDelayDepth = 0;
     int m_nTriggerTime = 0;
-    int m_nTotalDataCount = 1024;
+    // Samples written per channel: the sampling thread counts it live while
+    // it records, the user-interface thread reads it at any time.
+    std::atomic<int> m_nTotalDataCount{1024};
     int m_nFrequencyIndex = 0;
     float m_fSampleFrequency = 0.0f;
     std::string m_strSampleFrequency;
@@ -434,6 +440,10 @@ public:
     int m_nRecordLength = 1024;
     int m_nOverviewPoints = 1024;
     int m_nCurrentBlock = 0;
+    // The envelope of a fixed-duration run: columns completed so far and
+    // written samples per column (the sampling thread writes both).
+    std::atomic<int> m_nColumnCount{0};
+    std::atomic<int> m_nSamplesPerColumn{1};
 
     // Playback state (CMainFrameReplay.cpp).
     int m_bManualTrigger = 0;

@@ -29,10 +29,10 @@ float CMainFrameGraphHost::GetSampleFrequency() const { return m_frame.m_fSample
 float CMainFrameGraphHost::GetMeasureTime() const { return m_frame.m_fMeasureTime; }
 time_t CMainFrameGraphHost::GetStartTime() const { return m_frame.m_timeStart; }
 int CMainFrameGraphHost::GetCompressColumns() const {
-    return std::clamp(m_frame.m_nCurrentBlock, 0, 1024);
+    return std::clamp(m_frame.m_nColumnCount.load(), 0, 1024);
 }
 int CMainFrameGraphHost::GetCompressSamplesPerColumn() const {
-    return std::max(1, m_frame.m_nRecordLength / 1024);
+    return std::max(1, m_frame.m_nSamplesPerColumn.load());
 }
 int CMainFrameGraphHost::GetOverviewPoints() const { return m_frame.m_nOverviewPoints; }
 int CMainFrameGraphHost::GetRecordLength() const { return m_frame.m_nRecordLength; }

@@ -1,20 +1,25 @@
 // The live display of a recording: the sampling thread hands every kept frame
-// and every finished read to the frame, which feeds and paints the open views
-// through its CLiveViewFeeder (under g_csData, taken there) and never waits
-// for the user-interface thread: a redraw skipped for pacing is made up by a
-// flush posted to that thread.
+// and every finished read to the frame, which counts the written samples,
+// feeds and paints the open views through its CLiveViewFeeder (under
+// g_csData, taken there) and never waits for the user-interface thread: a
+// redraw skipped for pacing is made up by a flush posted to that thread. At
+// the end of the recording the overviews turn to the recorded files.
 #include <QPointer>
 #include <QTimer>
+#include <mutex>
 
 #include "acquisition/CSampleRecorder.h"
 #include "app/CGuiDispatcher.h"
 #include "app/CLiveViewFeeder.h"
 #include "app/CMainFrame.h"
+#include "app/CVQ6052App.h"
+#include "views/graph/ViewRegistry.h"
+#include "views/overview/CVQ6052COMPRESSView.h"
 
 namespace {
 CLiveViewFeeder* MakeFeeder(CMainFrame* frame) {
     QPointer<CMainFrame> self(frame);
-    return new CLiveViewFeeder([self](int delayMs) {
+    auto post = [self](int delayMs) {
         CGuiDispatcher* d = CGuiDispatcher::Instance();
         if (!d) return;
         d->Post([self, delayMs] {
@@ -23,7 +28,8 @@ CLiveViewFeeder* MakeFeeder(CMainFrame* frame) {
                 if (self) self->FlushLiveRedraws();
             });
         });
-    });
+    };
+    return new CLiveViewFeeder(post, &frame->m_nColumnCount);
 }
 }  // namespace
 
@@ -41,9 +47,12 @@ void CMainFrame::BeginLiveFeed() {
     s.maxADBase = m_nMaxADBase > 0 ? m_nMaxADBase : 8192;
     s.run = m_pRecorder ? m_pRecorder->RunNumber() : 0;
     m_pLiveFeeder->Begin(s);
+    m_nSamplesPerColumn = m_pLiveFeeder->Monitor().SamplesPerColumn();
 }
 
 void CMainFrame::FeedLiveViews(const KeptFrame& frame) {
+    // Live for every reader: the views made now and the status take it.
+    m_nTotalDataCount = frame.totalDataCount;
     // The start of every run begins the display side; a frame of a run it
     // was not begun for begins it here.
     if (!m_pLiveFeeder || !m_pLiveFeeder->Begun() || m_pLiveFeeder->Monitor().Run() != frame.run ||
@@ -59,4 +68,21 @@ void CMainFrame::RedrawLiveViews(int taken) {
 
 void CMainFrame::FlushLiveRedraws() {
     if (m_pLiveFeeder) m_pLiveFeeder->Flush();
+}
+
+void CMainFrame::TakeRecordIntoOverviews() {
+    const bool recorded = m_bProjectOpen && m_bProjectHasData;
+    std::vector<CVQ6052COMPRESSView*> views;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
+            if (CVQ6052COMPRESSView* v = g_pCompressViews[i]) {
+                v->TakeRecord(m_nTotalDataCount, m_nDataBlockCount, recorded);
+                views.push_back(v);
+            }
+    }
+    for (CVQ6052COMPRESSView* v : views) {
+        v->UpdateTitle();
+        v->RenderScreen();
+    }
 }

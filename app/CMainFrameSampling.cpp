@@ -603,6 +603,8 @@ void CMainFrame::OnSampleEnd() {
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (g_pViews[i]) g_pViews[i]->UpdateTitle();
     }
+    // The overviews stay open and work on the recorded files from here on.
+    TakeRecordIntoOverviews();
     // 7.
     RefreshParamBar();
     UpdateCommands();

@@ -141,7 +141,8 @@ TEST_F(LiveMonitorTest, FullSeriesIsCopiedAboutEveryHalfSecond) {
                 ASSERT_EQ(feed.end, p - 1);
             } else {
                 EXPECT_TRUE(feed.copySeries) << c.name;  // (1024 - 1024) mod x = 0
-                EXPECT_EQ(feed.compressOffset, c.framesPerPoint) << c.name;
+                // Points 0..1023 are shown: the first one starts at sample 0.
+                EXPECT_EQ(feed.compressOffset, 0) << c.name;
             }
         }
         for (size_t i = 0; i < c.copiedAfterFull.size(); ++i) {
@@ -151,7 +152,8 @@ TEST_F(LiveMonitorTest, FullSeriesIsCopiedAboutEveryHalfSecond) {
             EXPECT_EQ(feed.validPoints, 1024);
             EXPECT_EQ(feed.end, 1023);
             if (feed.copySeries) {
-                EXPECT_EQ(feed.compressOffset, static_cast<int>(i + 2) * c.framesPerPoint);
+                // Point 1025 + i is made: points i + 1 .. 1024 + i are shown.
+                EXPECT_EQ(feed.compressOffset, static_cast<int>(i + 1) * c.framesPerPoint);
             }
         }
     }

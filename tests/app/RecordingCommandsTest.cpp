@@ -934,18 +934,17 @@ TEST_F(RecordingCommandsTest, EveryRunStartsWithFreshLiveState) {
         EXPECT_EQ(img.pixel(b.right + 8, b.top + 5) & 0xFFFFFF, 0xFF0000u);     // the lamp
         EXPECT_EQ(img.pixel(b.right + 18, b.top + 10) & 0xFFFFFF, 0x008080u);  // the jump step
 
-        // The overview: this run's series alone, one point per B samples.
+        // The overview: after the run it shows this run's record alone, its
+        // first window from the file.
         ASSERT_EQ(g_nCompressViewCount, 1);
         CVQ6052COMPRESSView* ov = g_pCompressViews[0];
-        const int B = f->m_nRecordLength / 1024;
-        const int points = run.samples / B;
+        const int shown = std::min(run.samples, 1024);
         ASSERT_EQ(ov->LineData[0], channel);
-        EXPECT_EQ(ov->ScreenDataRight, points - 1);
-        for (int q = 0; q < points; ++q) {
-            int sum = 0;
-            for (int j = 0; j < B; ++j) sum += rec[static_cast<size_t>(q * B + j)];
-            ASSERT_EQ(ov->m_pRawData[0][q], sum / B) << "point " << q;
-        }
+        EXPECT_EQ(ov->m_nTotalPoints, run.samples);
+        EXPECT_EQ(ov->ScreenDataRight, shown - 1);
+        ASSERT_TRUE(ov->m_bDataValid);
+        for (int q = 0; q < shown; ++q)
+            ASSERT_EQ(ov->m_pRawData[0][q], rec[static_cast<size_t>(q)]) << "sample " << q;
     }
     // Four runs, four numbers.
     ASSERT_EQ(runNumbers.size(), 4u);

@@ -509,7 +509,7 @@ std::string CGraphViewState::TimeAxisUnit() const {
 std::string CGraphViewState::FormatXLabel(double value) const {
     if (DrawMode == 1)
         return std::fabs(value) >= 10000.0 ? FormatShortExp(value) : StrFormat("%.1f", value);
-    if (TimeType == 1) {
+    if (TimeType == 1 && HasTimeAxisKind()) {
         time_t t = GetGraphViewHost().GetStartTime() + static_cast<time_t>(Trunc(value));
         if (t < 0) t = GetCurrentTimeT();
         std::string s = FormatDateTime(t);

@@ -324,7 +324,7 @@ int CGraphViewState::ApplyGraphProperties(const GraphPropertyValues& v, int stat
     // 7. Coordinates.
     ScaleType = v.ScaleType;
     if (ScaleType == 1) ZoomY = 1.0f;
-    TimeType = v.TimeType;
+    if (HasTimeAxisKind()) TimeType = v.TimeType;
     CoordMaxY = v.CoordMaxY;
     CoordMinY = v.CoordMinY;
     CoordMaxX = v.CoordMaxX;

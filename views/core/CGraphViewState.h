@@ -537,6 +537,9 @@ protected:
     // The X value of a span of samples from the record's start, in the unit
     // of the Y-t display's X axis (seconds, or pulses).
     double SamplesToAxisValue(double samples) const;
+    // Whether the view has a time-axis kind (TimeType): the property sheet
+    // sets it and its value 1 writes the X labels as clock times.
+    virtual bool HasTimeAxisKind() const { return true; }
     // Whether the Y-t and X-Y curves are drawn only with valid data.
     virtual bool CurvesNeedValidData() const { return true; }
     // Torsion display with the pulse channel on the X axis.

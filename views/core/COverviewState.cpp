@@ -215,20 +215,9 @@ int PositionOf(int channel) {
 }
 }  // namespace
 
-int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
-                     const CLiveMonitor& monitor) {
-    if (feed.validPoints <= 0) return 0;
-    const int lines = v.LineType <= 1 ? std::clamp(v.LineCount, 0, CGraphViewState::kMaxLines) : 0;
-    if (feed.copySeries) {
-        const int count = std::min(feed.copyPoints, v.m_nBufferLength);
-        for (int i = 0; i < lines; ++i) {
-            if (!v.m_pRawData[i]) continue;
-            const int16_t* series = monitor.OverviewSeries(PositionOf(v.LineData[i]));
-            if (!series) continue;
-            std::copy(series, series + std::max(0, count), v.m_pRawData[i]);
-        }
-    }
-    // A fixed-duration run keeps the envelope of the columns filled so far.
+void TakeOverviewEnvelope(CGraphViewState& v, const CLiveMonitor& monitor) {
+    if (v.LineType > 1) return;
+    const int lines = std::clamp(v.LineCount, 0, CGraphViewState::kMaxLines);
     const int columns = std::min(monitor.ColumnCount(), CGraphViewState::kEnvelopeColumns);
     for (int i = 0; i < lines; ++i) {
         const int16_t* mx = monitor.EnvelopeMax(PositionOf(v.LineData[i]));
@@ -237,11 +226,94 @@ int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
         std::copy(mx, mx + columns, v.m_fFullMax[i]);
         std::copy(mn, mn + columns, v.m_fFullMin[i]);
     }
+}
+
+int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
+                     const CLiveMonitor& monitor, const OverviewVirtualBlock& block) {
+    if (feed.validPoints <= 0) return 0;
+    const int lineCount = std::clamp(v.LineCount, 0, CGraphViewState::kMaxLines);
+    // Index of the last point the window may show.
     const int last = std::max(0, std::min(v.m_nBufferLength, v.m_nCompressPoints) - 1);
-    v.ScreenDataLeft = std::clamp(feed.start, 0, last);
-    v.ScreenDataRight = std::clamp(feed.end, 0, last);
+    int start = std::clamp(feed.start, 0, last);
+    int end = std::clamp(feed.end, 0, last);
+    if (v.LineType == 2) {
+        // Virtual lines show their channels' current block: the values
+        // computed so far, not what the block held before.
+        if (!block.rows || block.filled <= 0) return 0;
+        const int n = std::min({last + 1, CLiveMonitor::kBlock, CGraphViewState::kEnvelopeColumns});
+        for (int i = 0; i < lineCount; ++i) {
+            const int virt = v.LineData[i] - kMaxChannels;
+            if (virt < 0 || virt >= block.count || !block.rows[virt]) continue;
+            const float* values = block.rows[virt];
+            if (v.m_pVirtualData[i]) std::copy(values, values + n, v.m_pVirtualData[i]);
+            std::copy(values, values + CGraphViewState::kEnvelopeColumns, v.m_fFullMax[i]);
+            std::copy(values, values + CGraphViewState::kEnvelopeColumns, v.m_fFullMin[i]);
+        }
+        start = 0;
+        end = std::min(block.filled, n) - 1;
+    } else {
+        const int lines = v.LineType <= 1 ? lineCount : 0;
+        if (feed.copySeries) {
+            const int count = std::min(feed.copyPoints, v.m_nBufferLength);
+            for (int i = 0; i < lines; ++i) {
+                if (!v.m_pRawData[i]) continue;
+                const int16_t* series = monitor.OverviewSeries(PositionOf(v.LineData[i]));
+                if (!series) continue;
+                std::copy(series, series + std::max(0, count), v.m_pRawData[i]);
+            }
+        }
+        TakeOverviewEnvelope(v, monitor);
+    }
+    // The window, its valid points and width are the curve: the peak and
+    // valley search and the statistics look at nothing past its end.
+    v.ScreenDataLeft = start;
+    v.ScreenDataRight = std::max(start, end);
+    v.m_nPoints = v.m_nWindowWidth = v.ScreenDataRight - v.ScreenDataLeft + 1;
     if (feed.offsetChanged && offset) *offset = feed.compressOffset;
     v.m_bDataValid = 1;
+    return 1;
+}
+
+int TakeRecord(CGraphViewState& v, int* offset, int* base, int totalSamples, int blocks,
+               bool recorded) {
+    // Labels count from the record's start again, as the window does.
+    if (offset) *offset = 0;
+    if (base) *base = 0;
+    v.m_nTotalPoints = std::max(0, totalSamples);
+    v.m_nBlockCount = std::max(0, blocks);
+    v.NowStartData = 0;
+    v.CurrentBlock = 0;
+    v.ScreenDataLeft = 0;
+    if (!recorded || v.m_nTotalPoints <= 0) {
+        // No file holds what the live series showed.
+        v.FreeLineBuffers();
+        v.ScreenDataRight = 0;
+        v.m_nPoints = v.m_nWindowWidth = 1;
+        return 0;
+    }
+    const int P = v.m_nCompressPoints;
+    int64_t width = P;
+    if (v.DrawMode == 1)
+        width = std::max<int64_t>(2, static_cast<int64_t>(std::trunc(
+                                         static_cast<double>(P) * v.DataMultiple_XY)));
+    width = std::clamp<int64_t>(width, 1, v.m_nTotalPoints);
+    v.ScreenDataRight = static_cast<int>(width) - 1;
+    v.m_nPoints = v.m_nWindowWidth = static_cast<int>(width);
+    if (v.DrawMode != 1) v.ZoomX = v.ZoomXForWindow();
+    v.m_nZoomHistoryCount = 1;
+    v.m_nZoomHistoryIndex = 0;
+    v.m_zoomHistory[0] = ZoomHistoryEntry{0, v.m_nPoints - 1, 0, v.ScreenDataRight};
+    if (!v.ReloadScreenData()) return 0;
+    v.ComputeYRange();
+    v.ComputePixelFactors();
+    v.RescaleIfAuto();
+    if (v.CursorNumber == 3 || v.CursorNumber == 4) {
+        v.CursorDataPosX1 = v.CursorNumber == 3 ? v.FindPeakIndex(v.ScreenDataLeft, v.m_nPoints)
+                                                : v.FindValleyIndex(v.ScreenDataLeft, v.m_nPoints);
+        v.CursorDataToScreen();
+    } else if (v.CursorNumber > 0) {
+        v.CursorScreenToData();
+    }
     return 1;
 }
 

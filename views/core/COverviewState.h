@@ -14,7 +14,8 @@
 //
 // Ownership and threads: as CGraphViewState. The sampling thread writes the
 // compressed series (TakeOverviewFeed) and m_nCompressOffset while holding
-// g_csData; the main frame sets the compression (SetCompression) on the
+// g_csData; the main frame sets the compression (SetCompression) and, after
+// a recording, gives the record to the view (TakeRecord) on the
 // user-interface thread under g_csData.
 #include <cstdint>
 #include <string>
@@ -25,6 +26,15 @@
 
 class CLiveMonitor;
 struct OverviewFeed;
+
+// The live virtual channels' current 1024-sample result blocks, for the
+// overviews of virtual lines: rows[v] of virtual channel v, its first
+// `filled` values computed (0: nothing written yet).
+struct OverviewVirtualBlock {
+    const float* const* rows = nullptr;
+    int count = 0;
+    int filled = 0;
+};
 
 // What the X labels of an overview need beyond the graph view's members.
 struct OverviewCompression {
@@ -77,11 +87,26 @@ bool ReplaceLinearCorrection(int channel, float a, float b);
 // One five-point smoothing of the first m_nWindowWidth samples of the active
 // line's buffer; the files stay as they are. 0 when there is no buffer.
 int SmoothShownSamples(CGraphViewState& v);
+// The envelope of a fixed-duration run: the columns completed so far of
+// each measured line's channel into both envelope arrays (at every new point
+// and whenever a column is completed).
+void TakeOverviewEnvelope(CGraphViewState& v, const CLiveMonitor& monitor);
 // The compressed series after a new point: copies the monitor's series of
-// each measured line's channel into the line buffers and sets the window and
-// the offset (*offset). Returns 1 when the view got new data.
+// each measured line's channel into the line buffers, sets the window, its
+// valid points and width to the points filled, and the offset (*offset). A
+// view of virtual lines takes its channels' current block instead (as far
+// as it is computed) into its float buffers and both envelope arrays.
+// Returns 1 when the view got new data.
 int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
-                     const CLiveMonitor& monitor);
+                     const CLiveMonitor& monitor, const OverviewVirtualBlock& block);
+// After a recording: the record's size (samples and whole blocks), the
+// offset and base of the live series cleared, and the record's first
+// window (m_nCompressPoints samples, fewer at a short record's end) loaded
+// from the data files. Without recorded data (recorded false, or no
+// sample) the buffers are freed and the view shows nothing. Returns 1 when
+// the view shows recorded data. The caller holds g_csData.
+int TakeRecord(CGraphViewState& v, int* offset, int* base, int totalSamples, int blocks,
+               bool recorded);
 }  // namespace OverviewRules
 
 template <class Base = CGraphViewState>
@@ -99,8 +124,16 @@ public:
         m_nCompressSamples = samples > 0 ? samples : 1024;
         this->InitLineScales();
     }
-    int TakeOverviewFeed(const OverviewFeed& feed, const CLiveMonitor& monitor) {
-        return OverviewRules::TakeOverviewFeed(*this, &m_nCompressOffset, feed, monitor);
+    int TakeOverviewFeed(const OverviewFeed& feed, const CLiveMonitor& monitor,
+                         const OverviewVirtualBlock& block = OverviewVirtualBlock{}) {
+        return OverviewRules::TakeOverviewFeed(*this, &m_nCompressOffset, feed, monitor, block);
+    }
+    void TakeOverviewEnvelope(const CLiveMonitor& monitor) {
+        OverviewRules::TakeOverviewEnvelope(*this, monitor);
+    }
+    int TakeRecord(int totalSamples, int blocks, bool recorded) {
+        return OverviewRules::TakeRecord(*this, &m_nCompressOffset, &m_nCompressBase, totalSamples,
+                                         blocks, recorded);
     }
     std::string BuildTitle(bool projectOpen, const std::string& projectName) const override {
         return OverviewRules::Title(Base::BuildTitle(projectOpen, projectName));
@@ -155,6 +188,9 @@ protected:
         return OverviewRules::TimeAxisValue(*this, Compression(), u);
     }
     std::string TimeAxisUnit() const override { return OverviewRules::TimeAxisUnit(*this); }
+    // The overview has no time-axis kind: the property sheet's is not taken
+    // and its labels are never clock times.
+    bool HasTimeAxisKind() const override { return false; }
     bool IsPulseAxis() const override { return OverviewRules::IsPulseAxis(*this); }
     bool CurvesNeedValidData() const override { return false; }
     bool EditedValueToRaw(int line, float value, short, int16_t* raw) const override {

@@ -118,31 +118,65 @@ TEST_F(OverviewStateTest, TitleEndsWithTheOverviewsName) {
     EXPECT_EQ(v->BuildTitle(true, "P"), "[P] T CH001 实时数据全貌");
 }
 
-// The X labels of the Y-t display at ticks 0, 5 and 10.
+// The X labels of the Y-t display at ticks 0, 5 and 10, with the X zoom of
+// a new overview (1024 points over 1023 intervals): the whole label, offset
+// and base included, is divided by it.
 TEST_F(OverviewStateTest, XLabelsCountTimeOverTheCompressionPeriod) {
     SetActiveChannels({0});
     host.m_fMsPerSample = 2.0f;  // 500 Hz
     host.m_fSetRate = 1.0f;
     host.m_nRecordLength = 10240;
     auto v = MakeOverview();
-    v->ZoomX = 1.0f;
+    ASSERT_FLOAT_EQ(v->ZoomX, 1024.0f / 1023.0f);
+    const double unzoom = 1023.0 / 1024.0;
     g_bSampling = true;
     const AxisTextMetrics m;
     GraphAxisLayout a = v->BuildAxisLayout(false, m);
     EXPECT_DOUBLE_EQ(a.xValues[0], 0.0);
-    EXPECT_NEAR(a.xValues[2], 10241 * 2.0 * 0.001, 1e-9);  // about one period
+    EXPECT_NEAR(a.xValues[1], 5120.5 * 0.002 * unzoom, 1e-5);
+    EXPECT_NEAR(a.xValues[2], 10241 * 0.002 * unzoom, 1e-5);  // about one period
+    EXPECT_EQ(a.xLabels[2].text, "20.46");
     EXPECT_EQ(a.unitX.text, "s");
     // Once the series scrolls the left label moves by the shown offset.
     v->m_nCompressOffset = 100;
     v->m_nCompressBase = 20;
     a = v->BuildAxisLayout(false, m);
-    EXPECT_NEAR(a.xValues[0], 120 * 2.0 * 0.001, 1e-9);
+    EXPECT_NEAR(a.xValues[0], 120 * 0.002 * unzoom, 1e-7);
+    EXPECT_NEAR(a.xValues[2], (120 + 10241) * 0.002 * unzoom, 1e-5);
     // After sampling a window shorter than a period is labelled over itself.
     g_bSampling = false;
     v->m_nCompressOffset = v->m_nCompressBase = 0;
     v->m_nPoints = 1000;
+    v->ZoomX = 1024.0f / 999.0f;
     a = v->BuildAxisLayout(false, m);
-    EXPECT_NEAR(a.xValues[2], 1001 * 2.0 * 0.001, 1e-9);
+    EXPECT_NEAR(a.xValues[2], 1001 * 0.002 * 999.0 / 1024.0, 1e-5);
+}
+
+// The property sheet's time-axis kind reaches a graph view, which then
+// writes clock times; an overview keeps none and writes seconds.
+TEST_F(OverviewStateTest, TimeAxisKindOfThePropertySheetIsNotTakenAndNoClockIsWritten) {
+    SetActiveChannels({0});
+    host.m_fMsPerSample = 1000.0f;  // one sample a second
+    host.m_fSetRate = 1.0f;
+    host.m_nRecordLength = 1024;
+    host.m_timeStart = 3600 * 24 * 365;
+    auto overview = MakeOverview();
+    CGraphViewState graph;
+    ASSERT_EQ(graph.Construct(nullptr, 0), 1);
+    for (CGraphViewState* v : {static_cast<CGraphViewState*>(overview.get()), &graph}) {
+        GraphPropertyValues sheet = v->GetGraphProperties();
+        sheet.TimeType = 1;
+        v->ApplyGraphProperties(sheet, 12);
+    }
+    EXPECT_EQ(graph.TimeType, 1);
+    EXPECT_EQ(overview->TimeType, 0);
+    // Even a kind set on the member gives the overview no clock.
+    overview->TimeType = 1;
+    overview->m_nCompressOffset = 60;
+    const GraphAxisLayout a = overview->BuildAxisLayout(false, AxisTextMetrics{});
+    EXPECT_EQ(a.xLabels[0].text, "59.94");  // 60 s over the X zoom 1024/1023
+    const GraphAxisLayout g = graph.BuildAxisLayout(false, AxisTextMetrics{});
+    EXPECT_EQ(g.xLabels[0].text.find(':'), 2u) << g.xLabels[0].text;
 }
 
 TEST_F(OverviewStateTest, TorsionPulseAxisCountsPointsWithoutUnit) {
@@ -361,7 +395,9 @@ TEST_F(OverviewStateTest, FeedCopiesTheLinesSeriesAndScrollsWithTheOffset) {
     int16_t frame[2];
     OverviewFeed feed;
     int lastOffset = -1;
-    for (int n = 0; n < 2 * 1030; ++n) {
+    // Point p has the value p. Half a second at 1000 Hz is 250 points of two
+    // frames: the full series is copied at points 1024 and 1274.
+    for (int n = 0; n < 2 * 1274; ++n) {
         frame[0] = 7;
         frame[1] = static_cast<int16_t>(n / 2);
         monitor.AccumulateOverviewPoint(frame);
@@ -370,20 +406,151 @@ TEST_F(OverviewStateTest, FeedCopiesTheLinesSeriesAndScrollsWithTheOffset) {
             v->TakeOverviewFeed(feed, monitor);
             if (feed.offsetChanged) lastOffset = feed.compressOffset;
             if (n == 2 * 10 - 1) {
-                // Still filling: the curve ends at the last point written.
+                // Still filling: the curve ends at the last point written,
+                // and so do its valid points and width.
                 EXPECT_EQ(v->ScreenDataRight, 9);
+                EXPECT_EQ(v->m_nPoints, 10);
+                EXPECT_EQ(v->m_nWindowWidth, 10);
                 EXPECT_EQ(v->m_pRawData[0][9], 9);
             }
         }
     }
     EXPECT_TRUE(v->m_bDataValid);
     EXPECT_EQ(v->ScreenDataRight, 1023);
+    EXPECT_EQ(v->m_nPoints, 1024);
+    EXPECT_EQ(v->m_nWindowWidth, 1024);
     EXPECT_EQ(v->m_nCompressOffset, lastOffset);
-    EXPECT_GT(v->m_nCompressOffset, 0);
-    // The copied window is the series, oldest point first.
-    EXPECT_LT(v->m_pRawData[0][0], v->m_pRawData[0][1023]);
+    // Points 250..1273 are shown, oldest first; the offset is the first
+    // one's sample number.
+    EXPECT_EQ(v->m_pRawData[0][0], 250);
+    EXPECT_EQ(v->m_pRawData[0][1023], 1273);
+    EXPECT_EQ(v->m_nCompressOffset, 250 * 2);
 }
 
+// A series below zero while it fills: the buffer past its end still holds
+// the zeros it started with, and the peak search of the shown window must
+// not find them. The peak of -500, -20, -300, -20, ... is the first -20.
+TEST_F(OverviewStateTest, PeakAndValleySearchOfAFillingSeriesStayOnTheCurve) {
+    SetActiveChannels({0});
+    g_bSampling = true;
+    auto v = MakeOverview();
+    ASSERT_NE(v->m_pRawData[0], nullptr);
+    CLiveMonitor monitor;
+    LiveMonitorSettings s;
+    s.sampleFrequency = 100.0f;
+    ASSERT_TRUE(monitor.Begin(s, 1));
+    const int16_t values[] = {-500, -20, -300, -20, -900, -40};
+    for (int16_t value : values) {
+        int16_t frame[1] = {value};
+        monitor.AccumulateOverviewPoint(frame);
+        ASSERT_TRUE(monitor.NewPoint());
+        v->TakeOverviewFeed(monitor.TakeOverviewFeed(), monitor);
+    }
+    v->CursorNumber = 3;
+    EXPECT_EQ(v->FindPeakIndex(v->ScreenDataLeft, v->m_nPoints), 1);
+    EXPECT_EQ(v->FindValleyIndex(v->ScreenDataLeft, v->m_nPoints), 4);
+    EXPECT_EQ(v->ScreenDataRight - v->ScreenDataLeft + 1, 6);
+}
+
+// A view of virtual lines takes its channels' current block, as far as the
+// block is computed, into its float buffers and both envelope arrays; before
+// any sample is written it gets nothing.
+TEST_F(OverviewStateTest, VirtualLinesTakeTheComputedPartOfTheirBlock) {
+    SetActiveChannels({0});
+    g_bSampling = true;
+    auto v = MakeOverview();
+    v->LineType = 2;
+    v->LineCount = 2;
+    v->LineData[0] = 129;  // virtual channel 1
+    v->LineData[1] = 128;  // virtual channel 0
+    ASSERT_EQ(v->AllocLineBuffers(), 1);
+    std::vector<float> a(1024), b(1024);
+    for (int j = 0; j < 1024; ++j) {
+        a[static_cast<size_t>(j)] = 0.5f * j;
+        b[static_cast<size_t>(j)] = -2.25f * j + 7.0f;
+    }
+    const float* rows[] = {a.data(), b.data()};
+    CLiveMonitor monitor;
+    LiveMonitorSettings s;
+    s.sampleFrequency = 100.0f;
+    ASSERT_TRUE(monitor.Begin(s, 1));
+    int16_t frame[1] = {3};
+    monitor.AccumulateOverviewPoint(frame);
+    const OverviewFeed feed = monitor.TakeOverviewFeed();
+
+    v->m_bDataValid = 0;
+    EXPECT_EQ(v->TakeOverviewFeed(feed, monitor, OverviewVirtualBlock{rows, 2, 0}), 0);
+    EXPECT_FALSE(v->m_bDataValid);
+
+    ASSERT_EQ(v->TakeOverviewFeed(feed, monitor, OverviewVirtualBlock{rows, 2, 300}), 1);
+    EXPECT_TRUE(v->m_bDataValid);
+    EXPECT_EQ(v->ScreenDataLeft, 0);
+    EXPECT_EQ(v->ScreenDataRight, 299);
+    EXPECT_EQ(v->m_nPoints, 300);
+    // Line 0 shows virtual channel 1 (b), line 1 virtual channel 0 (a).
+    for (int j : {0, 1, 150, 299}) {
+        EXPECT_FLOAT_EQ(v->m_pVirtualData[0][j], -2.25f * j + 7.0f) << j;
+        EXPECT_FLOAT_EQ(v->m_pVirtualData[1][j], 0.5f * j) << j;
+        EXPECT_FLOAT_EQ(v->m_fFullMax[0][j], -2.25f * j + 7.0f) << j;
+        EXPECT_FLOAT_EQ(v->m_fFullMin[0][j], -2.25f * j + 7.0f) << j;
+        EXPECT_FLOAT_EQ(v->m_fFullMax[1][j], 0.5f * j) << j;
+    }
+    // The valley of line 0 is its last computed value, not the lower ones
+    // past it; the peak of line 1 too, where 149.0 (index 298) and 149.5
+    // compare as 149 and the first wins.
+    v->m_nActiveLine = 0;
+    EXPECT_EQ(v->FindValleyIndex(v->ScreenDataLeft, v->m_nPoints), 299);
+    v->m_nActiveLine = 1;
+    EXPECT_EQ(v->FindPeakIndex(v->ScreenDataLeft, v->m_nPoints), 298);
+}
+
+// At the end of a recording an overview takes the record: its size, no
+// offset or base any more, and the first window loaded from the files.
+TEST_F(OverviewStateTest, RecordTakenAfterARunShowsTheFirstWindowOfTheFiles) {
+    SetActiveChannels({0, 1});
+    g_bSampling = true;
+    host.m_nRecordLength = 4096;
+    auto v = MakeOverview(1);  // channel 1
+    ASSERT_NE(v->m_pRawData[0], nullptr);
+    EXPECT_EQ(v->m_nBufferLength, 20480);
+    v->m_nCompressOffset = 3000;
+    v->m_nCompressBase = 40;
+    v->ScreenDataRight = 500;
+    v->m_nTotalPoints = 0;
+    g_bSampling = false;
+
+    const struct {
+        int total;
+        int right;
+        float zoom;
+    } cases[] = {{2500, 1023, 1024.0f / 1023.0f}, {700, 699, 1024.0f / 699.0f}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.total);
+        std::vector<int16_t> samples(static_cast<size_t>(k.total));
+        for (int j = 0; j < k.total; ++j) samples[static_cast<size_t>(j)] = static_cast<int16_t>(3 * j - 1000);
+        WriteChannelFile(1, samples);
+        OpenRecordedProject(k.total, k.total / 1024);
+        ASSERT_EQ(v->TakeRecord(k.total, k.total / 1024, true), 1);
+        EXPECT_EQ(v->m_nTotalPoints, k.total);
+        EXPECT_EQ(v->m_nBlockCount, k.total / 1024);
+        EXPECT_EQ(v->m_nCompressOffset, 0);
+        EXPECT_EQ(v->m_nCompressBase, 0);
+        EXPECT_EQ(v->NowStartData, 0);
+        EXPECT_EQ(v->ScreenDataLeft, 0);
+        EXPECT_EQ(v->ScreenDataRight, k.right);
+        EXPECT_EQ(v->m_nPoints, k.right + 1);
+        EXPECT_FLOAT_EQ(v->ZoomX, k.zoom);
+        ASSERT_TRUE(v->m_bDataValid);
+        EXPECT_EQ(v->m_nBufferLength, k.right + 1);
+        for (int j : {0, 1, k.right})
+            EXPECT_EQ(v->m_pRawData[0][j], 3 * j - 1000) << j;
+    }
+    // Nothing recorded: nothing shown.
+    EXPECT_EQ(v->TakeRecord(0, 0, true), 0);
+    EXPECT_FALSE(v->m_bDataValid);
+    EXPECT_EQ(v->m_pRawData[0], nullptr);
+    EXPECT_EQ(v->m_nTotalPoints, 0);
+}
 
 // Readings count samples only when the active line shows the pulse channel in
 // torsion mode; the graph view counts with any measured line in torsion mode.

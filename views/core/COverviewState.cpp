@@ -97,9 +97,17 @@ double TimeAxisValue(const CGraphViewState& v, const OverviewCompression& c, int
     else
         x = overPeriod(c.samples);
     // A recorded window shorter than one period is labelled over its samples.
-    if (!g_bSampling && v.m_nPoints < c.samples) x = overPeriod(v.m_nPoints);
+    // Their count has the window's zoom in it already: dividing by it again
+    // would label a window of w samples as w x w / P. Only the zoom of a
+    // whole window of P points applies, as it does to every live window.
+    double zoom = zoomX;
+    if (!g_bSampling && v.m_nPoints < c.samples) {
+        x = overPeriod(v.m_nPoints);
+        const int P = v.m_nCompressPoints;
+        zoom = P > 1 ? static_cast<double>(P) / (P - 1) : 1.0;
+    }
     if (!pulse) x *= 0.001;
-    return x / zoomX;
+    return x / zoom;
 }
 
 std::string TimeAxisUnit(const CGraphViewState& v) { return IsPulseAxis(v) ? std::string() : "s"; }

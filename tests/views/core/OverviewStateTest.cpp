@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "acquisition/CLiveMonitor.h"
 #include "platform/IniFile.h"
@@ -143,13 +144,21 @@ TEST_F(OverviewStateTest, XLabelsCountTimeOverTheCompressionPeriod) {
     a = v->BuildAxisLayout(false, m);
     EXPECT_NEAR(a.xValues[0], 120 * 0.002 * unzoom, 1e-7);
     EXPECT_NEAR(a.xValues[2], (120 + 10241) * 0.002 * unzoom, 1e-5);
-    // After sampling a window shorter than a period is labelled over itself.
+    // After sampling a window shorter than a period is labelled over itself:
+    // 1000 samples of 2 ms span 2 s, whatever zoom made the window so short
+    // (the window's zoom is in its count of samples already).
     g_bSampling = false;
     v->m_nCompressOffset = v->m_nCompressBase = 0;
-    v->m_nPoints = 1000;
-    v->ZoomX = 1024.0f / 999.0f;
-    a = v->BuildAxisLayout(false, m);
-    EXPECT_NEAR(a.xValues[2], 1001 * 0.002 * 999.0 / 1024.0, 1e-5);
+    for (const auto& w : {std::pair<int, float>{1024, 1024.0f / 1023.0f}, {1000, 1024.0f / 999.0f},
+                          {300, 1024.0f / 299.0f}}) {
+        SCOPED_TRACE(w.first);
+        v->m_nPoints = v->m_nWindowWidth = w.first;
+        v->ScreenDataRight = w.first - 1;
+        v->ZoomX = w.second;
+        a = v->BuildAxisLayout(false, m);
+        EXPECT_DOUBLE_EQ(a.xValues[0], 0.0);
+        EXPECT_NEAR(a.xValues[2], w.first * 0.002, 0.002 * 1.5);
+    }
 }
 
 // The property sheet's time-axis kind reaches a graph view, which then

@@ -131,8 +131,8 @@ OverviewFeed CLiveMonitor::TakeOverviewFeed() {
     f.start = 0;
     f.end = P - 1;
     if (f.copySeries) {
-        // The sample number of the first point copied: of the points made so
-        // far the oldest P - 1 have scrolled out.
+        // The sample number of the first point copied: all but the last P of
+        // the points made so far have scrolled out.
         f.offsetChanged = true;
         const int64_t offset = (static_cast<int64_t>(m_nPointsFilled) - P) * B;
         f.compressOffset = static_cast<int>(std::min<int64_t>(offset, INT32_MAX));

@@ -53,6 +53,10 @@ public:
     // A new overview period (the sampling parameters changed it): B from the
     // record length, the series restarts empty. False without memory.
     bool ResetOverview(int recordLength);
+    // The record started again from its first sample (the pulse counter's
+    // reset): the envelope and the overview series start again empty, for
+    // the same run and settings. False without memory.
+    bool Restart() { return Begin(m_settings, m_nChannels); }
 
     // Envelope column, before the frame goes into it: with a measuring time,
     // when the samples written before this frame reach a new non-zero

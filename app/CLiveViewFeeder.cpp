@@ -57,6 +57,27 @@ CLiveViewFeeder::Slot& CLiveViewFeeder::SlotOf(CVQ6052View* view) {
     return *free;
 }
 
+void CLiveViewFeeder::Restart() {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    if (!m_bBegun) return;
+    // What the series and the envelope held belongs to the discarded record.
+    m_bBegun = m_monitor.Restart();
+    m_lastOverview = OverviewFeed{};
+    if (m_pColumnCount) *m_pColumnCount = 0;
+    for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i) {
+        CVQ6052COMPRESSView* v = g_pCompressViews[i];
+        if (!v) continue;
+        v->NowStartData = 0;
+        v->CurrentBlock = 0;
+        v->ScreenDataLeft = 0;
+        v->ScreenDataRight = v->DrawMode == 1 ? std::max(0, v->m_nCompressPoints - 1) : 0;
+        v->m_nWindowWidth = v->m_nPoints = v->ScreenDataRight + 1;
+        v->m_nCompressOffset = 0;
+        if (v->CursorNumber > 0) v->CursorScreenToData();
+        v->RenderScreen();
+    }
+}
+
 void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
     if (!frame.cur) return;
     std::lock_guard<std::recursive_mutex> lock(g_csData);

@@ -41,6 +41,10 @@ public:
     bool Begin(const LiveMonitorSettings& settings);
     bool Begun() const { return m_bBegun; }
     void End() { m_bBegun = false; }
+    // The record started again from its first sample: the envelope and the
+    // overview series start again, and every overview's window and offset go
+    // back to the start (its picture is painted again). Sampling thread.
+    void Restart();
 
     // One kept frame: envelope, overview point, the graph views' buffers
     // and virtual lines, the overview series and virtual lines (newPoint)

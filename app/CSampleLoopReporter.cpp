@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "app/CGuiDispatcher.h"
+#include "app/CLiveViewFeeder.h"
 #include "app/CMainFrame.h"
 #include "app/CommandIds.h"
 #include "model/RunState.h"
@@ -71,6 +72,10 @@ void CSampleLoopReporter::OnRestart() {
         view->m_nXYLastDrawn = 0;
         view->RenderScreen();
     }
+    // The count, the overviews and the full-record envelope start with the
+    // record.
+    m_frame.m_nTotalDataCount = 0;
+    if (m_frame.m_pLiveFeeder) m_frame.m_pLiveFeeder->Restart();
 }
 
 void CSampleLoopReporter::ShowMessage(const std::string& text, const std::string& caption,

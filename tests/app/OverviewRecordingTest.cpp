@@ -546,4 +546,78 @@ TEST_F(OverviewRecordingTest, FullRecordOfAFixedRunShowsTheColumnsFilledSoFar) {
     EXPECT_EQ(f->m_nTotalDataCount, 3000);
 }
 
+// The pulse counter's reset starts the record again from its first sample.
+// The overview starts again with it: at the second block after the reset its
+// series is the means of the new record's samples as far as they go, its
+// labels start at 0, and a fixed-time run's envelope holds the new record's
+// 682 columns, not those of the discarded one as well.
+TEST_F(OverviewRecordingTest, ARestartedRecordStartsTheOverviewAgain) {
+    CMainFrame* f = Frame();
+    f->m_fSampleFrequency = 50.0f;
+    f->m_bMeasureTime = 1;
+    f->m_fMeasureTime = 3000.5f / 50.0f;
+    f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
+    f->ApplySamplingParameters();
+    const std::string dir = JoinPath(m_root, "rs");
+    m_choices = {JoinPath(m_root, "rs.v2p")};
+
+    CVQ6052COMPRESSView* v = nullptr;
+    bool restarted = false;
+    LiveLook a;
+    int columns = -1;
+    std::vector<float> mx, mn;
+    f->SetMessageHandler(UM_BLOCK_COUNT, [&](uintptr_t, intptr_t) {
+        f->OnBlockCountMessage();
+        const int block = f->m_nCurrentBlock;
+        if (!restarted) {
+            if (block == 1) {
+                v = OpenOverview();
+                f->m_pRecorder->RequestRestart();
+                restarted = true;
+            }
+            return intptr_t(0);
+        }
+        if (block != 2 || !v || a.block == 2) return intptr_t(0);
+        a.block = block;
+        a.totalDataCount = f->m_nTotalDataCount;
+        columns = GetGraphViewHost().GetCompressColumns();
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        a.left = v->ScreenDataLeft;
+        a.right = v->ScreenDataRight;
+        a.points = v->m_nPoints;
+        a.offset = v->m_nCompressOffset;
+        a.series.assign(v->m_pRawData[0], v->m_pRawData[0] + a.right + 1);
+        a.firstLabel = v->BuildAxisLayout(false, AxisTextMetrics{}).xValues[0];
+        mx.assign(v->m_fFullMax[0], v->m_fFullMax[0] + 682);
+        mn.assign(v->m_fFullMin[0], v->m_fFullMin[0] + 682);
+        return intptr_t(0);
+    });
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
+    f->JoinSampleThread(false);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    ASSERT_NE(v, nullptr);
+    ASSERT_EQ(a.block, 2);
+
+    // The fixed run counts its samples from the reset.
+    EXPECT_EQ(f->m_nTotalDataCount, 3000);
+    const std::vector<int16_t> file = Samples(GetChannelDataFilePath(dir, "rs", v->LineData[0]));
+    ASSERT_GE(file.size(), 3000u);
+
+    EXPECT_EQ(a.totalDataCount, 2048);
+    EXPECT_EQ(a.left, 0);
+    EXPECT_EQ(a.right, 2048 / 3 - 1);
+    EXPECT_EQ(a.points, 2048 / 3);
+    EXPECT_EQ(a.offset, 0);
+    EXPECT_DOUBLE_EQ(a.firstLabel, 0.0);
+    for (int k = 0; k <= a.right; ++k)
+        ASSERT_EQ(a.series[static_cast<size_t>(k)], MeanOfThree(file, 3 * static_cast<size_t>(k))) << k;
+    EXPECT_EQ(columns, 2047 / 3);
+    for (size_t j = 0; j < 682; ++j) {
+        const int16_t* s = &file[3 * j];
+        ASSERT_EQ(mx[j], *std::max_element(s, s + 3)) << j;
+        ASSERT_EQ(mn[j], *std::min_element(s, s + 3)) << j;
+    }
+}
+
 }  // namespace

@@ -160,5 +160,34 @@ TEST_F(GraphViewToolsTest, PulseJudgeDialogGivesBothTextsBack) {
     EXPECT_EQ(dlg.m_strSetRate, "1.5");
 }
 
+// A threshold that is no voltage above 0 would make every sample a pulse:
+// it is refused with its message, the dialog stays open and keeps the texts
+// it was given.
+TEST_F(GraphViewToolsTest, PulseJudgeDialogRefusesAThresholdThatIsNoVoltageAbove0) {
+    const struct {
+        const char* text;
+        bool ok;
+    } cases[] = {{"0.8", true}, {" 3 ", true}, {"1e-3", true}, {"0", false}, {"-2", false},
+                 {"abc", false}, {"", false}, {"2V", false}, {"inf", false}, {"nan", false}};
+    for (const auto& c : cases) {
+        CDlgPulseJudge dlg;
+        dlg.SetTexts("2", "1.5");
+        dlg.OnInitDialog();
+        sink.messages.clear();
+        dlg.m_editJudge->setText(c.text);
+        dlg.OnOK();
+        if (c.ok) {
+            EXPECT_EQ(dlg.Result(), IDOK) << c.text;
+            EXPECT_TRUE(sink.messages.empty()) << c.text;
+            EXPECT_EQ(dlg.m_strJudgePulseData, c.text);
+        } else {
+            EXPECT_EQ(dlg.Result(), 0) << c.text;
+            EXPECT_EQ(sink.messages, std::vector<std::string>{CDlgPulseJudge::kBadThresholdText}) << c.text;
+            EXPECT_EQ(dlg.m_strJudgePulseData, "2") << c.text;
+            EXPECT_EQ(dlg.m_strSetRate, "1.5") << c.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vqui

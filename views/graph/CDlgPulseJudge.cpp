@@ -8,8 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "platform/MessageBox.h"
+#include "platform/Numbers.h"
 
 CDlgPulseJudge::CDlgPulseJudge(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("脉冲条件判断"));
@@ -58,6 +60,16 @@ void CDlgPulseJudge::OnInitDialog() {
 }
 
 void CDlgPulseJudge::OnOK() {
+    // A threshold that is no number would be taken as 0 V, and a rise of
+    // nothing or less would then count as a pulse at every sample.
+    double threshold = 0.0;
+    if (!ParseWholeNumber(m_editJudge->text().toStdString(), &threshold) || !std::isfinite(threshold) ||
+        threshold <= 0.0) {
+        VQMessageBox(kBadThresholdText, MsgButtons::Ok, MsgIcon::Warning);
+        m_editJudge->setFocus();
+        m_editJudge->selectAll();
+        return;
+    }
     m_strJudgePulseData = m_editJudge->text().toStdString();
     m_strSetRate = m_editRate->text().toStdString();
     m_nResult = IDOK;

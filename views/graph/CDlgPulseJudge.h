@@ -2,7 +2,8 @@
 // Dialog 200 "脉冲条件判断": the pulse threshold voltage of torsion tests
 // and, hidden, the rate factor of their X values. The caller sets both texts
 // (SetTexts), runs DoModal and on IDOK takes the texts back (the values are
-// their atof).
+// their atof). OK refuses a threshold that is no number above 0 with
+// kBadThresholdText and stays open.
 //
 // Owns its controls. User-interface thread only.
 #include <QDialog>
@@ -16,6 +17,8 @@ class QPushButton;
 class CDlgPulseJudge : public QDialog {
     Q_OBJECT
 public:
+    static constexpr const char* kBadThresholdText = "脉冲判断值设置错误，请输入大于0的电压值。";
+
     explicit CDlgPulseJudge(QWidget* parent = nullptr);
 
     void SetTexts(const std::string& judge, const std::string& rate);

@@ -404,8 +404,12 @@ int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>
         if (!col.file.Open(col.path, CFile::modeRead)) return 0;
     }
     const CExportTimeColumn time = CExportTimeColumn::FromHost(GetGraphViewHost());
-    CExportTextRows rows(m_choices.m_bSaveTime ? &time : nullptr, digits, CExportTextRows::DefaultThreads());
-    const int64_t chunk = static_cast<int64_t>(rows.ChunkRows(columns.size()));
+    // Two sets of text buffers: one chunk is formatted while the one before
+    // it is written.
+    const CExportTimeColumn* timeColumn = m_choices.m_bSaveTime ? &time : nullptr;
+    CExportTextRows rows[2] = {{timeColumn, digits, CExportTextRows::DefaultThreads()},
+                               {timeColumn, digits, CExportTextRows::DefaultThreads()}};
+    const int64_t chunk = static_cast<int64_t>(rows[0].ChunkRows(columns.size()));
     const size_t buffered = static_cast<size_t>(std::min(chunk, m_count));
     for (Column& col : columns) {
         if (col.source == Column::kMeasured)
@@ -423,8 +427,25 @@ int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>
         text += "\r\n\r\n";
         if (!out.Write(text)) return 0;
     }
+    // The writer of the chunk before; only it touches `out` while it runs.
+    // Declared after `out` and the buffers, so leaving by an exception ends
+    // it before they go.
+    bool written = true;
+    std::jthread writer;
+    auto writeChunk = [&out, &written](std::vector<std::string_view> pieces) {
+        for (std::string_view piece : pieces)
+            if (!out.Write(piece.data(), piece.size())) {
+                written = false;
+                return;
+            }
+    };
+    auto previousWritten = [&] {
+        if (writer.joinable()) writer.join();
+        return written;
+    };
     std::vector<CExportTextRows::Source> sources(columns.size());
-    for (int64_t done = 0; done < m_count; done += chunk) {
+    int set = 0;
+    for (int64_t done = 0; done < m_count; done += chunk, set ^= 1) {
         const int64_t n = std::min<int64_t>(chunk, m_count - done);
         for (size_t c = 0; c < columns.size(); ++c) {
             Column& col = columns[c];
@@ -440,9 +461,15 @@ int CGraphDataExport::WriteTextFile(const std::string& path, std::vector<Column>
                 s.values = col.whole.data() + done;
             }
         }
-        for (std::string_view piece : rows.Format(m_first + done, static_cast<size_t>(n), sources))
-            if (!out.Write(piece.data(), piece.size())) return 0;
+        const std::vector<std::string_view>& pieces = rows[set].Format(m_first + done, static_cast<size_t>(n), sources);
+        if (!previousWritten()) return 0;
+        try {
+            writer = std::jthread(writeChunk, pieces);
+        } catch (const std::system_error&) {
+            writeChunk(pieces);  // no thread to be had: this one writes
+        }
     }
+    if (!previousWritten()) return 0;
     return out.Commit() ? 1 : 0;
 }
 

@@ -10,7 +10,8 @@
 // (ConvertRawToValue), rosette results and virtual channels are taken as
 // stored; the time column is CExportTimeColumn's. Text is read, converted
 // and formatted in chunks of rows (CExportTextRows, on several threads when
-// there are many), so its memory does not grow with the range, except for
+// there are many), each chunk written by a thread of its own while the next
+// is formatted, so its memory does not grow with the range, except for
 // virtual channels, read whole; a matrix holds its whole range, its columns
 // read in chunks and converted straight into it (on several threads when it
 // is large; they touch only their files and their columns). Every output

@@ -532,5 +532,58 @@ TEST_F(GraphTextExport, ALongRecordIsWrittenRowForRow) {
     EXPECT_TRUE(scripted.messages.empty());
 }
 
+// Many channels make many chunks whatever the machine's threads, so the
+// buffers of a chunk are reused once the chunk before the last is written:
+// every row still the row-by-row printf text of its own samples; a disk that
+// fills up midway still fails the export and keeps the file.
+TEST_F(GraphTextExport, ManyChannelsAreWrittenRowForRowAcrossManyChunks) {
+    const int total = 25000, channels = 48;
+    OpenRecordedProject(total, total / 1024);
+    std::vector<int> list;
+    for (int c = 0; c < channels; ++c) list.push_back(c);
+    SetActiveChannels(list);
+    std::vector<std::vector<int16_t>> raw(channels, std::vector<int16_t>(total));
+    for (int c = 0; c < channels; ++c) {
+        g_ChannelTable[c].voltsPerCount = 0.001f * static_cast<float>(c + 1);
+        for (int i = 0; i < total; ++i)
+            raw[static_cast<size_t>(c)][static_cast<size_t>(i)] = static_cast<int16_t>((i * (c + 3)) % 20011 - 10005);
+        WriteChannelFile(c, raw[static_cast<size_t>(c)]);
+    }
+    auto view = ViewOf(1, {0}, total);
+    SaveDataChoices c;
+    c.m_nChannelRange = 2;
+    for (int ch = 0; ch < channels; ++ch) c.m_bChannelSelected[ch] = 1;
+    c.m_nDataRange = 1;
+    c.m_nSaveMode = 2;
+    ASSERT_EQ(Export(*view, {view.get()}, c), 1);
+
+    const auto lines = Lines(Read(m_out + "/t.txt"));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(total));
+    for (int r = 0; r < total; ++r) {
+        std::string expected;
+        for (int ch = 0; ch < channels; ++ch)
+            expected += Value(ConvertRawToValue(raw[static_cast<size_t>(ch)][static_cast<size_t>(r)], ch));
+        ASSERT_EQ(lines[static_cast<size_t>(r)], expected) << "row " << r;
+    }
+    EXPECT_TRUE(scripted.messages.empty());
+
+    // The disk full midway: reported, the file as it was.
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1 << 20;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    g_ChannelTable[0].voltsPerCount = 1.0f;  // a run that would change the file
+    const int result = Export(*view, {view.get()}, c);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(scripted.messages.size(), 1u);
+    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败\n" + m_out + "/t.txt");
+    EXPECT_EQ(Lines(Read(m_out + "/t.txt")), lines);
+    EXPECT_EQ(ListFiles(m_out).size(), 1u);  // no temporary file left
+}
+
 }  // namespace
 }  // namespace vqtest

@@ -9,9 +9,11 @@
 //
 // Raw counts are converted here, block by block, by the columns' converters.
 //
-// Owns the buffers of the last chunk, reused for the next. Used by one thread
-// (the export's); the workers it starts for a chunk end before Format
-// returns and touch only the chunk's sources and their own buffers.
+// Owns the buffers of the last chunk, reused for the next. Format is called
+// by one thread (the export's); the workers it starts for a chunk end before
+// Format returns and touch only the chunk's sources and their own buffers.
+// The text it returns may be read by another thread (the file's writer)
+// until the next Format on the same object.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

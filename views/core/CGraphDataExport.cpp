@@ -568,8 +568,8 @@ int CGraphDataExport::WriteMatrixFile(const std::string& path, const std::vector
     try {
         matrix->rows = static_cast<int>(m_count);
         matrix->columns = static_cast<int>(columns.size());
-        // Every element is written below: a matrix reused from the last file
-        // needs no clearing.
+        // Every element is written below: neither new memory nor a matrix
+        // reused from the last file needs clearing.
         matrix->data.resize(rows * columns.size());
         // Only a workbook shows the times.
         matrix->times.resize(kind == kMat ? 0 : rows);

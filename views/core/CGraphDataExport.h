@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "views/core/CUninitialisedAllocator.h"
 #include "views/core/SaveDataChoices.h"
 
 class CFile;
@@ -42,7 +43,9 @@ struct ExportTarget {
 struct ExportMatrix {
     int rows = 0;
     int columns = 0;
-    std::vector<double> data;
+    // Filled by the export, every element written (by the threads that read
+    // the columns), so it is not cleared when it grows.
+    std::vector<double, CUninitialisedAllocator<double>> data;
     std::vector<double> times;  // time of each row, as the time column shows it
     std::vector<short> ids;     // global channel of each column
     int decimals = 0;           // the time column's n (decimals n + 3)

@@ -114,6 +114,23 @@ int SamplesInDataFile(const std::string& path) {
     return samples > INT32_MAX ? INT32_MAX : static_cast<int>(samples);
 }
 
+// The record a project without counts can claim: the fewest whole samples
+// any of its channels' data files holds, so that no channel is counted past
+// its own samples (a recording that ended abnormally may have written its
+// channels to different lengths). A missing file is passed over: its channel
+// opens empty. 0 when no file exists or one holds no sample.
+int SmallestRecordOfDataFiles(const std::string& dir, const std::string& name, const int* channels,
+                              int count) {
+    int smallest = -1;
+    for (int k = 0; k < count; ++k) {
+        const std::string data = GetChannelDataFilePath(dir, name, channels[k]);
+        if (!FileExists(data)) continue;
+        const int samples = SamplesInDataFile(data);
+        if (smallest < 0 || samples < smallest) smallest = samples;
+    }
+    return std::max(smallest, 0);
+}
+
 void RefuseOpen(const std::string& kind, const std::string& file) {
     VQMessageBox(std::string(kBadProject) + "\n" + kind + file + "已损坏", MsgButtons::Ok,
                  MsgIcon::Warning);
@@ -145,18 +162,11 @@ bool CProjectSession::StageOpen(const std::string& path, const CProjectFolder& f
 
     if (values.m_nTotalDataCount < 1) {
         // Without its counts (a recording that ended abnormally) the record
-        // is as long as its first data file; a missing one is passed over,
-        // its channel opens empty.
-        int samples = 0;
-        if (!m_host.ChannelTrigger()) {
-            for (int k = 0; k < channels; ++k) {
-                const std::string data =
-                    GetChannelDataFilePath(folder.dir, folder.name, values.m_channelList[k]);
-                if (!FileExists(data)) continue;
-                samples = SamplesInDataFile(data);
-                break;
-            }
-        }
+        // is as long as its shortest data file.
+        const int samples =
+            m_host.ChannelTrigger()
+                ? 0
+                : SmallestRecordOfDataFiles(folder.dir, folder.name, values.m_channelList, channels);
         if (samples < 1) {
             VQMessageBox(kNoData, MsgButtons::Ok, MsgIcon::Warning);
             return false;
@@ -304,8 +314,8 @@ int CProjectSession::OpenProject(const std::string& path) {
 
 int CProjectSession::RepairProjectFromDataFile(const std::string& projectFile) {
     if (g_channelCount < 1) return 0;
-    const int samples = SamplesInDataFile(
-        GetChannelDataFilePath(m_host.ProjectDir(), m_host.ProjectName(), g_channelList[0]));
+    const int samples = SmallestRecordOfDataFiles(m_host.ProjectDir(), m_host.ProjectName(), g_channelList,
+                                                  std::min(g_channelCount, kMaxChannels));
     if (samples < 1) return 0;
     ProjectFileData values = m_host.GetProjectValues();
     values.m_nTotalDataCount = samples;

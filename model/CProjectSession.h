@@ -161,8 +161,9 @@ public:
     // header, then all are cleared (the close and the main window's close).
     void OfferToSavePendingCorrections();
     // CMainFrame::RepairProjectFromDataFile: a project file without samples
-    // takes its counts from the size of the first channel's data file and is
-    // written again. 0, changing nothing, when that file holds no samples.
+    // takes its counts from the shortest of its channels' data files (those
+    // that exist) and is written again. 0, changing nothing, when none
+    // exists or one holds no sample.
     int RepairProjectFromDataFile(const std::string& projectFile);
 
     // ---- commands -----------------------------------------------------------

@@ -1172,4 +1172,102 @@ TEST_F(RecordingCommandsTest, VirtualChannelsThatCantBeComputedAreNamedAndLeftOu
     EXPECT_FALSE(FileExists(GetVirtualDataFilePath(ProjectDir("virt2"), "virt2", 2)));
 }
 
+
+// A recording that ended abnormally before its first count reached the disk
+// leaves a project file without counts, and its channels' files may have
+// been written to different lengths. Opened, the record is as long as the
+// shortest file that exists (whole samples), so no channel is counted past
+// the samples it holds; a channel file that holds no sample leaves nothing
+// that every channel has, and the open is refused.
+TEST_F(RecordingCommandsTest, ProjectWithoutCountsOpensAsLongAsItsShortestChannel) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(100.0f, 3000);
+    m_choices.push_back(JoinPath(m_projects, "cut.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    ASSERT_EQ(f->m_nTotalDataCount, 3000);
+    ASSERT_EQ(g_channelCount, 8);
+    const std::string dir = ProjectDir("cut");
+    const std::string project = JoinPath(dir, "cut.v2p");
+    f->CloseProject(m_app->m_strProjectFile);
+    std::map<std::string, std::string> recorded;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        recorded[e.path().filename().string()] = Bytes(e.path().string());
+    std::vector<int> channels(g_channelList, g_channelList + g_channelCount);
+
+    struct Case {
+        const char* name;
+        std::map<int, int64_t> bytes;  // channel position -> file size; -1: file missing
+        int expected;                  // samples; 0: the open is refused
+    };
+    const std::vector<Case> cases = {
+        {"a later channel shorter than the first", {{5, 2048 + 2 * 1500}}, 1500},
+        {"the last channel shortest, with half a sample more", {{3, 2048 + 2 * 2500}, {7, 2048 + 2 * 1100 + 1}}, 1100},
+        {"the first channel's file missing", {{0, -1}, {4, 2048 + 2 * 2000}}, 2000},
+        {"every file equally long", {}, 3000},
+        {"one channel holds no sample", {{2, 2048}}, 0},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        // What a recording killed before its first update leaves: the files
+        // as the start wrote them, counts 0, the samples as far as they went.
+        for (const auto& [file, bytes] : recorded) ASSERT_TRUE(WriteFileReplacing(JoinPath(dir, file), bytes));
+        ProjectReadContext context;
+        ProjectFileData data;
+        ASSERT_EQ(CProjectFile::Read(project, context, &data), CProjectFile::kOk);
+        data.m_nTotalDataCount = 0;
+        data.m_nDataBlockCount = 0;
+        data.m_nCurrentBlock = 0;
+        ASSERT_TRUE(CProjectFile::Write(project, data));
+        for (int k = 0; k < 8; ++k) {
+            const std::string path = DataFile("cut", channels[k]);
+            DataFileHeader h;
+            CoefficientBlock b;
+            ASSERT_EQ(ReadDataFileHeader(path, &h, &b), 1);
+            h.TotalDataCount = 0;
+            h.DataBlockCount = 0;
+            ASSERT_EQ(WriteDataFileHeader(path, h, b), 1);
+        }
+        for (const auto& [k, size] : tc.bytes) {
+            const std::string path = DataFile("cut", channels[static_cast<size_t>(k)]);
+            if (size < 0)
+                ASSERT_TRUE(std::filesystem::remove(path));
+            else
+                std::filesystem::resize_file(path, static_cast<uintmax_t>(size));
+        }
+
+        m_sink.boxes.clear();
+        m_choices.push_back(project);
+        ASSERT_TRUE(f->Commands().Execute(ID_FILE_OPEN));
+        std::vector<std::string> texts;
+        for (const RecordedBox& b : m_sink.boxes) texts.push_back(b.text);
+        if (tc.expected == 0) {
+            EXPECT_FALSE(f->m_bProjectOpen);
+            EXPECT_EQ(texts, (std::vector<std::string>{"当前项目没有数据或已经损坏，打开失败"}));
+            ASSERT_EQ(CProjectFile::Read(project, context, &data), CProjectFile::kOk);
+            EXPECT_EQ(data.m_nTotalDataCount, 0);  // nothing written over
+            continue;
+        }
+        ASSERT_TRUE(f->m_bProjectOpen);
+        EXPECT_EQ(f->m_nTotalDataCount, tc.expected);
+        EXPECT_EQ(f->m_nDataBlockCount, tc.expected / 1024);
+        // The repaired counts are the project file's now.
+        ASSERT_EQ(CProjectFile::Read(project, context, &data), CProjectFile::kOk);
+        EXPECT_EQ(data.m_nTotalDataCount, tc.expected);
+        EXPECT_EQ(data.m_nDataBlockCount, tc.expected / 1024);
+        // Every channel whose file exists holds every counted sample, as recorded.
+        for (int k = 0; k < 8; ++k) {
+            const int c = channels[static_cast<size_t>(k)];
+            if (!FileExists(DataFile("cut", c))) continue;
+            const std::vector<int16_t> got = Samples(DataFile("cut", c));
+            ASSERT_GE(got.size(), static_cast<size_t>(tc.expected)) << "channel " << c;
+            for (int j = 0; j < tc.expected; j += 97)
+                ASSERT_EQ(got[static_cast<size_t>(j)], SignalValue(c, 2 * j + 1)) << "channel " << c << " sample " << j;
+        }
+        f->CloseProject(m_app->m_strProjectFile);
+    }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
 #include "derived/CVirtualTable.h"
+#include "model/DataFileHeader.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "panels/CBarIndicatorView.h"
@@ -172,7 +173,7 @@ void CMainFrame::OnPlaybackEnd() {
                 }
                 views.push_back(v);
             }
-        blocks = CPlaybackReader::ReloadViews(views, m_nDataBlockCount);
+        blocks = CPlaybackReader::ReloadViews(views, RecordBlocksReached(m_nTotalDataCount, m_nDataBlockCount));
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (CVQ6052View* v = g_pViews[i]; v && v->m_bDataValid) reloaded.push_back(v);
     } catch (const std::exception& e) {
@@ -182,7 +183,8 @@ void CMainFrame::OnPlaybackEnd() {
     }
     // The views draw on this thread, the lock taken by each.
     for (CVQ6052View* v : reloaded) v->RenderScreen();
-    if (blocks.empty()) blocks = CPlaybackReader::BlockCountText(m_nDataBlockCount);
+    if (blocks.empty())
+        blocks = CPlaybackReader::BlockCountText(RecordBlocksReached(m_nTotalDataCount, m_nDataBlockCount));
     SetPaneText(ID_INDICATOR_BLOCKS, blocks);
     SetPaneText(0, "");
     RepaintBars();

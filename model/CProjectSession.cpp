@@ -307,7 +307,9 @@ int CProjectSession::OpenProject(const std::string& path) {
         m_host.CreatingView() = false;
     }
     m_host.AddRecentProject(path);
-    m_host.SetBlockCountPane(StrFormat("%d", m_host.GetProjectValues().m_nDataBlockCount));
+    const ProjectFileData& opened = m_host.GetProjectValues();
+    m_host.SetBlockCountPane(
+        StrFormat("%d", RecordBlocksReached(opened.m_nTotalDataCount, opened.m_nDataBlockCount)));
     m_host.RepaintBars();
     return 1;
 }

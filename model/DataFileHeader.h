@@ -28,6 +28,15 @@ static_assert(std::endian::native == std::endian::little,
 constexpr int kDataFileHeaderArea = 2048;  // samples start here
 constexpr int kDataFileBlockSamples = 1024;
 
+// The blocks a reviewer reaches in a record of `total` samples: its whole
+// blocks and a partial last one, never fewer than `wholeBlocks` (the count a
+// project file gave). The block panes show it, so that the block a step
+// command reaches is never one past the count.
+constexpr int RecordBlocksReached(int64_t total, int wholeBlocks) {
+    const int64_t spanned = total > 0 ? (total + kDataFileBlockSamples - 1) / kDataFileBlockSamples : 0;
+    return spanned > wholeBlocks ? static_cast<int>(spanned) : wholeBlocks;
+}
+
 struct DataFileHeader {
     int32_t tag;          // 0; a virtual-channel data file keeps its own tag here
     int32_t reserved4;    // 0

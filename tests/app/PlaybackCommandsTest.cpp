@@ -119,9 +119,10 @@ TEST_F(PlaybackCommandsTest, BlocksPlayInOrderWithTheirPanesAndTheViewsComeBack)
     EXPECT_EQ(m_atEnd.right, 451);
     EXPECT_EQ(m_atEnd.blocks, "2");
 
-    // Reviewed again from the record's start, the block pane at the record's count.
+    // Reviewed again from the record's start, the block pane at the blocks
+    // a review reaches: two whole ones and the partial third.
     EXPECT_FALSE(g_bPlayback);
-    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "2");
+    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "3");
     ASSERT_TRUE(m_view->m_bDataValid);
     EXPECT_EQ(m_view->NowStartData, 0);
     EXPECT_EQ(m_view->m_pRawData[0][0], RecordedValue(1, 0));

@@ -235,7 +235,7 @@ TEST_F(RecordingCommandsTest, RecordingIntoANewProjectReopensWithExactSamples) {
     EXPECT_TRUE(f->m_bRecordedThisRun);
     EXPECT_EQ(m_app->m_strProjectFile, JoinPath(ProjectDir("run1"), "run1.v2p"));
     EXPECT_EQ(f->m_nTotalDataCount, 1500);
-    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_BLOCKS), "1");
+    EXPECT_EQ(f->GetPaneText(ID_INDICATOR_BLOCKS), "2");  // a whole block and 476 samples
 
     // Every channel's file: the last of every 4 frames (50 Hz), byte for byte.
     for (int k = 0; k < g_channelCount; ++k) {

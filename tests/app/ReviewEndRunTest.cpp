@@ -40,6 +40,20 @@ protected:
     std::vector<int16_t> m_samples;
 };
 
+// Straight after the recording the project is open for review: the panes
+// count the partial tenth block, which the steps reach, before any step.
+TEST_F(ReviewEndRunTest, BlockPaneCountsThePartialBlockFromTheOpen) {
+    EXPECT_EQ(Frame()->m_nDataBlockCount, 9);
+    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "10");
+    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_CURRENT_BLOCK), "1");
+    // Opened again from the file, the same.
+    const std::string project = m_app->m_strProjectFile;
+    Frame()->CloseProject(project);
+    Frame()->OpenProjectFromPath(project, std::string());
+    ASSERT_TRUE(Frame()->m_bProjectOpen);
+    EXPECT_EQ(Frame()->GetPaneText(ID_INDICATOR_BLOCKS), "10");
+}
+
 TEST_F(ReviewEndRunTest, StepsReachTheLastSample) {
     const struct {
         const char* how;

@@ -151,6 +151,11 @@ private:
         if (!IsValidPoissonRatio(m_mu))
             return Fail(RosettePoissonRatioText(GetChannelLabel(m_channels[0]), m_mu),
                         RosetteRunResult::kSettingError);
+        // Every stress is a multiple of E: without a positive, finite modulus
+        // the results would be zeros, negatives or infinities.
+        if (!(std::isfinite(m_E) && m_E > 0.0))
+            return Fail(RosetteElasticModulusText(GetChannelLabel(m_channels[0]), m_E),
+                        RosetteRunResult::kSettingError);
 
         for (int g = 0; g < m_gauges; ++g) {
             const std::string path = GetLineDataFilePath(1, m_channels[g], m_dir, m_name, "");
@@ -245,6 +250,10 @@ std::string RosetteGroupMessage(int group, const std::string& text) {
 
 std::string RosettePoissonRatioText(const std::string& label, double mu) {
     return "通道" + label + "的泊松比" + StrFormat("%.3f", mu) + "不可用，" + kPoissonRatioRangeText;
+}
+
+std::string RosetteElasticModulusText(const std::string& label, double modulus) {
+    return "通道" + label + "的弹性模量" + StrFormat("%g", modulus) + "不可用，弹性模量必须大于0";
 }
 
 std::string RosetteUnreadableFileText(const std::string& path) { return "数据文件" + path + "无法读取"; }

@@ -55,6 +55,8 @@ std::string RosetteMissingFileText(const std::string& path);
 std::string RosetteUnreadableFileText(const std::string& path);
 // Gauge 1 (label) carries a Poisson ratio outside [0, 0.5).
 std::string RosettePoissonRatioText(const std::string& label, double mu);
+// Gauge 1 (label) carries an elastic modulus that is not a positive number.
+std::string RosetteElasticModulusText(const std::string& label, double modulus);
 
 // Computes every group i < YBHCount whose type is not "未 定 义", in order,
 // over totalSamples samples per channel, block by block. A group is checked

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -408,6 +409,48 @@ TEST_F(RosetteFilesTest, PoissonRatioOfGauge1OutsideItsRangeIsRefused) {
             EXPECT_EQ(sink.messages[0].text,
                       std::string("应变花1：通道CH001的泊松比") + c.shown + "不可用，泊松比必须大于等于0且小于0.5");
             EXPECT_EQ(ResultBytes(0), before) << c.mu;
+        }
+    }
+}
+
+// Every stress is E times a strain term: gauge 1's elastic modulus must be
+// a positive number, or the group is refused before any result is written
+// (the old results stay) and the message names the channel and the value.
+TEST_F(RosetteFilesTest, ElasticModulusOfGauge1ThatIsNoPositiveNumberIsRefused) {
+    for (int c = 0; c < 3; ++c) WriteTimFile(Tim(c), c, std::vector<int16_t>(50, int16_t(10 * (c + 1))));
+    Group(0, "三片直角", "CH001", "CH002", "CH003");
+    struct Case {
+        float modulus;
+        const char* shown;  // empty: accepted
+    } cases[] = {{0.0f, "0"},
+                 {-2.1e5f, "-210000"},
+                 {std::numeric_limits<float>::infinity(), "inf"},
+                 {-std::numeric_limits<float>::infinity(), "-inf"},
+                 {std::nanf(""), "nan"},
+                 {2.1e5f, ""},
+                 {1e-6f, ""}};
+    for (const Case& c : cases) {
+        WriteOldResults(0);
+        const std::vector<std::string> before = ResultBytes(0);
+        sink.messages.clear();
+        g_ChannelTable[0].poissonRatio = 0.3f;
+        g_ChannelTable[0].elasticModulus = c.modulus;
+        g_ChannelTable[1].elasticModulus = 2.1e5f;  // only gauge 1's counts
+        const RosetteRunResult r = ComputeRosetteFiles(table, dir.Path(), "P", 50, sampling);
+        if (*c.shown == '\0') {
+            EXPECT_EQ(r, RosetteRunResult::kDone) << c.modulus;
+            EXPECT_TRUE(sink.messages.empty()) << c.modulus;
+            for (int i = 0; i < 6; ++i) {
+                const std::vector<float> v = ReadSamples<float>(Result(0, i));
+                ASSERT_EQ(v.size(), 50u);
+                for (float x : v) ASSERT_TRUE(std::isfinite(x)) << c.modulus << " " << i;
+            }
+        } else {
+            EXPECT_EQ(r, RosetteRunResult::kSettingError) << c.modulus;
+            ASSERT_EQ(sink.messages.size(), 1u) << c.modulus;
+            EXPECT_EQ(sink.messages[0].text,
+                      std::string("应变花1：通道CH001的弹性模量") + c.shown + "不可用，弹性模量必须大于0");
+            EXPECT_EQ(ResultBytes(0), before) << c.modulus;
         }
     }
 }

@@ -25,6 +25,19 @@ std::string Text(const CIniFile& ini, const std::string& section, const std::str
     return ini.GetString(section, key, def, kTextBuffer);
 }
 
+// Why the file could not be read, in the user's words (the system's own
+// texts are English).
+std::string UnreadableHardwareFileText(const std::string& path, FileReadResult result, int err) {
+    std::string why = "读取时出错";
+    if (result == FileReadResult::kMissing || err == ENOENT)
+        why = "文件不存在";
+    else if (err == EISDIR || DirExists(path))
+        why = "该路径是一个文件夹";
+    else if (err == EACCES || err == EPERM)
+        why = "没有读取该文件的权限";
+    return "无法读取硬件参数文件" + path + "：" + why;
+}
+
 }  // namespace
 
 int CHardwareSettings::ReadHardwareFile(const std::string& path) {
@@ -32,10 +45,9 @@ int CHardwareSettings::ReadHardwareFile(const std::string& path) {
     errno = 0;
     const FileReadResult loaded = ini.Load(path, kMaxHardwareFileBytes);
     if (loaded != FileReadResult::kOk) {
-        int err = errno;
-        VQMessageBox(loaded == FileReadResult::kTooLarge
-                         ? FileTooLargeText(path, kMaxHardwareFileBytes)
-                         : path + ": " + std::strerror(err ? err : ENOENT),
+        const int err = errno;
+        VQMessageBox(loaded == FileReadResult::kTooLarge ? FileTooLargeText(path, kMaxHardwareFileBytes)
+                                                         : UnreadableHardwareFileText(path, loaded, err),
                      MsgButtons::Ok, MsgIcon::Warning);
         VQMessageBox("读取硬件参数失败，请检查硬件参数文件是否正确", MsgButtons::Ok,
                      MsgIcon::Warning);

@@ -234,12 +234,22 @@ TEST_F(HardwareFile, MissingZeroFileIsNoFailure) {
     EXPECT_FALSE(FileExists(dir.File("ZeroValuePrv.zer")));
 }
 
+// The first message says in Chinese what failed, with the path and why.
 TEST_F(HardwareFile, UnreadableFileIsReported) {
-    EXPECT_EQ(hw.ReadHardwareFile(dir.File("missing.ini")), 0);
-    ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_NE(sink.messages[0].text.find("missing.ini"), std::string::npos);
-    EXPECT_EQ(sink.messages[1].text, "读取硬件参数失败，请检查硬件参数文件是否正确");
-    EXPECT_EQ(sink.messages[1].icon, MsgIcon::Warning);
+    ASSERT_TRUE(MakeDirs(dir.File("folder.ini")));
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {{dir.File("missing.ini"), "文件不存在"}, {dir.File("folder.ini"), "该路径是一个文件夹"}};
+    for (const auto& c : cases) {
+        sink.messages.clear();
+        EXPECT_EQ(hw.ReadHardwareFile(c.path), 0) << c.path;
+        ASSERT_EQ(sink.messages.size(), 2u) << c.path;
+        EXPECT_EQ(sink.messages[0].text, "无法读取硬件参数文件" + c.path + "：" + c.why);
+        EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(sink.messages[1].text, "读取硬件参数失败，请检查硬件参数文件是否正确");
+        EXPECT_EQ(sink.messages[1].icon, MsgIcon::Warning);
+    }
 }
 
 // The largest description the reader takes: 1024 types, every channel typed.

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -324,6 +325,24 @@ TEST_F(GraphExportCommands, MatCommandReportsALibraryItCannotBind) {
     EXPECT_EQ(scripted.messages[1], "不能加载相应的程序，无法完成该操作");
     EXPECT_EQ(ui.waitBegun, 0);
     EXPECT_TRUE(ListFiles(m_out).empty());
+
+    // With "建立文件夹": the library is found missing before the file dialog,
+    // and no folder is left behind.
+    scripted.messages.clear();
+    ui.fileDialogs.clear();
+    ui.path = m_out + "/inside.mat";
+    ui.onSaveData = [](CDlgSaveDataSet* d) {
+        d->m_checkFolder->setChecked(true);
+        return true;
+    };
+    ui.bindResult = 0;
+    view->OnSaveAsMat();
+    ASSERT_EQ(scripted.messages.size(), 1u);
+    EXPECT_EQ(scripted.messages[0], "no such library");
+    EXPECT_TRUE(ui.fileDialogs.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(m_out));
+    ui.onSaveData = nullptr;
+    ui.bindResult = 1;
 
     CQtExportUi real;
     real.m_strLibraryDir = m_dir.Path();  // no library there

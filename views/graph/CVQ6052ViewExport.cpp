@@ -103,6 +103,22 @@ void RunDataExport(CVQ6052View* view, CGraphDataExport::Kind kind) {
     SaveDataChoices choices = dlg.Choices();
     if (kind == CGraphDataExport::kMat) choices.m_bSaveLabels = choices.m_bSaveTime = 0;
 
+    // The MAT library is bound before anything is asked for or made: without
+    // it nothing can be written, not even into a new folder.
+    PFN_CreateMatFileEx matFn = nullptr;
+    if (kind == CGraphDataExport::kMat) {
+        std::string error;
+        const int bound = ui.BindMatExport(&matFn, &error);
+        if (bound == 0) {
+            VQMessageBox(error, MsgButtons::Ok, MsgIcon::Information);
+            return;
+        }
+        if (bound < 0 || !matFn) {
+            VQMessageBox("不能加载相应的程序，无法完成该操作", MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+    }
+
     const char* caption = kind == CGraphDataExport::kExcel ? "保存为Excel文件" : "";
     const char* filter = kind == CGraphDataExport::kText    ? "Text Files(*.txt)"
                          : kind == CGraphDataExport::kExcel ? "Microsoft Excel Workbook (*.xls)"
@@ -145,19 +161,8 @@ void RunDataExport(CVQ6052View* view, CGraphDataExport::Kind kind) {
         CExcelMatrixWriter writer(ui, choices);
         exporter.WriteMatrices(target, kind, &writer);
     } else {
-        PFN_CreateMatFileEx fn = nullptr;
-        std::string error;
-        const int bound = ui.BindMatExport(&fn, &error);
-        if (bound == 0) {
-            VQMessageBox(error, MsgButtons::Ok, MsgIcon::Information);
-            return;
-        }
-        if (bound < 0 || !fn) {
-            VQMessageBox("不能加载相应的程序，无法完成该操作", MsgButtons::Ok, MsgIcon::Warning);
-            return;
-        }
         CWaitCursor wait(ui);
-        CMatMatrixWriter writer(fn);
+        CMatMatrixWriter writer(matFn);
         exporter.WriteMatrices(target, kind, &writer);
     }
 }

@@ -12,6 +12,7 @@
 #include "acquisition/DeviceCommands.h"
 #include "acquisition/RawAlarmBands.h"
 #include "model/CProjectFile.h"
+#include "model/CProjectFolder.h"
 #include "model/RunState.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -639,6 +640,9 @@ bool CSampleRecorder::CompleteFiles() {
     }
     if (m_pVirtuals && m_nVirtual > 0)
         m_pVirtuals->WriteHeaders(m_settings.projectName, m_settings.projectDir, m_nTotalDataCount);
+    // Once, at the end (never per block): the record, its headers and the
+    // project's files reach the disk before the stop is reported.
+    if (!CProjectFolder{m_settings.projectDir, m_settings.projectName}.SyncToDisk()) ok = false;
     if (!ok) m_bFileError = true;
     return ok;
 }

@@ -21,6 +21,7 @@
 #include "app/CToolIcons.h"
 #include "app/CVQ6052App.h"
 #include "app/CommandIds.h"
+#include "model/CProjectFolder.h"
 #include "model/ChannelParamFile.h"
 #include "model/RunState.h"
 #include "model/ZeroFile.h"
@@ -222,6 +223,7 @@ void CMainFrame::OnClose() {
             if (m_bProjectOpen && m_bProjectHasData) SaveLayout(m_pApp->m_strLayoutFile);
             WriteTriggerFile();
             if (m_bProjectOpen) OfferToSavePendingCorrections();
+            CProjectFolder{m_pApp->m_strProjectDir, m_pApp->m_strProjectName}.SyncToDisk();
             QByteArray state = saveState();
             CProfile::Instance().WriteBinary("BarState", "State", state.constData(),
                                              static_cast<size_t>(state.size()));

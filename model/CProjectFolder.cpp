@@ -87,3 +87,11 @@ bool CProjectFolder::CopyProject(const CProjectFolder& source, const CProjectFol
     }
     return true;
 }
+
+bool CProjectFolder::SyncToDisk() const {
+    if (dir.empty() || name.empty() || !DirExists(dir)) return true;
+    bool ok = true;
+    for (const std::string& file : ListFiles(dir))
+        if (file.compare(0, name.size(), name) == 0 && !::SyncToDisk(JoinPath(dir, file))) ok = false;
+    return ::SyncToDisk(dir) && ok;
+}

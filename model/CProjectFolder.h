@@ -33,6 +33,11 @@ public:
     // characters (the extension).
     static CProjectFolder ForProjectFile(const std::string& projectFile);
 
+    // Every file of the project (the folder's files whose names begin with
+    // N), then the folder itself, synced to the disk, so that a power cut
+    // afterwards loses nothing written so far. False when one could not be.
+    bool SyncToDisk() const;
+
     // True when path is a folder that holds anything.
     static bool FolderHasEntries(const std::string& path);
     // Creates exactly this folder. False when it exists already or cannot be

@@ -346,6 +346,11 @@ void CProjectSession::OpenProjectFromPath(const std::string& path,
 int CProjectSession::CloseProject(const std::string&) {
     if (m_host.ProjectOpen() && m_host.ProjectHasData()) SaveLayout(m_host.LayoutFile());
     OfferToSavePendingCorrections();
+    // What the project's commands wrote (edits, corrections, derived files)
+    // reaches the disk before the project is let go.
+    if (!CProjectFolder{m_host.ProjectDir(), m_host.ProjectName()}.SyncToDisk())
+        VQMessageBox("项目文件夹" + m_host.ProjectDir() + "中的文件未能全部写入磁盘", MsgButtons::Ok,
+                     MsgIcon::Warning);
     if (m_host.NoProject() || m_host.ProjectOpen()) m_host.CloseAllChildWindows();
     m_host.ProjectFile().clear();
     m_host.ProjectName().clear();

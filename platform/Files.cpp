@@ -275,6 +275,27 @@ std::string GetProgramDir() {
     return GetDirName(buf);
 }
 
+namespace {
+std::function<void(const std::string&)>& SyncObserver() {
+    static std::function<void(const std::string&)> observer;
+    return observer;
+}
+}  // namespace
+
+bool SyncToDisk(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // EINVAL: a file system that keeps nothing to sync.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    if (SyncObserver()) SyncObserver()(path);
+    return ok;
+}
+
+void SetSyncObserver(std::function<void(const std::string& path)> observer) {
+    SyncObserver() = std::move(observer);
+}
+
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& suffix) {
     std::vector<std::string> out;
     DIR* d = ::opendir(dir.c_str());

@@ -7,6 +7,7 @@
 // shared state and may be called from any thread.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,5 +54,12 @@ bool CopyFileSafe(const std::string& src, const std::string& dst, bool failIfExi
 
 // The folder of the running executable.
 std::string GetProgramDir();
+// Makes what was written to a file reach the disk, or, for a folder, its
+// entries (files made, renamed or removed in it): fsync. False when the file
+// can't be opened or the system refuses. Each call is told to the observer.
+bool SyncToDisk(const std::string& path);
+// The observer of SyncToDisk, for the tests; an empty function removes it.
+// Install it while no other thread syncs.
+void SetSyncObserver(std::function<void(const std::string& path)> observer);
 // Files of `dir` (names only) whose names end with `suffix` (case-insensitive).
 std::vector<std::string> ListFiles(const std::string& dir, const std::string& suffix = "");

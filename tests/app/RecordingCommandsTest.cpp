@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -1268,6 +1269,59 @@ TEST_F(RecordingCommandsTest, ProjectWithoutCountsOpensAsLongAsItsShortestChanne
         }
         f->CloseProject(m_app->m_strProjectFile);
     }
+}
+
+// A recording's stop syncs its files to the disk: every file of the project
+// reaches it with the content it ends with (nothing written after its last
+// sync, so a power cut after 停止采样 loses nothing), the folder too, and
+// never a sync per block while the run goes on. Closing the project syncs
+// it again.
+TEST_F(RecordingCommandsTest, StopAndCloseSyncTheProjectsFilesToTheDisk) {
+    StartWith(RampBus({0}));
+    CMainFrame* f = Frame();
+    f->m_fStopDelay = 0.0f;
+    SetRun(100.0f, 5000);
+    std::map<std::string, std::string> synced;  // path -> content when synced
+    std::map<std::string, int> syncs;
+    std::mutex lock;
+    SetSyncObserver([&](const std::string& path) {
+        std::lock_guard<std::mutex> guard(lock);
+        ++syncs[path];
+        synced[path] = DirExists(path) ? std::string() : Bytes(path);
+    });
+    m_choices.push_back(JoinPath(m_projects, "durable.v2p"));
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntilWorkerEnds());
+    SetSyncObserver(nullptr);
+    ASSERT_EQ(f->m_nTotalDataCount, 5000);
+    const std::string dir = ProjectDir("durable");
+    EXPECT_GE(syncs[dir], 1);
+    for (const char* file : {"durable.v2p", "durable.mrk"}) {
+        const std::string path = JoinPath(dir, file);
+        if (!FileExists(path)) continue;
+        EXPECT_GE(syncs[path], 1) << file;
+        EXPECT_TRUE(synced[path] == Bytes(path)) << file;
+    }
+    for (int k = 0; k < g_channelCount; ++k) {
+        const std::string path = DataFile("durable", g_channelList[k]);
+        // At the stop (and when the record is taken up for review), never per block.
+        EXPECT_GE(syncs[path], 1) << path;
+        EXPECT_LE(syncs[path], 2) << path;
+        ASSERT_EQ(synced[path].size(), 2048u + 2u * 5000u) << path;
+        EXPECT_TRUE(synced[path] == Bytes(path)) << path;
+    }
+
+    // Closed: the project's files once more, then the folder.
+    syncs.clear();
+    SetSyncObserver([&](const std::string& path) {
+        std::lock_guard<std::mutex> guard(lock);
+        ++syncs[path];
+    });
+    f->CloseProject(m_app->m_strProjectFile);
+    SetSyncObserver(nullptr);
+    EXPECT_EQ(syncs[dir], 1);
+    for (int k = 0; k < g_channelCount; ++k) EXPECT_EQ(syncs[DataFile("durable", g_channelList[k])], 1);
+    EXPECT_EQ(syncs[JoinPath(dir, "durable.v2p")], 1);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "derived/ChannelArithmetic.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -33,12 +35,16 @@ int16_t CombineSamples(int16_t a, int16_t b, int operation) {
 }
 
 float CombineSamples(float a, float b, int operation) {
+    float r;
     switch (ChannelArithEffectiveOperation(operation)) {
-        case kArithSubtract: return a - b;
-        case kArithMultiply: return a * b;
-        case kArithDivide: return b == 0.0f ? 0.0f : a / b;
-        default: return a + b;
+        case kArithSubtract: r = a - b; break;
+        case kArithMultiply: r = a * b; break;
+        case kArithDivide: r = b == 0.0f ? 0.0f : a / b; break;
+        default: r = a + b; break;
     }
+    if (std::isnan(r)) return 0.0f;
+    if (std::isinf(r)) return std::copysign(std::numeric_limits<float>::max(), r);
+    return r;
 }
 
 std::string ChannelArithItemText(int lineType, int lineChannel) {

@@ -29,6 +29,10 @@ int ChannelArithEffectiveOperation(int operation);
 // zero, 0 for a zero divisor, and -32768 / -1 is held to 32767 as well.
 int16_t CombineSamples(int16_t a, int16_t b, int operation);
 // float samples: + - * as 32-bit floats; / gives 0 when b is (plus or minus) 0.
+// As with int16 samples the result is held to the type's range: one past it
+// (an overflow, a division by a tiny divisor) is -FLT_MAX or FLT_MAX, never
+// an infinity, and a result that is no number (only from an input that is
+// none) is 0.
 float CombineSamples(float a, float b, int operation);
 
 // The list item of a line: its channel label ("CH%03d"; "CH129".. for virtual

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,31 @@ TEST(ChannelArithCombine, FloatDivisionByZeroGivesZero) {
         {3.0f, 0.5f, kArithMultiply, 1.5f}, {0.25f, 0.5f, kArithAdd, 0.75f},
     };
     for (const Case& c : cases) EXPECT_EQ(CombineSamples(c.a, c.b, c.op), c.want) << c.a << " " << c.b;
+}
+
+// Finite inputs never give an infinity: past the float range the result is
+// held to its end, as int16 results are; no number (from a damaged input) is 0.
+TEST(ChannelArithCombine, FloatResultsBeyondTheRangeAreHeldToIt) {
+    const float big = 3.0e38f, max = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float a, b;
+        int op;
+        float want;
+    } cases[] = {
+        {big, big, kArithAdd, max},          {-big, -big, kArithAdd, -max},
+        {big, -big, kArithSubtract, max},    {-big, big, kArithSubtract, -max},
+        {1e20f, 1e20f, kArithMultiply, max}, {-1e20f, 1e20f, kArithMultiply, -max},
+        {1e30f, 1e-30f, kArithDivide, max},  {-1e30f, 1e-30f, kArithDivide, -max},
+        {1e30f, -1e-30f, kArithDivide, -max}, {2.0e38f, 1.0e38f, kArithAdd, 3.0e38f},
+        {std::nanf(""), 1.0f, kArithAdd, 0.0f}, {inf, inf, kArithSubtract, 0.0f},
+        {inf, 2.0f, kArithMultiply, max},    {1e19f, 1e19f, kArithMultiply, 1e38f},
+    };
+    for (const Case& c : cases) {
+        const float r = CombineSamples(c.a, c.b, c.op);
+        EXPECT_TRUE(std::isfinite(r)) << c.a << " op" << c.op << " " << c.b;
+        EXPECT_FLOAT_EQ(r, c.want) << c.a << " op" << c.op << " " << c.b;
+    }
 }
 
 TEST(ChannelArithItems, ItemsNameWhatTheViewShows) {

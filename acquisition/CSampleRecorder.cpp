@@ -268,20 +268,21 @@ void CSampleRecorder::Run() {
 }
 
 void CSampleRecorder::ReadLoop() {
-    int emptyReads = 0;
+    int emptyMs = 0;  // waited since the last read that brought data
     while (g_bSampling && !m_bStopForFileError) {
         uint32_t bytes = 0;
         const bool ok =
             m_instrument.ReadSamples(m_frameBuffer.data() + m_nTail, kReadBytes, &bytes);
         if (!ok || bytes == 0) {
-            if (++emptyReads > kMaxEmptyReads) {
+            if (emptyMs >= kNoDataMs) {
                 Message(kNoDataText, kNoDataCaption, MsgIcon::Error);
                 return;
             }
-            GetClock().SleepMs(100);
+            GetClock().SleepMs(kPollMs);
+            emptyMs += kPollMs;
             continue;
         }
-        emptyReads = 0;
+        emptyMs = 0;
         ProcessRead(nullptr, static_cast<int>(std::min<uint32_t>(bytes, kReadBytes)));
         if (m_nTaken > 0 && !(g_bPaused && g_bSampling)) m_pHost->OnReadDone(m_nTaken);
     }

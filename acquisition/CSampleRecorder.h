@@ -136,7 +136,11 @@ public:
 class CSampleRecorder {
 public:
     static constexpr int kReadBytes = 4096;
-    static constexpr int kMaxEmptyReads = 50;  // the next one ends the run
+    // A read that finds nothing waits kPollMs before the next one: the live
+    // display gets the new frames more than 30 times a second. After
+    // kNoDataMs of nothing but empty reads the run ends.
+    static constexpr int kPollMs = 30;
+    static constexpr int kNoDataMs = 5000;
     static constexpr int kMaxBookmarks = CBookmarkFile::kMaxBookmarks;
     // The longest time (program clock) the record on disk lags behind the
     // samples written while a run goes on.

@@ -391,8 +391,12 @@ TEST_F(SampleRecorderTest, SilentInstrumentEndsTheRunWithCompleteEmptyFiles) {
     ASSERT_TRUE(rec.Begin());
     const auto before = bench.clock.Slept();
     rec.Run();
-    // 50 empty reads are waited out 100 ms apart; the 51st ends the run.
-    EXPECT_GE(bench.clock.Slept() - before, std::chrono::milliseconds(5000));
+    // Five seconds of empty reads are waited out, a poll interval apart;
+    // then the run ends (besides the fixed waits of the start and the end,
+    // 600 ms in all).
+    EXPECT_GE(bench.clock.Slept() - before, std::chrono::milliseconds(5000 + 600));
+    EXPECT_LE(bench.clock.Slept() - before,
+              std::chrono::milliseconds(5000 + CSampleRecorder::kPollMs + 600));
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text, CSampleRecorder::kNoDataText);
     EXPECT_EQ(host.messages[0].caption, CSampleRecorder::kNoDataCaption);
@@ -409,6 +413,42 @@ TEST_F(SampleRecorderTest, SilentInstrumentEndsTheRunWithCompleteEmptyFiles) {
     ASSERT_EQ(CProjectFile::Read(settings.projectFile, ProjectReadContext(), &data),
               CProjectFile::kOk);
     EXPECT_EQ(data.m_nTotalDataCount, 0);
+}
+
+// A silence in the middle of a run: under five seconds it is waited out and
+// the run reaches its fixed length; longer, it ends the run with the message
+// and the files keep what came before it.
+TEST_F(SampleRecorderTest, SilenceUnderTheLimitIsWaitedOutLongerEndsTheRun) {
+    struct Case {
+        int64_t silentMs;
+        bool ends;
+    };
+    for (const Case c : {Case{1000, false}, Case{4800, false}, Case{5400, true}}) {
+        SCOPED_TRACE(c.silentMs);
+        CSimBusConfig config = RampBus({0});
+        config.silentFromMs = 2000;
+        config.silentMs = c.silentMs;
+        SimBench bench(config);
+        rectest::UseSlots({0});
+        ScratchDir runDir;
+        SampleRunSettings settings = MakeSettings(runDir.Path(), 50.0f, 400);  // 8 s of samples
+        RecordingHost host;
+        CSampleRecorder rec(bench.instrument, settings, &host);
+        ASSERT_TRUE(rec.Begin());
+        rec.Run();
+        EXPECT_FALSE(g_bSampling);
+        if (c.ends) {
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_EQ(host.messages[0].text, CSampleRecorder::kNoDataText);
+            // About two seconds at 50 Hz came before the silence.
+            EXPECT_GE(rec.TotalDataCount(), 90);
+            EXPECT_LE(rec.TotalDataCount(), 100);
+        } else {
+            EXPECT_TRUE(host.messages.empty());
+            EXPECT_EQ(rec.TotalDataCount(), 400);
+        }
+        EXPECT_EQ(static_cast<int>(Samples(rec.DataFilePath(0)).size()), rec.TotalDataCount());
+    }
 }
 
 TEST_F(SampleRecorderTest, LevelGateDrivesTheOutputStateAndEndsAtNormal) {

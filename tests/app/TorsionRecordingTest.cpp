@@ -215,7 +215,7 @@ TEST_F(TorsionRecordingTest, AfterARestartTheStoredPulseCountingChannelRecordsIt
     ASSERT_NE(f->m_pPulseDialog, nullptr);
     EXPECT_EQ(f->m_pPulseDialog->m_channel->text(), QStringLiteral("CH004"));
 
-    ASSERT_TRUE(Record("torsion", 60));
+    ASSERT_TRUE(Record("torsion", 200));
     for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
     ASSERT_NE(f->m_pRecorder, nullptr);
     const int64_t kept = f->m_pRecorder->FramesRead() / 4;
@@ -337,7 +337,7 @@ TEST_F(TorsionRecordingTest, AnXYWindowOpenedDuringATorsionRecordingDrawsEachPul
     int64_t keptAtOpen = -1, keptAtLook = -1;
     int newest = -1, right = -1, lastDrawn = -1;
     std::vector<int16_t> x, y;
-    m_atRead[6] = [&] {
+    m_atRead[20] = [&] {
         keptAtOpen = f->m_pRecorder->FramesRead() / 4;
         ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
         ASSERT_GT(g_nViewCount, 0);
@@ -354,7 +354,7 @@ TEST_F(TorsionRecordingTest, AnXYWindowOpenedDuringATorsionRecordingDrawsEachPul
         xy->OnSignalSelect();
         CDlgSignalSelect::SetRunHook(nullptr);
     };
-    m_atRead[20] = [&] {
+    m_atRead[67] = [&] {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         ASSERT_EQ(xy->DrawMode, 1);
         ASSERT_EQ(xy->LineCount, 2);
@@ -366,7 +366,7 @@ TEST_F(TorsionRecordingTest, AnXYWindowOpenedDuringATorsionRecordingDrawsEachPul
         x.assign(xy->m_pRawData[0], xy->m_pRawData[0] + 64);
         y.assign(xy->m_pRawData[1], xy->m_pRawData[1] + 64);
     };
-    ASSERT_TRUE(Record("xy", 24));
+    ASSERT_TRUE(Record("xy", 80));
     for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
     const int taken = PulsesIn(keptAtLook, Counts(2.0));
     const int first = PulsesIn(keptAtOpen, Counts(2.0));
@@ -392,7 +392,7 @@ TEST_F(TorsionRecordingTest, AThresholdChangedDuringTheRecordingIsTheOneTheProje
     ASSERT_EQ(f->m_strJudgePulseData, "2");
     // A rise of 4000 counts is 2.44 V: above 2 V, below 3 V.
     int64_t keptAtChange = -1;
-    m_atRead[12] = [&] {
+    m_atRead[40] = [&] {
         keptAtChange = f->m_pRecorder->FramesRead() / 4;
         ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
         CVQ6052View* v = g_pViews[g_nViewCount - 1];
@@ -407,7 +407,7 @@ TEST_F(TorsionRecordingTest, AThresholdChangedDuringTheRecordingIsTheOneTheProje
         v->OnPulseJudge();
         SetModalDialogHook(nullptr);
     };
-    ASSERT_TRUE(Record("judge", 30));
+    ASSERT_TRUE(Record("judge", 100));
     for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
     // No rise reaches 3 V: the pulses are those before the change only.
     const int pulses = PulsesIn(keptAtChange, Counts(2.0));

@@ -12,7 +12,7 @@
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 
-static_assert(kMaxGraphViews == 8, "one pacing slot per registered graph view");
+static_assert(kMaxGraphViews + kMaxCompressViews == 16, "one pacing slot per registered window");
 
 CLiveViewFeeder::CLiveViewFeeder(std::function<void(int)> post, std::atomic<int>* columnCount)
     : m_post(std::move(post)), m_pColumnCount(columnCount) {}
@@ -33,19 +33,24 @@ bool CLiveViewFeeder::Begin(const LiveMonitorSettings& settings) {
     return m_bBegun;
 }
 
+bool CLiveViewFeeder::IsRegistered(const CVQ6052View* view) const {
+    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+        if (g_pViews[i] == view) return true;
+    for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
+        if (g_pCompressViews[i] == view) return true;
+    return false;
+}
+
 CLiveViewFeeder::Slot& CLiveViewFeeder::SlotOf(CVQ6052View* view) {
     Slot* free = nullptr;
     for (Slot& s : m_slots) {
         if (s.view == view) return s;
         if (!free && !s.view) free = &s;
     }
-    // A view that is no longer registered gives its slot up.
+    // A window that is no longer registered gives its slot up.
     if (!free) {
         for (Slot& s : m_slots) {
-            bool registered = false;
-            for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
-                if (g_pViews[i] == s.view) registered = true;
-            if (!registered) {
+            if (!IsRegistered(s.view)) {
                 free = &s;
                 break;
             }
@@ -78,6 +83,26 @@ void CLiveViewFeeder::Restart() {
     }
 }
 
+void CLiveViewFeeder::Paint(Slot& s, int64_t now) {
+    CVQ6052View* v = s.view;
+    if (v->DrawMode == 1 && g_bSampling && !IsOverviewView(v)) {
+        // An X-Y trace only grows by the samples that came; the picture
+        // under it stays.
+        v->DrawXYIncrement();
+    } else if (IsOverviewView(v)) {
+        v->RenderScreen();
+    } else {
+        const BOOL valid = v->m_bDataValid;
+        v->m_bDataValid = 1;
+        v->RenderLive();
+        v->m_bDataValid = valid;
+    }
+    s.painted = true;
+    s.dirty = false;
+    s.lastPaintMs = now;
+    ++m_nPaints;
+}
+
 void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
     if (!frame.cur) return;
     std::lock_guard<std::recursive_mutex> lock(g_csData);
@@ -102,7 +127,10 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
     if (frame.showNew) {
         CGraphViewState* views[kMaxGraphViews] = {};
         const int count = std::clamp(g_nViewCount, 0, kMaxGraphViews);
-        for (int i = 0; i < count; ++i) views[i] = g_pViews[i];
+        for (int i = 0; i < count; ++i) {
+            views[i] = g_pViews[i];
+            if (g_pViews[i]) SlotOf(g_pViews[i]).dirty = true;
+        }
         m_monitor.FeedLiveViews(views, count, frame.cur, frame.taken, frame.totalDataCount,
                                 frame.vres, frame.vres ? frame.virtualCount : 0);
         if ((frame.taken + 1) % CLiveMonitor::kBlock == 0) {
@@ -111,15 +139,7 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
             for (int i = 0; i < count; ++i) {
                 CVQ6052View* v = g_pViews[i];
                 if (!v || v->DrawMode == 1 || v->LineType == 2) continue;
-                const BOOL valid = v->m_bDataValid;
-                v->m_bDataValid = 1;
-                v->RenderScreen();
-                v->m_bDataValid = valid;
-                Slot& s = SlotOf(v);
-                s.painted = true;
-                s.pending = false;
-                s.lastPaintMs = now;
-                ++m_nPaints;
+                Paint(SlotOf(v), now);
             }
         }
     }
@@ -133,10 +153,8 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
 }
 
 void CLiveViewFeeder::FeedOverviewViews(const KeptFrame& frame) {
-    // Every copied series reaches the buffers; the pictures follow at most
-    // once per kMinRedrawMs.
-    const int64_t now = GetClock().NowMs();
-    const bool paint = m_lastOverview.copySeries && now - m_nOverviewPaintMs >= kMinRedrawMs;
+    // Every new point reaches the buffers; a copied series is painted with
+    // the graph windows after the read.
     OverviewVirtualBlock block;
     if (frame.vres && frame.totalDataCount > 0) {
         block.rows = frame.vres;
@@ -147,9 +165,8 @@ void CLiveViewFeeder::FeedOverviewViews(const KeptFrame& frame) {
         CVQ6052COMPRESSView* v = g_pCompressViews[i];
         if (!v) continue;
         v->TakeOverviewFeed(m_lastOverview, m_monitor, block);
-        if (paint) v->RenderScreen();
+        if (m_lastOverview.copySeries) SlotOf(v).dirty = true;
     }
-    if (paint) m_nOverviewPaintMs = now;
 }
 
 void CLiveViewFeeder::FeedBarViews(const KeptFrame& frame) {
@@ -174,31 +191,21 @@ void CLiveViewFeeder::Redraw(int taken) {
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         const int64_t now = GetClock().NowMs();
-        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) {
-            CVQ6052View* v = g_pViews[i];
-            if (!v) continue;
-            if (v->DrawMode == 1 && g_bSampling) {
-                // An X-Y trace only grows by the samples of this read; the
-                // picture under it stays.
-                v->DrawXYIncrement();
-                ++m_nPaints;
-                continue;
-            }
-            Slot& s = SlotOf(v);
+        CVQ6052View* windows[kMaxGraphViews + kMaxCompressViews] = {};
+        int count = 0;
+        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) windows[count++] = g_pViews[i];
+        for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
+            windows[count++] = g_pCompressViews[i];
+        for (int i = 0; i < count; ++i) {
+            if (!windows[i]) continue;
+            Slot& s = SlotOf(windows[i]);
+            if (!s.dirty) continue;  // its picture shows all it has
             if (s.painted && now - s.lastPaintMs < kMinRedrawMs) {
-                s.pending = true;
                 deferred = true;
                 ++m_nDeferred;
                 continue;
             }
-            const BOOL valid = v->m_bDataValid;
-            v->m_bDataValid = 1;
-            v->RenderScreen();
-            v->m_bDataValid = valid;
-            s.painted = true;
-            s.pending = false;
-            s.lastPaintMs = now;
-            ++m_nPaints;
+            Paint(s, now);
         }
     }
     // Posted, never waited for, and once until the flush has run.
@@ -211,22 +218,18 @@ int CLiveViewFeeder::Flush() {
     const int64_t now = GetClock().NowMs();
     int painted = 0;
     for (Slot& s : m_slots) {
-        if (!s.view || !s.pending) continue;
-        s.pending = false;
-        bool registered = false;
-        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
-            if (g_pViews[i] == s.view) registered = true;
-        if (!registered) {
+        if (!s.view || !s.dirty) continue;
+        if (!IsRegistered(s.view)) {
             s = Slot{};
             continue;
         }
-        const BOOL valid = s.view->m_bDataValid;
-        s.view->m_bDataValid = 1;
-        s.view->RenderScreen();
-        s.view->m_bDataValid = valid;
-        s.painted = true;
-        s.lastPaintMs = now;
-        ++m_nPaints;
+        // After the end of the run the windows hold the review's data (their
+        // live buffers are gone) and are painted by the review.
+        if (!g_bSampling) {
+            s.dirty = false;
+            continue;
+        }
+        Paint(s, now);
         ++painted;
     }
     return painted;
@@ -236,6 +239,6 @@ int CLiveViewFeeder::PendingCount() const {
     std::lock_guard<std::recursive_mutex> lock(g_csData);
     int n = 0;
     for (const Slot& s : m_slots)
-        if (s.view && s.pending) ++n;
+        if (s.view && s.dirty && IsRegistered(s.view)) ++n;
     return n;
 }

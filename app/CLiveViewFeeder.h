@@ -1,16 +1,20 @@
 #pragma once
 // The live display of a recording on the main frame's side: for every kept
 // frame the envelope and overview point (CLiveMonitor) and the copy of the
-// frame into every open graph view's buffers, and after every read the
-// painting of the views' images, coalesced: a view paints at most once per
-// kMinRedrawMs (about 50 images a second), every sample still reaches its
-// buffers at once, and a skipped paint is made up by a flush shortly after,
-// so the last image shows the last data.
+// frame into every open graph view's buffers and of every new overview point
+// into the overview windows; after every read the painting of the windows
+// whose data changed, coalesced: a window paints at most once per
+// kMinRedrawMs (about 50 pictures a second), every sample still reaches its
+// buffers at once, a window whose data did not change is not painted again,
+// and a window held back by the pacing is painted at the next read after its
+// interval (or by a flush posted to the user-interface thread), so the last
+// picture shows the last data. A graph window paints only what its new
+// samples changed where it can (CVQ6052View::RenderLive).
 //
 // The overview series goes into every registered overview window (its
-// buffers, its paced picture; LastOverviewFeed keeps the last); the
-// bar-indicator windows get every kept frame's values (FeedBarViews) and
-// paint every quarter second of kept frames.
+// buffers; LastOverviewFeed keeps the last); the bar-indicator windows get
+// every kept frame's values (FeedBarViews) and paint every quarter second of
+// kept frames.
 //
 // Ownership: one per main frame, its CLiveMonitor re-begun for every run.
 // Owns no view. Threads: Begin, FeedFrame and Redraw on the sampling thread
@@ -53,15 +57,19 @@ public:
     // the next one moves the views' record start to currentBlock x 1024
     // (the blocks completed so far).
     void FeedFrame(const KeptFrame& frame, int currentBlock);
-    // After a read that took frames: every graph view paints, unless it
-    // painted less than kMinRedrawMs ago (then it is marked for the flush).
+    // After a read that took frames: every graph and overview window whose
+    // data changed paints, unless it painted less than kMinRedrawMs ago (it
+    // then waits for the next read or the flush).
     void Redraw(int taken);
-    // Paints every view marked by Redraw now. Returns how many painted.
+    // Paints every window whose data changed since its last picture now.
+    // Returns how many painted.
     int Flush();
 
-    // How many images the views painted, and how many paints were deferred.
+    // How many pictures the windows painted, and how many paints were held
+    // back by the pacing.
     int64_t PaintCount() const { return m_nPaints; }
     int64_t DeferredCount() const { return m_nDeferred; }
+    // Windows whose newest data is not painted yet.
     int PendingCount() const;
     const CLiveMonitor& Monitor() const { return m_monitor; }
     const OverviewFeed& LastOverviewFeed() const { return m_lastOverview; }
@@ -75,23 +83,27 @@ private:
     // and alarm marks; every m_nBarInterval-th frame they paint.
     void FeedBarViews(const KeptFrame& frame);
     // The overview windows' share of a new point: the compressed series (or
-    // the virtual channels' current block) into their buffers and, paced,
-    // their pictures.
+    // the virtual channels' current block) into their buffers; they are
+    // painted with the graph windows.
     void FeedOverviewViews(const KeptFrame& frame);
-    int64_t m_nOverviewPaintMs = 0;
+
+    // One pacing slot per registered window, graph or overview.
     struct Slot {
         CVQ6052View* view = nullptr;
         int64_t lastPaintMs = 0;
         bool painted = false;
-        bool pending = false;
+        bool dirty = false;  // data came that its picture does not show yet
     };
     Slot& SlotOf(CVQ6052View* view);
+    bool IsRegistered(const CVQ6052View* view) const;
+    // The window's picture of its live data now (g_csData held).
+    void Paint(Slot& slot, int64_t now);
 
     std::function<void(int)> m_post;
     std::atomic<int>* m_pColumnCount = nullptr;
     CLiveMonitor m_monitor;
     bool m_bBegun = false;
-    Slot m_slots[8];
+    Slot m_slots[16];
     std::atomic<bool> m_bFlushPosted{false};
     std::atomic<int64_t> m_nPaints{0};
     std::atomic<int64_t> m_nDeferred{0};

@@ -171,32 +171,55 @@ TEST_F(LiveFeedTest, RecordingFillsTheOpenWindowsAndFlagsTheAlarmedChannel) {
     EXPECT_GT(f->m_pLiveFeeder->OverviewFeeds(), 0);
 }
 
-// The pacing on its own: reads 5 ms apart paint a view every 20 ms; the reads
-// between only mark it, and the flush paints what was marked, once.
+// The pacing on its own: reads 5 ms apart that each bring a frame paint a
+// window every 20 ms; the reads between only mark it, and the flush paints
+// what was marked, once. A read that brought nothing new for a window
+// paints it no more.
 TEST_F(LiveFeedTest, PaintsAreCoalescedAndTheFlushPaintsTheLastData) {
     CMainFrame* f = Frame();
     ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
     ASSERT_EQ(g_nViewCount, 1);
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        ASSERT_TRUE(g_pViews[0]->AllocLineBuffers());
+    }
     f->BeginLiveFeed();
     CLiveViewFeeder& feeder = *f->m_pLiveFeeder;
-    for (int read = 0; read < 9; ++read) {
-        f->RedrawLiveViews(16);
+    g_bSampling = true;
+    std::vector<int16_t> cur(static_cast<size_t>(g_channelCount), 100);
+    int n = 0;
+    auto read = [&] {
+        cur[0] = static_cast<int16_t>(50 * (n % 7));
+        f->FeedLiveViews(KeptFrame{cur.data(), g_channelCount, true, true, n, n + 1});
+        ++n;
+        f->RedrawLiveViews(1);
+    };
+    for (int r = 0; r < 9; ++r) {
+        read();
         m_clock.Advance(std::chrono::milliseconds(5));
     }
     // Reads at 0, 5, ..., 40 ms: paints at 0, 20 and 40.
     EXPECT_EQ(feeder.PaintCount(), 3);
     EXPECT_EQ(feeder.DeferredCount(), 6);
     // The read at 40 ms painted; one more at 45 ms is made up by the flush.
-    f->RedrawLiveViews(16);
+    read();
     EXPECT_EQ(feeder.PendingCount(), 1);
     EXPECT_EQ(feeder.Flush(), 1);
     EXPECT_EQ(feeder.PendingCount(), 0);
     EXPECT_EQ(feeder.Flush(), 0);
     EXPECT_EQ(feeder.PaintCount(), 4);
-    // A read that took no frame paints nothing.
+    // Reads that took no frame, or whose frames the window already shows,
+    // paint nothing, however long after.
     m_clock.Advance(std::chrono::milliseconds(100));
     f->RedrawLiveViews(0);
+    f->RedrawLiveViews(16);
+    EXPECT_EQ(feeder.PendingCount(), 0);
+    EXPECT_EQ(feeder.Flush(), 0);
     EXPECT_EQ(feeder.PaintCount(), 4);
+    // The next frame paints at once: its interval is long over.
+    read();
+    EXPECT_EQ(feeder.PaintCount(), 5);
+    g_bSampling = false;
 }
 
 // Frames of the simulated instruments fed one by one into a window past the

@@ -176,6 +176,58 @@ TEST(CGraphDCConventions, LinesFromFarOutsidePaintWhatTheWholeWalkPaints) {
     }
 }
 
+// A clip keeps, inside it, every pixel the unclipped drawing paints and
+// paints nothing outside it, for the context's own lines (thin, solid or
+// dashed, the dashes going on through lines that miss the clip) and for
+// the painter's (wide pens), pixels of text and fills as well.
+TEST(CGraphDCConventions, AClipKeepsInsideItWhatTheWholeDrawingPaints) {
+    EnsureApp();
+    const std::vector<std::vector<POINT>> chains = {
+        {{-500, 7}, {60, 20}},
+        {{30, -100000}, {35, 100000}},
+        {{-50, -50}, {100, 100}},
+        {{2, 3}, {9, 38}, {12, 4}, {13, 30}, {39, 1}},
+        {{0, 20}, {5, 20}, {6, 2}, {30, 36}, {31, 5}, {38, 38}},
+        {{10, -70000}, {12, 90000}, {13, -3}, {39, 39}, {-90000, 41}},
+    };
+    const RECT clips[] = {{11, 0, 17, 40}, {0, 14, 40, 22}, {5, 5, 33, 29}, {20, 20, 21, 21}, {50, 0, 60, 40}};
+    struct Pen {
+        int style, width;
+    };
+    const Pen pens[] = {{PS_SOLID, 1}, {PS_DASH, 1}, {PS_DOT, 1}, {PS_SOLID, 3}, {PS_DASH, 2}};
+    auto draw = [](const std::vector<POINT>& chain, Pen pen, const RECT* clip) {
+        QImage img(40, 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        CGraphDC dc(&p);
+        if (clip) dc.SetClip(*clip);
+        dc.FillRect(RECT{8, 8, 24, 15}, RGB(0, 200, 0));
+        dc.TextOut(3, 25, "12.5", RGB(0, 0, 255));
+        dc.SelectPen(MakeGdiPen(pen.style, pen.width, RGB(0, 0, 0)));
+        dc.MoveTo(chain.front());
+        for (size_t k = 1; k < chain.size(); ++k) dc.LineTo(chain[k]);
+        dc.SetPixel(16, 16, RGB(255, 0, 0));
+        return img;
+    };
+    for (const Pen pen : pens) {
+        for (size_t n = 0; n < chains.size(); ++n) {
+            const QImage whole = draw(chains[n], pen, nullptr);
+            for (const RECT& clip : clips) {
+                const QImage part = draw(chains[n], pen, &clip);
+                int differ = 0;
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 40; ++x) {
+                        const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+                        const QRgb want = inside ? whole.pixel(x, y) : qRgb(255, 255, 255);
+                        differ += (part.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+                    }
+                EXPECT_EQ(differ, 0) << "chain " << n << " pen " << pen.style << "/" << pen.width
+                                     << " clip " << clip.left << "," << clip.top;
+            }
+        }
+    }
+}
+
 TEST(CGraphDCConventions, RectanglesExcludeRightAndBottom) {
     EnsureApp();
     QImage img(20, 20, QImage::Format_RGB32);

@@ -338,7 +338,42 @@ void CGraphViewState::ComputeFullRecordPixelX() {
     m_fPixelY = static_cast<float>(m_nGraphHeight / (yspan >= 1e-8 ? yspan : 1.0));
 }
 
-void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const {
+int CGraphViewState::CurveRunStartAtOrBefore(int x) const {
+    const int left = std::max(0, ScreenDataLeft);
+    const int right = std::min(ScreenDataRight, m_nBufferLength - 1);
+    const double sx = m_fPrintScaleX, px = m_fPixelX;
+    if (left >= right || px < 0 || sx < 0) return ScreenDataLeft;
+    auto columnOf = [&](int j) { return Trunc(((j - m_nLogXMin) * px + m_nGraphLeft) * sx); };
+    // The columns rise with the index: the first index right of x, then the
+    // first of the column before it.
+    int lo = left, hi = right + 1;  // columnOf(lo) <= x < columnOf(hi), past the end counting as right of x
+    if (columnOf(left) > x) return ScreenDataLeft;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        if (columnOf(mid) <= x)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    const int column = columnOf(lo);
+    int a = left;  // the first index in that column
+    int b = lo;
+    while (b - a > 0) {
+        const int mid = a + (b - a) / 2;
+        if (columnOf(mid) == column)
+            b = mid;
+        else
+            a = mid + 1;
+    }
+    // The first run stands in the graph's left edge column and takes every
+    // sample after its first that falls there: a start in that column, or
+    // at the first sample, is no later run's start. Any other first index
+    // of a column starts a run.
+    if (a == left || column == Trunc(m_nGraphLeft * sx)) return ScreenDataLeft;
+    return a;
+}
+
+void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points, int from) const {
     points->clear();
     if ((CurvesNeedValidData() && !m_bDataValid) || line < 0 ||
         line >= std::clamp(LineCount, 0, kMaxLines))
@@ -405,7 +440,13 @@ void CGraphViewState::BuildLineCurve(int line, std::vector<POINT>* points) const
     // the samples after it join it while they fall into that column.
     int runX = Trunc(m_nGraphLeft * sx);
     int a = left;
-    int b = runEnd(left, runX);
+    if (from > left && from <= right) {
+        // A later run's points do not depend on the runs before it (the
+        // columns of the runs differ, so nothing is merged across them).
+        a = from;
+        runX = columnOf(a);
+    }
+    int b = runEnd(a, runX);
     bool firstRun = true;
     while (true) {
         const bool finalRun = b > right;

@@ -337,7 +337,15 @@ public:
     // their first, smallest, largest and last row, which paints the same
     // pixels; so a window of any width costs one pass and a few points per
     // column. Empty when there is nothing to draw (left >= right, no buffer).
-    void BuildLineCurve(int line, std::vector<POINT>* points) const;
+    // from > ScreenDataLeft (a start of a run, see CurveRunStartAtOrBefore):
+    // only the points from that run on, exactly as they stand at the end of
+    // the whole list, the first of them the move-to point.
+    void BuildLineCurve(int line, std::vector<POINT>* points, int from = -1) const;
+    // The first sample of the run of the Y-t curves that lies in the last
+    // pixel column at or left of x, when that run is not the first one; else
+    // ScreenDataLeft (the whole curve). Needs the column factors
+    // ComputeCurvePixelX took and positive factors, as the live display has.
+    int CurveRunStartAtOrBefore(int x) const;
     // X-Y pair (line i as X, line i + 1 as Y).
     void BuildXYCurve(int line, std::vector<POINT>* points) const;
     // Full-record envelope of line i: a stroke per column from its minimum

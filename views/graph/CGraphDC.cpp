@@ -96,13 +96,20 @@ void CGraphDC::LineTo(int x, int y) {
 }
 
 bool CGraphDC::RasterLine(int x0, int y0, int x1, int y1) {
-    if (!m_image || m_pen.width() > 1 || m_painter->hasClipping()) return false;
+    if (!m_image || m_pen.width() > 1 || (m_painter->hasClipping() && !m_bClip)) return false;
     const QRgb color = m_pen.color().rgb() | 0xFF000000u;
     const QVector<qreal> dashes =
         m_pen.style() == Qt::SolidLine ? QVector<qreal>() : m_pen.dashPattern();
     int64_t period = 0;
     for (qreal d : dashes) period += static_cast<int64_t>(d);
-    const int w = m_image->width(), h = m_image->height();
+    // The pixels that may be set: the picture's, within the clip if set.
+    int64_t left = 0, top = 0, right = m_image->width(), bottom = m_image->height();
+    if (m_bClip) {
+        left = std::max<int64_t>(left, m_clip.left);
+        top = std::max<int64_t>(top, m_clip.top);
+        right = std::min<int64_t>(right, m_clip.right);
+        bottom = std::min<int64_t>(bottom, m_clip.bottom);
+    }
     // Curves zoomed far out of the picture give lines of up to 2e9 pixels:
     // the arithmetic is 64-bit and only the steps whose pixel can lie inside
     // the picture are walked.
@@ -111,18 +118,18 @@ bool CGraphDC::RasterLine(int x0, int y0, int x1, int y1) {
     const int64_t steps = std::max(dx, dy);  // the end point is not set
     const int64_t dashStart = m_dashPos;
     // Every step moves the longer axis by one pixel; the steps that keep it
-    // inside the picture form one range.
+    // inside the picture (or the clip) form one range.
     const bool alongY = dy > dx;
     const int64_t major0 = alongY ? y0 : x0;
-    const int64_t extent = alongY ? h : w;
+    const int64_t majorLo = alongY ? top : left, majorHi = alongY ? bottom : right;
     const int majorStep = alongY ? sy : sx;
     int64_t first = 0, end = steps;
     if (majorStep > 0) {
-        first = std::max<int64_t>(0, -major0);
-        end = std::min<int64_t>(steps, extent - major0);
+        first = std::max<int64_t>(0, majorLo - major0);
+        end = std::min<int64_t>(steps, majorHi - major0);
     } else {
-        first = std::max<int64_t>(0, major0 - extent + 1);
-        end = std::min<int64_t>(steps, major0 + 1);
+        first = std::max<int64_t>(0, major0 - majorHi + 1);
+        end = std::min<int64_t>(steps, major0 - majorLo + 1);
     }
     if (first < end) {
         int64_t x = x0, y = y0;
@@ -161,7 +168,8 @@ bool CGraphDC::RasterLine(int x0, int y0, int x1, int y1) {
             // axis stands still from step k while m is unchanged, up to the
             // step where m reaches m + 1, k = ceil((2D(m + 1) - D + 1) / 2d).
             const int64_t D = steps, d = std::min(dx, dy);
-            const int64_t minor0 = alongY ? x0 : y0, minorExtent = alongY ? w : h;
+            const int64_t minor0 = alongY ? x0 : y0;
+            const int64_t minorLo = alongY ? left : top, minorHi = alongY ? right : bottom;
             const int minorStep = alongY ? sx : sy;
             int64_t m = static_cast<int64_t>(
                 (static_cast<__int128>(2) * d * first + D - 1) / (static_cast<__int128>(2) * D));
@@ -173,7 +181,7 @@ bool CGraphDC::RasterLine(int x0, int y0, int x1, int y1) {
                     next = std::min<int64_t>(end, static_cast<int64_t>((num + den - 1) / den));
                 }
                 const int64_t minor = minor0 + minorStep * m;
-                if (minor >= 0 && minor < minorExtent && next > k) {
+                if (minor >= minorLo && minor < minorHi && next > k) {
                     const int64_t from = major0 + majorStep * k;  // inside the picture
                     const int64_t count = next - k;
                     if (alongY) {
@@ -199,7 +207,8 @@ bool CGraphDC::RasterLine(int x0, int y0, int x1, int y1) {
                     }
                     p -= len;
                 }
-                if (on && x >= 0 && y >= 0 && x < w && y < h) bits[y * stride + x] = color;
+                if (on && x >= left && y >= top && x < right && y < bottom)
+                    bits[y * stride + x] = color;
                 step();
             }
         }
@@ -208,10 +217,35 @@ bool CGraphDC::RasterLine(int x0, int y0, int x1, int y1) {
     return true;
 }
 
+void CGraphDC::SetClip(const RECT& r) {
+    if (!m_painter) return;
+    m_bClip = true;
+    m_clip = r;
+    m_painter->setClipRect(r.left, r.top, std::max(0, static_cast<int>(r.right - r.left)),
+                           std::max(0, static_cast<int>(r.bottom - r.top)), Qt::ReplaceClip);
+}
+
+bool CGraphDC::TextMayMeetClip(int x, int y, int length, const QFontMetrics& fm) const {
+    if (!m_bClip) return true;
+    // No glyph is wider than the font's widest, nor reaches beyond its line
+    // (the length is in bytes, at least the glyphs' count).
+    const int w = length * std::max(1, fm.maxWidth()) + fm.height();
+    const int h = fm.height() + 2;
+    RECT box;
+    if (m_escapement == 0)
+        box = RECT{x - h, y - h, x + w, y + 2 * h};
+    else
+        box = RECT{x - w - h, y - w - h, x + w + h, y + w + h};
+    return box.left < m_clip.right && box.right > m_clip.left && box.top < m_clip.bottom &&
+           box.bottom > m_clip.top;
+}
+
 void CGraphDC::SetPixel(int x, int y, COLORREF color) {
     if (!m_painter) return;
-    if (m_image && !m_painter->hasClipping()) {
-        if (x >= 0 && y >= 0 && x < m_image->width() && y < m_image->height())
+    if (m_image && (!m_painter->hasClipping() || m_bClip)) {
+        const bool inClip =
+            !m_bClip || (x >= m_clip.left && y >= m_clip.top && x < m_clip.right && y < m_clip.bottom);
+        if (inClip && x >= 0 && y >= 0 && x < m_image->width() && y < m_image->height())
             reinterpret_cast<QRgb*>(m_image->scanLine(y))[x] = ToQColor(color).rgb() | 0xFF000000u;
         return;
     }
@@ -256,10 +290,12 @@ void CGraphDC::FrameRect(const RECT& r, COLORREF color) {
 
 void CGraphDC::TextOut(int x, int y, const std::string& text, COLORREF color) {
     if (!m_painter || text.empty()) return;
+    const QFontMetrics fm(m_font, m_painter->device());
+    if (!TextMayMeetClip(x, y, static_cast<int>(text.size()), fm)) return;
     m_painter->save();
     m_painter->setFont(m_font);
     m_painter->setPen(ToQColor(color));
-    const int ascent = QFontMetrics(m_font, m_painter->device()).ascent();
+    const int ascent = fm.ascent();
     const QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     if (m_escapement != 0) {
         m_painter->translate(x, y);

@@ -69,6 +69,13 @@ public:
     int TextHeight() const;
     int AverageCharWidth() const;
 
+    // Limits everything drawn from now on to r (right and bottom exclusive):
+    // the pixels inside r are exactly those that drawing without the limit
+    // leaves there, and what lies wholly outside it costs next to nothing
+    // (a line's dash pattern still goes on as if it had been drawn). Kept
+    // until the context ends.
+    void SetClip(const RECT& r);
+
 private:
     // One-pixel lines on the back-buffer image are set pixel by pixel, so
     // that every line leaves out exactly its end point whatever its
@@ -76,8 +83,14 @@ private:
     // right or below); on other devices the painter draws them.
     bool RasterLine(int x0, int y0, int x1, int y1);
 
+    // Whether text drawn at (x, y) may reach into the clip (a bound that
+    // errs on the side of drawing).
+    bool TextMayMeetClip(int x, int y, int length, const class QFontMetrics& fm) const;
+
     QPainter* m_painter;
     QImage* m_image = nullptr;  // the painter's image, when it draws untransformed on one
+    bool m_bClip = false;
+    RECT m_clip{0, 0, 0, 0};
     int m_dashPos = 0;          // pixels of the dash pattern used so far
     QPen m_pen;
     QFont m_font;

@@ -78,6 +78,18 @@ public:
     // queues a repaint (target: also copies the image there). FALSE when the
     // image could not be made; the window keeps its old picture.
     BOOL RenderScreen(QPainter* target = nullptr);
+    // The live picture while recording, a worker's call with g_csData held
+    // (or the user-interface thread's; it takes the lock itself). When only
+    // new samples came since the last picture - the same window, scales,
+    // cursors and appearance, the curves longer to the right - only the
+    // graph's columns they change are drawn again, each pixel as a whole new
+    // picture draws it, and only they are repainted; otherwise the whole
+    // picture is drawn as RenderScreen draws it. Nothing is drawn when
+    // nothing came.
+    BOOL RenderLive();
+    // Live pictures drawn whole and drawn in part so far.
+    int64_t LiveWholeCount() const { return m_nLiveWhole; }
+    int64_t LivePartCount() const { return m_nLivePart; }
     // The same sequence straight onto a printer painter, with the print
     // scales and offsets the print job set.
     BOOL RenderForPrint(QPainter* printer);
@@ -372,6 +384,14 @@ private:
     void ReportDrawError(const std::string& text);
     void ShowPendingDrawError();
     void RenderInto(CGraphDC* dc, bool print);
+    // The whole picture into the back buffer (g_csData held); false when the
+    // image could not be made. Notes what the picture shows for RenderLive.
+    bool PaintWholeImage();
+    // What decides a live picture besides the samples: the window, scales,
+    // cursors, lines and appearance, flattened into numbers.
+    void TakeLiveSignature(std::vector<int64_t>* out) const;
+    // The repaint of r (or of everything) on the widget's own thread.
+    void QueueRepaint(const QRect* r);
     QPen CurvePen(int line) const;
     AxisTextMetrics MeasureAxisText(CGraphDC* dc) const;
     int DrawAxisLayout(CGraphDC* dc, bool fullRecord);
@@ -384,4 +404,12 @@ private:
     std::string m_strPendingError;
     std::vector<POINT> m_points;  // reused curve points (no allocation per render once grown)
     std::vector<CurveOp> m_ops;
+    // What the back buffer shows: its signature and the last sample drawn
+    // (-1: not a picture that live samples may be added to).
+    std::vector<int64_t> m_liveSignature, m_liveSignatureNow;
+    int m_nLivePictureRight = -1;
+    // While a live picture is drawn in part: the pixel column left of which
+    // the curves need not be drawn (-1: the whole curves).
+    int m_nLiveFromColumn = -1;
+    int64_t m_nLiveWhole = 0, m_nLivePart = 0;
 };

@@ -24,34 +24,51 @@ bool OnGuiThread() {
 BOOL CVQ6052View::RenderScreen(QPainter* target) {
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
-        m_fPrintScaleX = m_fPrintScaleY = 1.0f;
-        m_nPrintOffsetX = m_nPrintOffsetY = 0;
-        // The client size the view last took (set by OnSize): the widget's
-        // own geometry is not read off the user-interface thread.
-        const int w = std::max(1, m_rcClient.right - m_rcClient.left);
-        const int h = std::max(1, m_rcClient.bottom - m_rcClient.top);
-        if (m_image.isNull() || m_image.width() != w || m_image.height() != h) {
-            QImage image(w, h, QImage::Format_RGB32);
-            if (image.isNull()) return FALSE;  // the window keeps its old picture
-            m_image = std::move(image);
-        }
-        {
-            QPainter painter(&m_image);
-            if (!painter.isActive()) return FALSE;
-            CGraphDC dc(&painter);
-            RenderInto(&dc, false);
-        }
+        if (!PaintWholeImage()) return FALSE;  // the window keeps its old picture
         if (target) target->drawImage(0, 0, m_image);
     }
+    QueueRepaint(nullptr);
+    if (OnGuiThread()) ShowPendingDrawError();
+    return TRUE;
+}
+
+bool CVQ6052View::PaintWholeImage() {
+    m_fPrintScaleX = m_fPrintScaleY = 1.0f;
+    m_nPrintOffsetX = m_nPrintOffsetY = 0;
+    m_nLivePictureRight = -1;
+    // The client size the view last took (set by OnSize): the widget's
+    // own geometry is not read off the user-interface thread.
+    const int w = std::max(1, m_rcClient.right - m_rcClient.left);
+    const int h = std::max(1, m_rcClient.bottom - m_rcClient.top);
+    if (m_image.isNull() || m_image.width() != w || m_image.height() != h) {
+        QImage image(w, h, QImage::Format_RGB32);
+        if (image.isNull()) return false;
+        m_image = std::move(image);
+    }
+    {
+        QPainter painter(&m_image);
+        if (!painter.isActive()) return false;
+        CGraphDC dc(&painter);
+        RenderInto(&dc, false);
+    }
+    TakeLiveSignature(&m_liveSignature);
+    m_nLivePictureRight = ScreenDataRight;
+    return true;
+}
+
+void CVQ6052View::QueueRepaint(const QRect* r) {
+    const QRect rect = r ? *r : QRect();
     if (OnGuiThread()) {
-        update();
-        ShowPendingDrawError();
+        if (r)
+            update(rect);
+        else
+            update();
     } else {
         // A worker only queues the repaint; the widget is touched on its own
         // thread (the call is dropped when the view is gone by then).
-        QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, rect] { rect.isNull() ? update() : update(rect); }, Qt::QueuedConnection);
     }
-    return TRUE;
 }
 
 BOOL CVQ6052View::RenderForPrint(QPainter* printer) {
@@ -261,8 +278,14 @@ int CVQ6052View::DrawCurves(CGraphDC* dc) {
         }
     } else {
         // Y-t curves; virtual lines are drawn so in the X-Y display too.
+        // A live picture drawn in part takes a solid curve from the run
+        // that ends left of the columns it draws (a dashed one goes on with
+        // the pattern of the whole curve).
+        const int from = m_nLiveFromColumn >= 0 && DrawMode == 0
+                             ? CurveRunStartAtOrBefore(m_nLiveFromColumn)
+                             : ScreenDataLeft;
         for (int i = 0; i < lines; ++i) {
-            BuildLineCurve(i, &m_points);
+            BuildLineCurve(i, &m_points, CurvePen(i).style() == Qt::SolidLine ? from : -1);
             dc->SelectPen(CurvePen(i));
             StrokePoints(dc, m_points);
         }

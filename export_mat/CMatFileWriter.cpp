@@ -8,31 +8,13 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace {
 
 constexpr uint64_t kMat5HeaderBytes = 128;
 
 uint64_t Pad8(uint64_t n) { return (n + 7) / 8 * 8; }
-
-std::string DirOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-mode_t TargetMode(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return (st.st_mode & 07777) | S_IWUSR;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
 
 struct Variable {
     const char* name;
@@ -76,7 +58,8 @@ bool CMatFileWriter::Write(const char* path, double sampleFrequency, const doubl
     m_usedMat73 = NeedsMat73(uint64_t(rows), uint64_t(columns), m_mat5Limit);
 
     const std::string target = path;
-    std::string templ = DirOf(target) + "/." + NameOf(target) + ".XXXXXX";
+    const std::string dir = GetDirName(target);
+    std::string templ = JoinPath(dir.empty() ? "." : dir, "." + GetFileName(target) + ".XXXXXX");
     std::vector<char> tmpName(templ.begin(), templ.end());
     tmpName.push_back('\0');
     int fd = ::mkstemp(tmpName.data());
@@ -119,7 +102,7 @@ bool CMatFileWriter::Write(const char* path, double sampleFrequency, const doubl
     }
     if (ok) {
         int f = ::open(tmp.c_str(), O_RDWR);
-        if (f < 0 || ::fchmod(f, TargetMode(target)) != 0 || (::fsync(f) != 0 && errno != EINVAL)) {
+        if (f < 0 || ::fchmod(f, GetReplacingFileMode(target)) != 0 || (::fsync(f) != 0 && errno != EINVAL)) {
             ok = false;
             m_error = std::string("cannot write the MAT file: ") + std::strerror(errno);
         }

@@ -84,6 +84,34 @@ bool ClearReadOnlyAttribute(const std::string& path) {
     return ::chmod(path.c_str(), st.st_mode | S_IWUSR) == 0;
 }
 
+namespace {
+
+// The process's umask from /proc/self/status; setting and restoring it would
+// change it for a moment for every thread. Where the kernel does not tell it,
+// that is the only way left.
+mode_t CurrentUmask() {
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned mask = 0;
+        bool found = false;
+        while (!found && std::fgets(line, sizeof line, f))
+            found = std::sscanf(line, "Umask: %o", &mask) == 1;
+        std::fclose(f);
+        if (found) return static_cast<mode_t>(mask & 0777);
+    }
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+}  // namespace
+
+mode_t GetReplacingFileMode(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) return (st.st_mode & 07777) | S_IWUSR;
+    return 0666 & ~CurrentUmask();
+}
+
 time_t GetFileCreationTime(const std::string& path) {
 #ifdef STATX_BTIME
     struct statx sx;
@@ -209,10 +237,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 // Moves a finished temporary file over the target, keeping the target's
 // permissions (plus the owner's write bit) when it existed.
 bool Commit(int fd, const std::string& tmp, const std::string& path) {
-    struct stat st;
-    mode_t mode = 0666 & ~[] { mode_t m = ::umask(0); ::umask(m); return m; }();
-    if (::stat(path.c_str(), &st) == 0) mode = (st.st_mode & 07777) | S_IWUSR;
-    ::fchmod(fd, mode);
+    ::fchmod(fd, GetReplacingFileMode(path));
     if (::fsync(fd) != 0 && errno != EINVAL) {
         ::close(fd);
         ::unlink(tmp.c_str());

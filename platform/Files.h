@@ -5,6 +5,8 @@
 // temporary file in the same folder and a rename, so a failed write or copy
 // never destroys the file it was meant to replace. All functions are free of
 // shared state and may be called from any thread.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -28,6 +30,11 @@ int64_t GetFileSize(const std::string& path);
 
 // Gives the owner write permission, as files are overwritten in place.
 bool ClearReadOnlyAttribute(const std::string& path);
+// The permissions of a file written to replace `path`: those of `path` with
+// the owner's write bit when it exists, else those a new file gets under the
+// process's umask (read without changing it, so other threads creating files
+// meanwhile are not affected).
+mode_t GetReplacingFileMode(const std::string& path);
 // Birth time where the file system keeps one, else the modification time;
 // 0 when the file can't be examined.
 time_t GetFileCreationTime(const std::string& path);

@@ -32,15 +32,6 @@ void Put64(unsigned char* p, uint64_t v) {
     for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-// Permissions a newly created file would get, or those of the file being replaced.
-mode_t TargetMode(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) return (st.st_mode & 07777) | S_IWUSR;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 CCompoundFileWriter::CCompoundFileWriter(uint64_t maxStreamSize)
@@ -285,7 +276,7 @@ bool CCompoundFileWriter::Finish() {
         Abandon();
         return false;
     }
-    ::fchmod(m_fd, TargetMode(m_path));
+    ::fchmod(m_fd, GetReplacingFileMode(m_path));
     if (::fsync(m_fd) != 0 && errno != EINVAL) {
         Fail("cannot write " + m_path, errno);
         Abandon();

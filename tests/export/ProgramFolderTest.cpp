@@ -13,6 +13,7 @@
 
 #include "ExportTestSupport.h"
 #include "export_excel/VQExportExcel.h"
+#include "export_mat/VQMat32.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -98,7 +99,9 @@ TEST(ProgramFolder, LibrariesShareTheProgramsPlatform) {
         {"Utf8ToGbk", reinterpret_cast<const void*>(&Utf8ToGbk)},
         {"SetClock", reinterpret_cast<const void*>(&SetClock)},
     };
-    const std::vector<std::string> libraries = {"libVQExportExcel.so"};
+    std::vector<std::string> libraries = {"libVQExportExcel.so"};
+    if (std::filesystem::exists(ProgramFolderFile(VQ_MAT32_FILE_NAME)))
+        libraries.push_back(VQ_MAT32_FILE_NAME);
 
     for (const auto& [name, programCopy] : services) {
         SCOPED_TRACE(name);

@@ -125,6 +125,39 @@ TEST(Files, ReplacingKeepsPermissionsAndMakesTheFileWritable) {
     EXPECT_EQ(ModeOf(path), 0640u);
 }
 
+// The mode a replacing writer gives its file: the old file's with the owner's
+// write bit, or for a new file 0666 under the umask, which stays as it was.
+TEST(Files, ReplacingFileModeFollowsTheOldFileOrTheUmask) {
+    struct Case {
+        mode_t umask;
+        int existing;  // the old file's mode, -1: no old file
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {022, -1, 0644}, {027, -1, 0640}, {0, -1, 0666}, {077, -1, 0600},
+        {022, 0440, 0640}, {077, 0750, 0750}, {022, 0604, 0604}, {0, 0444, 0644},
+    };
+    TempDir dir;
+    const mode_t saved = ::umask(022);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << " old " << c.existing);
+        const std::string path = dir.File("target");
+        std::filesystem::remove(path);
+        if (c.existing >= 0) {
+            WriteBytes(path, "old");
+            ::chmod(path.c_str(), mode_t(c.existing));
+        }
+        ::umask(c.umask);
+        EXPECT_EQ(GetReplacingFileMode(path), c.expected);
+        EXPECT_EQ(::umask(c.umask), c.umask);
+        if (c.existing < 0) {
+            ASSERT_TRUE(WriteFileReplacing(path, "new"));
+            EXPECT_EQ(ModeOf(path), c.expected);
+        }
+    }
+    ::umask(saved);
+}
+
 TEST(Files, CopyCopiesAndRespectsFailIfExists) {
     TempDir dir;
     const std::string src = dir.File("src.tim");

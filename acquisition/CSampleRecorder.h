@@ -43,6 +43,7 @@
 
 #include "acquisition/CLiveAlarms.h"
 #include "model/CBookmarkFile.h"
+#include "model/CVirtualChannelSource.h"
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "model/ProjectFileData.h"
@@ -112,25 +113,6 @@ public:
     }
     virtual void OnSampleEnd() {}      // files complete: reopen the project
     virtual void OnSampleStopped() {}  // device closed: stop delay
-};
-
-// The live virtual channels: the recorder keeps their result blocks and files,
-// the table computes.
-class CVirtualChannelSource {
-public:
-    virtual ~CVirtualChannelSource() = default;
-    virtual int Count() const = 0;
-    // Whether virtual channel v is recorded; one that is not gets no data
-    // file (an older one of the project goes, as the project's data is
-    // recorded anew).
-    virtual bool IsComputed(int /*v*/) const { return true; }
-    // Sample `index` (0..1023) of every virtual channel into vres[v][index],
-    // from the current block of each active position (eu[k][0..index]).
-    virtual void ComputeSample(const float* const* eu, int channels, int index,
-                               float* const* vres) = 0;
-    // The headers of the virtual-channel data files, at the end of the run.
-    virtual void WriteHeaders(const std::string& /*projectName*/, const std::string& /*projectDir*/,
-                              int /*totalDataCount*/) {}
 };
 
 class CSampleRecorder {

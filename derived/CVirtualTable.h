@@ -24,9 +24,9 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/CSampleRecorder.h"
 #include "derived/CVirtualEval.h"
 #include "derived/VirtualChannelRecord.h"
+#include "model/CVirtualChannelSource.h"
 
 // Converts m raw counts in place to engineering units with the channel's
 // record, as every reader of recorded samples does (ConvertRawToValue).

@@ -27,6 +27,7 @@
 #include <functional>
 #include <thread>
 
+#include "acquisition/CSampleRecorder.h"
 #include "app/CCmdUI.h"
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"

@@ -10,6 +10,7 @@
 #include "app/CommandIds.h"
 #include "model/CProjectSession.h"
 #include "platform/Files.h"
+#include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
 namespace {
@@ -96,10 +97,8 @@ void CMainFrame::OfferToSavePendingCorrections() {
 }
 
 void CMainFrame::ResetAllViewsRange() {
-    WithSession(*this, [](CProjectSession& s) {
-        s.ResetAllViewsRange();
-        return 0;
-    });
+    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
+        if (g_pViews[i]) g_pViews[i]->ResetRangeToRecord(m_nDataBlockCount, m_nTotalDataCount);
 }
 
 void CMainFrame::OnFileNew() {

@@ -256,13 +256,6 @@ std::vector<LayoutViewRecord> CMainFrameProjectHost::GetLayoutRecords() {
     return records;
 }
 
-std::vector<CGraphViewState*> CMainFrameProjectHost::GetGraphViews() {
-    std::vector<CGraphViewState*> views;
-    for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
-        if (g_pViews[i]) views.push_back(g_pViews[i]);
-    return views;
-}
-
 std::vector<std::string> CMainFrameProjectHost::RecentProjects() {
     std::vector<std::string> list;
     CRecentFileList* recent = App().m_pRecentProjects;

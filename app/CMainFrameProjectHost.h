@@ -80,7 +80,6 @@ public:
     bool OpenGraphWindow(const std::string& documentPath) override;
     bool OpenLayoutWindows(const std::string& layoutFile) override;
     std::vector<LayoutViewRecord> GetLayoutRecords() override;
-    std::vector<CGraphViewState*> GetGraphViews() override;
 
     std::vector<std::string> RecentProjects() override;
     void AddRecentProject(const std::string& path) override;

@@ -14,7 +14,6 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
-#include "views/core/CGraphViewState.h"
 
 namespace {
 
@@ -671,19 +670,4 @@ void CProjectSession::OnHelpFile() {
         return;
     }
     m_host.OpenDocument(help);
-}
-
-void CProjectSession::ResetAllViewsRange() {
-    const ProjectFileData values = m_host.GetProjectValues();
-    for (CGraphViewState* view : m_host.GetGraphViews()) {
-        if (!view) continue;
-        view->m_nBlockCount = values.m_nDataBlockCount;
-        view->m_nTotalPoints = values.m_nTotalDataCount;
-        view->ScreenDataLeft = 0;
-        view->ScreenDataRight = 1023;
-        view->m_nWindowWidth = view->ScreenDataRight - view->ScreenDataLeft + 1;
-        view->m_nPoints = 1024;
-        view->m_fPixelX = view->m_fPixelY = 1.0f;
-        view->ZoomX = view->ZoomY = 1.0f;
-    }
 }

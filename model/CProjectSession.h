@@ -1,7 +1,7 @@
 #pragma once
 // The main frame's project commands without a display: new, open (by dialog,
 // from the recent list, from a path), close, save, save as, the project
-// template import and export, the help file and the view-range reset.
+// template import and export and the help file.
 //
 // The frame keeps the state (its members, the application's project paths,
 // the windows and bars); this class reaches all of it through CProjectHost,
@@ -27,8 +27,6 @@
 #include "model/DataFileHeader.h"
 #include "model/LayoutViewRecord.h"
 #include "model/ProjectFileData.h"
-
-class CGraphViewState;
 
 // One file dialog of the project commands. The filter is in the framework's
 // "|" form ("数据采集项目(*.v2p)|*.v2p||"); an empty title is the default one.
@@ -121,8 +119,6 @@ public:
     // The registered graph views' layout records, in registry order, each with
     // its frame's flags, show command and restored rectangle.
     virtual std::vector<LayoutViewRecord> GetLayoutRecords() = 0;
-    // The registered graph views, for the range reset.
-    virtual std::vector<CGraphViewState*> GetGraphViews() = 0;
 
     // The recent-project list (written to the profile after every change).
     virtual std::vector<std::string> RecentProjects() = 0;
@@ -176,7 +172,6 @@ public:
     void OnImportProject();
     void OnExportProject();
     void OnHelpFile();
-    void ResetAllViewsRange();
 
     // program folder + "/" + sub, made when missing.
     std::string ProgramSubDir(const std::string& sub) const;

@@ -16,7 +16,6 @@
 #include "model/DataFileHeader.h"
 #include "platform/IniFile.h"
 #include "tests/model/ProjectTestSupport.h"
-#include "views/core/CGraphViewState.h"
 
 using namespace vqproj;
 
@@ -106,7 +105,6 @@ public:
         return true;
     }
     std::vector<LayoutViewRecord> GetLayoutRecords() override { return records; }
-    std::vector<CGraphViewState*> GetGraphViews() override { return views; }
 
     std::vector<std::string> RecentProjects() override { return recent; }
     void AddRecentProject(const std::string& path) override { recent.insert(recent.begin(), path); }
@@ -143,7 +141,6 @@ public:
     int barRefreshes = 0, hardwareInits = 0, closes = 0;
     std::vector<Window> windows;
     std::vector<LayoutViewRecord> records;
-    std::vector<CGraphViewState*> views;
     std::vector<std::string> recent;
     std::vector<ProjectFileDialog> dialogs;
     ProjectFileChoice choice;
@@ -1016,35 +1013,4 @@ TEST_F(ProjectSessionTest, HelpFileOpensWhenItExists) {
     EXPECT_TRUE(sink.messages.empty());
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened[0], host.HelpFile());
-}
-
-TEST_F(ProjectSessionTest, ResetAllViewsRangePutsEveryViewAtTheStart) {
-    CProjectSession s(host);
-    s.ResetAllViewsRange();  // no view: nothing to do
-    std::vector<std::unique_ptr<CGraphViewState>> views;
-    for (int i = 0; i < 3; ++i) {
-        views.push_back(std::make_unique<CGraphViewState>());
-        CGraphViewState& v = *views.back();
-        v.ScreenDataLeft = 100 * i;
-        v.ScreenDataRight = 5000;
-        v.m_nWindowWidth = 4901;
-        v.ZoomX = 0.25f;
-        v.ZoomY = 4.0f;
-        v.m_fPixelX = 3.0f;
-        host.views.push_back(&v);
-    }
-    host.values.m_nDataBlockCount = 6;
-    host.values.m_nTotalDataCount = 6500;
-    s.ResetAllViewsRange();
-    for (auto& v : views) {
-        EXPECT_EQ(v->m_nBlockCount, 6);
-        EXPECT_EQ(v->m_nTotalPoints, 6500);
-        EXPECT_EQ(v->ScreenDataLeft, 0);
-        EXPECT_EQ(v->ScreenDataRight, 1023);
-        EXPECT_EQ(v->m_nWindowWidth, 1024);
-        EXPECT_EQ(v->m_nPoints, 1024);
-        EXPECT_FLOAT_EQ(v->m_fPixelX, 1.0f);
-        EXPECT_FLOAT_EQ(v->ZoomX, 1.0f);
-        EXPECT_FLOAT_EQ(v->ZoomY, 1.0f);
-    }
 }

@@ -206,6 +206,10 @@ public:
     // start moved back when needed) and the cursors kept on their samples
     // where the window still holds them, else at its nearer end.
     void FitWindowToRecord();
+    // After the record was cut to blockCount blocks of totalPoints samples:
+    // the first 1024 samples shown again, unzoomed. Nothing is reloaded; the
+    // caller fits and reloads the views.
+    void ResetRangeToRecord(int blockCount, int totalPoints);
     float ZoomXForWindow() const;  // m_nCompressPoints / (right - left), never a division by 0
 
     // ---- zoom, steps, history and window moves (CGraphViewZoom.cpp) ----

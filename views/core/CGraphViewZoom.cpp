@@ -218,6 +218,17 @@ void CGraphViewState::FitWindowToRecord() {
     CursorDataToScreen();
 }
 
+void CGraphViewState::ResetRangeToRecord(int blockCount, int totalPoints) {
+    m_nBlockCount = blockCount;
+    m_nTotalPoints = totalPoints;
+    ScreenDataLeft = 0;
+    ScreenDataRight = 1023;
+    m_nWindowWidth = ScreenDataRight - ScreenDataLeft + 1;
+    m_nPoints = 1024;
+    m_fPixelX = m_fPixelY = 1.0f;
+    ZoomX = ZoomY = 1.0f;
+}
+
 int CGraphViewState::MoveAllViews(CGraphViewState* const* views, int count) {
     if (!m_bDataValid) return 0;
     ReloadFromStart();

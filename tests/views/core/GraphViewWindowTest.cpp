@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CommandIds.h"
 #include "views/core/GraphViewTestSupport.h"
@@ -353,6 +354,34 @@ TEST_F(GraphViewWindow, UndoKeepsTheWindowInsideAShortenedRecord) {
     EXPECT_EQ(v->StepZoomHistory(true), V::kWindowMoved);
     EXPECT_EQ(v->ScreenDataRight, 1023);
     EXPECT_EQ(v->NowStartData, 4500 - 1024);
+}
+
+// After a cut every view shows the first 1024 samples of the shortened
+// record again, unzoomed, whatever window and zoom it had.
+TEST_F(GraphViewWindow, ResetRangePutsEveryViewAtTheStart) {
+    std::vector<std::unique_ptr<V>> views;
+    for (int i = 0; i < 3; ++i) {
+        views.push_back(std::make_unique<V>());
+        V& v = *views.back();
+        v.ScreenDataLeft = 100 * i;
+        v.ScreenDataRight = 5000;
+        v.m_nWindowWidth = 4901;
+        v.ZoomX = 0.25f;
+        v.ZoomY = 4.0f;
+        v.m_fPixelX = 3.0f;
+    }
+    for (auto& v : views) {
+        v->ResetRangeToRecord(6, 6500);
+        EXPECT_EQ(v->m_nBlockCount, 6);
+        EXPECT_EQ(v->m_nTotalPoints, 6500);
+        EXPECT_EQ(v->ScreenDataLeft, 0);
+        EXPECT_EQ(v->ScreenDataRight, 1023);
+        EXPECT_EQ(v->m_nWindowWidth, 1024);
+        EXPECT_EQ(v->m_nPoints, 1024);
+        EXPECT_FLOAT_EQ(v->m_fPixelX, 1.0f);
+        EXPECT_FLOAT_EQ(v->ZoomX, 1.0f);
+        EXPECT_FLOAT_EQ(v->ZoomY, 1.0f);
+    }
 }
 
 // The properties command's own range survives a rescale while a Y-zoom

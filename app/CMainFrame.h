@@ -370,10 +370,6 @@ public:
     // A RosetteRunResult value.
     int ComputeRosettes();
     void OnChannelArithmetic();
-    // Runs the derived-channel dialogs modally; a test sets
-    // m_runDerivedDialog to drive a dialog through its controls instead.
-    int RunDerivedDialog(QDialog& dlg);
-    std::function<int(QDialog&)> m_runDerivedDialog;
 
     // ---- commands ----------------------------------------------------------
     CCommandTable& Commands() const { return *m_pCommands; }

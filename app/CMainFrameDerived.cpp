@@ -122,11 +122,6 @@ void CMainFrame::RegisterDerivedCommands() {
     OnCommand(ID_CHANNEL_ARITHMETIC, [this] { OnChannelArithmetic(); });
 }
 
-int CMainFrame::RunDerivedDialog(QDialog& dlg) {
-    if (m_runDerivedDialog) return m_runDerivedDialog(dlg);
-    return dlg.exec();
-}
-
 // ---- the virtual-channel table ----------------------------------------------
 
 void CMainFrame::CreateVirtualTable() {
@@ -189,8 +184,7 @@ void CMainFrame::OnVirtualChannels() {
     const int count = GetVirtualChannelCount();
     dlg.SetCount(count);
     for (int v = 0; v < count; ++v) dlg.SetRecord(m_pVirtualTable->GetRecord(v), v);
-    dlg.OnInitDialog();
-    RunDerivedDialog(dlg);
+    dlg.DoModal();
 }
 
 // The editor only edits the list; a recording keeps the evaluators it began
@@ -207,8 +201,7 @@ std::string CMainFrame::GetLineDataFilePath(int k) const {
 
 void CMainFrame::OnRosetteSettings() {
     CDlgRosetteSet dlg(this, g_channelList, g_channelCount, this);
-    dlg.OnInitDialog();
-    if (RunDerivedDialog(dlg) != IDOK) return;
+    if (dlg.DoModal() != IDOK) return;
     m_nYBHShow = 1;
     m_nCurrentBlock = m_nDataBlockCount;
     if (m_pApp) WriteProjectFile(m_pApp->m_strProjectFile);
@@ -236,8 +229,7 @@ void CMainFrame::OnChannelArithmetic() {
     auto* view = child ? qobject_cast<CVQ6052View*>(child->widget()) : nullptr;
     if (!view || !m_pApp) return;
     CDlgChannelArith dlg(view, m_pApp->m_strProjectDir, m_pApp->m_strProjectName, this);
-    dlg.OnInitDialog();
-    if (RunDerivedDialog(dlg) != IDOK) return;
+    if (dlg.DoModal() != IDOK) return;
     view->ReloadScreenData();
     view->update();
     RefreshAllViews();

@@ -42,7 +42,7 @@ void CMainFrame::OnSamplingParameters() {
     dlg.SetTestParams(m_nMeasureMode, m_bMeasureTime, m_strMeasureTime);
     dlg.SetAlarmParams(m_bAlarmSet, m_nAlarmChannel, m_fAlarmUpperLimit, m_fAlarmLowerLimit, m_nDirectionChannel,
                        m_fAlarmDelayTime);
-    if (RunModalDialog(dlg) != QDialog::Accepted) return;
+    if (dlg.DoModal() != IDOK) return;
     dlg.GetTestParams(&m_nMeasureMode, &m_bMeasureTime, &m_strMeasureTime);
     dlg.GetAlarmParams(&m_bAlarmSet, &m_nAlarmChannel, &m_fAlarmUpperLimit, &m_fAlarmLowerLimit,
                        &m_nDirectionChannel, &m_fAlarmDelayTime);
@@ -60,17 +60,17 @@ void CMainFrame::OnTriggerSettings() {
     // arrive before the idle update has disabled it.
     if (g_bSampling || g_bPlayback || IsWorkerAlive()) return;
     CDlgChannelTrigger dlg(this);
-    RunModalDialog(dlg);
+    dlg.DoModal();
 }
 
 void CMainFrame::OnEngineeringUnits() {
     CDlgEngineerUnits dlg(this);
-    RunModalDialog(dlg);
+    dlg.DoModal();
 }
 
 void CMainFrame::OnPlaybackInterval() {
     CDlgPlayInterval dlg(this);
-    RunModalDialog(dlg);
+    dlg.DoModal();
 }
 
 void CMainFrame::OnPulseCounterWindow() {

@@ -2,7 +2,6 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QPainter>
@@ -28,23 +27,7 @@ bool OnGuiThread() {
 }
 
 QColor Color(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-CBarIndicatorView::DialogHook& Hook() {
-    static CBarIndicatorView::DialogHook hook;
-    return hook;
-}
 }  // namespace
-
-CBarIndicatorView::DialogHook CBarIndicatorView::SetDialogHook(DialogHook hook) {
-    DialogHook old = std::move(Hook());
-    Hook() = std::move(hook);
-    return old;
-}
-
-int CBarIndicatorView::RunDialog(QDialog& dlg) {
-    if (Hook()) return Hook()(dlg);
-    return dlg.exec();
-}
 
 CBarIndicatorView::CBarIndicatorView(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -267,7 +250,7 @@ void CBarIndicatorView::contextMenuEvent(QContextMenuEvent* event) {
 
 void CBarIndicatorView::OnSignalSelect() {
     CDlgBarSignalSelect dlg(this, this);
-    if (RunDialog(dlg) != QDialog::Accepted) return;
+    if (dlg.DoModal() != IDOK) return;
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         SetChosenChannels(dlg.m_nChosen);
@@ -277,7 +260,7 @@ void CBarIndicatorView::OnSignalSelect() {
 
 void CBarIndicatorView::OnGraphProperties() {
     CPropSheetBarGraph sheet(this, this);
-    if (RunDialog(sheet) != QDialog::Accepted) return;
+    if (sheet.DoModal() != IDOK) return;
     SaveBarColors();
     DrawBars();
 }

@@ -62,13 +62,6 @@ public:
     // The context menu (popup 0 of menu 184); the caller shows and owns it.
     QMenu* BuildContextMenu();
 
-    // How the view runs its dialogs modally (empty: exec()). Tests set one
-    // that works the dialog's controls and returns its result. Returns the
-    // previous one. User-interface thread only.
-    using DialogHook = std::function<int(QDialog&)>;
-    static DialogHook SetDialogHook(DialogHook hook);
-    static int RunDialog(QDialog& dlg);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -12,7 +12,7 @@
 #include "platform/MessageBox.h"
 
 CDlgBarSignalSelect::CDlgBarSignalSelect(const CBarIndicatorState* view, QWidget* parent)
-    : QDialog(parent), m_pView(view) {
+    : CModalDialog(parent), m_pView(view) {
     setWindowTitle(QStringLiteral("信号选择"));
     auto* top = new QHBoxLayout;
     auto column = [](const char* label, QListWidget** list) {

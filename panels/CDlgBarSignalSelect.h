@@ -8,14 +8,14 @@
 //
 // Owns its controls; made on the stack by the view's command. User-interface
 // thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 
 class CBarIndicatorState;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 
-class CDlgBarSignalSelect : public QDialog {
+class CDlgBarSignalSelect : public CModalDialog {
     Q_OBJECT
 public:
     static constexpr const char* kTooManyText = "一个棒图窗口内至多可以显示32个通道的信号";

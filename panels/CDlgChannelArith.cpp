@@ -25,7 +25,7 @@ QString Q(const char* s) { return QString::fromUtf8(s); }
 
 CDlgChannelArith::CDlgChannelArith(const CGraphViewState* view, const std::string& projectDir,
                                    const std::string& projectName, QWidget* parent)
-    : QDialog(parent), m_pView(view), m_strProjectDir(projectDir), m_strProjectName(projectName) {
+    : CModalDialog(parent), m_pView(view), m_strProjectDir(projectDir), m_strProjectName(projectName) {
     setWindowTitle(Q("通道运算"));
     setModal(true);
     QFont f(Q("宋体"));
@@ -75,11 +75,6 @@ CDlgChannelArith::CDlgChannelArith(const CGraphViewState* view, const std::strin
     connect(m_radioCursors, &QRadioButton::clicked, this, [this] { OnBetweenCursors(); });
     connect(m_buttonOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_buttonCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-}
-
-int CDlgChannelArith::DoModal() {
-    OnInitDialog();
-    return exec() == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgChannelArith::OnInitDialog() {

@@ -8,7 +8,7 @@
 //
 // Owns its controls; reads the view it was made for (under g_csData) when it
 // opens and on "处理". User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <string>
 
 #include "derived/ChannelArithmetic.h"
@@ -19,14 +19,13 @@ class QComboBox;
 class QPushButton;
 class QRadioButton;
 
-class CDlgChannelArith : public QDialog {
+class CDlgChannelArith : public CModalDialog {
     Q_OBJECT
 public:
     // view: the active graph view; projectDir/projectName: the open project.
     CDlgChannelArith(const CGraphViewState* view, const std::string& projectDir,
                      const std::string& projectName, QWidget* parent = nullptr);
 
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     void OnFirstSelChange(int index);
     void OnSecondSelChange(int index);
@@ -59,6 +58,9 @@ public:
     QRadioButton* m_radioCursors;  // 1178
     QPushButton* m_buttonOk;       // 1 "处理"
     QPushButton* m_buttonCancel;   // 2 "取消"
+
+protected:
+    void InitModal() override { OnInitDialog(); }
 
 private:
     int ParseList(QComboBox* list, int index, int current) const;

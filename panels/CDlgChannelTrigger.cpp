@@ -24,7 +24,7 @@ float FullScaleAt(int k) {
 }
 }  // namespace
 
-CDlgChannelTrigger::CDlgChannelTrigger(CMainFrame* frame) : QDialog(frame), m_pFrame(frame) {
+CDlgChannelTrigger::CDlgChannelTrigger(CMainFrame* frame) : CModalDialog(frame), m_pFrame(frame) {
     for (int k = 0; k < kMaxChannels; ++k) m_fValue[k] = 1.0f, m_fLevel[k] = 0.0f;
     DialogUnits::SetupDialog(this, 272, 117, "通道触发采样设置", 9);
     m_grid = new QTableWidget(this);

@@ -15,7 +15,7 @@
 // Owns its controls; made on the stack by the frame's command, which runs it
 // only while neither a recording nor a playback reads the table.
 // User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <string>
 
 #include "model/ChannelModel.h"
@@ -26,7 +26,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class CDlgChannelTrigger : public QDialog {
+class CDlgChannelTrigger : public CModalDialog {
     Q_OBJECT
 public:
     explicit CDlgChannelTrigger(CMainFrame* frame);

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kSaveFailedText = "工程单位文件保存失败，请检查文件是否可写";
 }
 
-CDlgEngineerUnits::CDlgEngineerUnits(CMainFrame* frame) : QDialog(frame), m_pFrame(frame) {
+CDlgEngineerUnits::CDlgEngineerUnits(CMainFrame* frame) : CModalDialog(frame), m_pFrame(frame) {
     DialogUnits::SetupDialog(this, 191, 179, "工程单位", 10);
     m_grid = new QTableWidget(this);
     m_grid->setGeometry(Rect(7, 7, 177, 126));

@@ -12,7 +12,7 @@
 //
 // Owns its controls; made on the stack by the frame's command.
 // User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <string>
 
 class CMainFrame;
@@ -20,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class CDlgEngineerUnits : public QDialog {
+class CDlgEngineerUnits : public CModalDialog {
     Q_OBJECT
 public:
     explicit CDlgEngineerUnits(CMainFrame* frame);

@@ -12,7 +12,7 @@
 
 using DialogUnits::Rect;
 
-CDlgPlayInterval::CDlgPlayInterval(CMainFrame* frame) : QDialog(frame), m_pFrame(frame) {
+CDlgPlayInterval::CDlgPlayInterval(CMainFrame* frame) : CModalDialog(frame), m_pFrame(frame) {
     DialogUnits::SetupDialog(this, 187, 49, "回放间隔设定", 9);
     auto* label = new QLabel(QStringLiteral("回放间隔："), this);
     label->setGeometry(Rect(8, 14, 42, 9));

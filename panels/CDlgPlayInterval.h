@@ -8,13 +8,13 @@
 //
 // Owns its controls; made on the stack by the frame's command. User-interface
 // thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 
 class CMainFrame;
 class QLineEdit;
 class QPushButton;
 
-class CDlgPlayInterval : public QDialog {
+class CDlgPlayInterval : public CModalDialog {
     Q_OBJECT
 public:
     explicit CDlgPlayInterval(CMainFrame* frame);

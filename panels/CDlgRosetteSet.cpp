@@ -31,7 +31,7 @@ QString Title(const std::string& cell) {
 
 CDlgRosetteSet::CDlgRosetteSet(RosetteGroupTable* table, const int* channelList, int channelCount,
                                QWidget* parent)
-    : QDialog(parent), m_pTable(table), m_pChannelList(channelList), m_nChannelCount(channelCount) {
+    : CModalDialog(parent), m_pTable(table), m_pChannelList(channelList), m_nChannelCount(channelCount) {
     setWindowTitle(Q("应变花设置"));
     setModal(true);
     QFont f(Q("宋体"));
@@ -73,11 +73,6 @@ CDlgRosetteSet::CDlgRosetteSet(RosetteGroupTable* table, const int* channelList,
     m_list->installEventFilter(this);
     connect(m_buttonOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_buttonExit, &QPushButton::clicked, this, [this] { OnCancel(); });
-}
-
-int CDlgRosetteSet::DoModal() {
-    OnInitDialog();
-    return exec() == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgRosetteSet::OnInitDialog() {

@@ -9,7 +9,7 @@
 //
 // What the cells hold and what a click offers are CRosetteSetModel's. Owns
 // its controls; the table belongs to the caller. User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 
 #include "derived/CRosetteSetModel.h"
 
@@ -17,7 +17,7 @@ class QComboBox;
 class QPushButton;
 class QTableWidget;
 
-class CDlgRosetteSet : public QDialog {
+class CDlgRosetteSet : public CModalDialog {
     Q_OBJECT
 public:
     // table: the main frame's group table; channelList/channelCount: the
@@ -25,7 +25,6 @@ public:
     CDlgRosetteSet(RosetteGroupTable* table, const int* channelList, int channelCount,
                    QWidget* parent = nullptr);
 
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     // A click in grid row `row` (0 the title row), column `column`.
     void OnGridClick(int row, int column);
@@ -47,6 +46,7 @@ public:
     QPushButton* m_buttonExit;  // 2 "退出"
 
 protected:
+    void InitModal() override { OnInitDialog(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -36,7 +36,7 @@ std::vector<std::string> Items(const QComboBox* c) {
 }
 }  // namespace
 
-CDlgSampleParam::CDlgSampleParam(CMainFrame* frame) : QDialog(frame), m_pFrame(frame) {
+CDlgSampleParam::CDlgSampleParam(CMainFrame* frame) : CModalDialog(frame), m_pFrame(frame) {
     DialogUnits::SetupDialog(this, 252, 195, "采样参数", 9);
 
     AddLabel(this, "采样频率", Rect(12, 14, 36, 9));

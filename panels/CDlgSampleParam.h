@@ -12,7 +12,7 @@
 //
 // Owns its controls; made on the stack by the frame's command.
 // User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <string>
 
 class CMainFrame;
@@ -24,7 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CDlgSampleParam : public QDialog {
+class CDlgSampleParam : public CModalDialog {
     Q_OBJECT
 public:
     explicit CDlgSampleParam(CMainFrame* frame);

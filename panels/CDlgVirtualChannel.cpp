@@ -45,7 +45,7 @@ QTableWidgetItem* ReadOnlyItem(const QString& text) {
 }  // namespace
 
 CDlgVirtualChannel::CDlgVirtualChannel(CVirtualChannelHost* host, QWidget* parent)
-    : QDialog(parent), m_pHost(host), m_records(CVirtualTable::kMaxRecords) {
+    : CModalDialog(parent), m_pHost(host), m_records(CVirtualTable::kMaxRecords) {
     setWindowTitle(Q("虚拟通道设置"));
     setModal(true);
     QFont f(Q("宋体"));
@@ -197,11 +197,6 @@ void CDlgVirtualChannel::SetRecord(const VirtualChannelRecord& record, int i) {
 
 const VirtualChannelRecord& CDlgVirtualChannel::GetRecord(int i) const {
     return m_records[static_cast<size_t>(std::clamp(i, 0, CVirtualTable::kMaxRecords - 1))];
-}
-
-int CDlgVirtualChannel::DoModal() {
-    OnInitDialog();
-    return exec();
 }
 
 void CDlgVirtualChannel::OnInitDialog() {

@@ -10,7 +10,7 @@
 // The rules are CVirtualChannelEditCore's; this class shows them in its two
 // grids and the formula edit. Owns its controls and the records it was given;
 // the host (the main frame) outlives it. User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <vector>
 
 #include "derived/CVirtualChannelEditCore.h"
@@ -24,7 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
-class CDlgVirtualChannel : public QDialog {
+class CDlgVirtualChannel : public CModalDialog {
     Q_OBJECT
 public:
     explicit CDlgVirtualChannel(CVirtualChannelHost* host, QWidget* parent = nullptr);
@@ -37,7 +37,6 @@ public:
     int GetCount() const { return m_nCount; }
     const VirtualChannelRecord& GetRecord(int i) const;
 
-    int DoModal();  // OnInitDialog, then the modal loop
     void OnInitDialog();
 
     // The calculator keys and the grids' double clicks.
@@ -89,6 +88,8 @@ public:
     QPushButton* m_buttonImport;     // 1235
 
 protected:
+    void InitModal() override { OnInitDialog(); }
+    int ModalResult(int loopResult) const override { return loopResult; }
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

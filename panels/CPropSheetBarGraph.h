@@ -4,14 +4,12 @@
 // page (before closing), Cancel leaves the view's colours as they were.
 //
 // Owns its page. User-interface thread only.
-#include <QDialog>
+#include "panels/CPropertySheet.h"
 
 class CBarIndicatorView;
 class CPropPageBarColor;
-class QPushButton;
-class QTabWidget;
 
-class CPropSheetBarGraph : public QDialog {
+class CPropSheetBarGraph : public CPropertySheet {
     Q_OBJECT
 public:
     CPropSheetBarGraph(CBarIndicatorView* view, QWidget* parent = nullptr);
@@ -19,11 +17,7 @@ public:
     void OnInitDialog();
 
     CPropPageBarColor* m_pPage = nullptr;
-    QTabWidget* m_tabs = nullptr;
-    QPushButton* m_btnOk = nullptr;
-    QPushButton* m_btnCancel = nullptr;
-    QPushButton* m_btnApply = nullptr;
-
 protected:
     void accept() override;
+    void OnApplyButton() override;
 };

@@ -1,12 +1,7 @@
 #include "panels/CPropSheetGraph.h"
 
 #include <QFontMetrics>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QPushButton>
-#include <QScreen>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <mutex>
 
 #include "model/RunState.h"
@@ -19,34 +14,17 @@
 #include "views/graph/CVQ6052View.h"
 
 CPropSheetGraph::CPropSheetGraph(CVQ6052View* view, QWidget* parent, int pixelsPerInch)
-    : QDialog(parent), m_pView(view) {
-    setWindowTitle(QStringLiteral("图形属性"));
-    m_tabs = new QTabWidget;
+    : CPropertySheet(parent), m_pView(view) {
     m_pageColor = new CPropPageColor(view);
     m_pageFont = new CPropPageFont(view, nullptr, pixelsPerInch);
     m_pageLineType = new CPropPageLineType(view);
     m_pageOption = new CPropPageOption(view);
     m_pageCoord = new CPropPageCoord(view);
-    m_tabs->addTab(m_pageColor, QStringLiteral("颜色"));
-    m_tabs->addTab(m_pageFont, QStringLiteral("字体"));
-    m_tabs->addTab(m_pageLineType, QStringLiteral("线形"));
-    m_tabs->addTab(m_pageOption, QStringLiteral("选项"));
-    m_tabs->addTab(m_pageCoord, QStringLiteral("坐标"));
-    m_btnOk = new QPushButton(QStringLiteral("确定"));
-    m_btnCancel = new QPushButton(QStringLiteral("取消"));
-    m_btnApply = new QPushButton(QStringLiteral("应用(&A)"));
-    m_btnOk->setDefault(true);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_btnOk);
-    buttons->addWidget(m_btnCancel);
-    buttons->addWidget(m_btnApply);
-    auto* all = new QVBoxLayout(this);
-    all->addWidget(m_tabs);
-    all->addLayout(buttons);
-    connect(m_btnOk, &QPushButton::clicked, this, &CPropSheetGraph::accept);
-    connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_btnApply, &QPushButton::clicked, this, [this] { OnApplyNow(); });
+    AddPage(m_pageColor, "颜色");
+    AddPage(m_pageFont, "字体");
+    AddPage(m_pageLineType, "线形");
+    AddPage(m_pageOption, "选项");
+    AddPage(m_pageCoord, "坐标");
     OnInitDialog();
 }
 
@@ -62,13 +40,7 @@ void CPropSheetGraph::OnInitDialog() {
     m_tabs->setCurrentWidget(m_pageColor);
     m_pageColor->OnPaint();
     m_pageColor->SetModified(false);
-    adjustSize();
-    if (QWidget* p = parentWidget()) {
-        const QPoint c = p->mapToGlobal(p->rect().center());
-        move(c - rect().center());
-    } else if (QScreen* s = QGuiApplication::primaryScreen()) {
-        move(s->availableGeometry().center() - rect().center());
-    }
+    FitAndCentre();
 }
 
 GraphPropertyValues CPropSheetGraph::Values() const {

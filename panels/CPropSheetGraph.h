@@ -9,8 +9,7 @@
 // Owns its pages; the view belongs to the caller. User-interface thread; the
 // apply holds g_csData while the view's settings and scales change, because
 // the sampling and playback threads draw the views.
-#include <QDialog>
-
+#include "panels/CPropertySheet.h"
 #include "views/core/GraphPropertyValues.h"
 
 class CVQ6052View;
@@ -19,10 +18,8 @@ class CPropPageCoord;
 class CPropPageFont;
 class CPropPageLineType;
 class CPropPageOption;
-class QPushButton;
-class QTabWidget;
 
-class CPropSheetGraph : public QDialog {
+class CPropSheetGraph : public CPropertySheet {
     Q_OBJECT
 public:
     // pixelsPerInch: for the font page (0: the primary screen's).
@@ -41,13 +38,9 @@ public:
     CPropPageLineType* m_pageLineType = nullptr;
     CPropPageOption* m_pageOption = nullptr;
     CPropPageCoord* m_pageCoord = nullptr;
-    QTabWidget* m_tabs = nullptr;
-    QPushButton* m_btnOk = nullptr;
-    QPushButton* m_btnCancel = nullptr;
-    QPushButton* m_btnApply = nullptr;
-
 protected:
     void accept() override;
+    void OnApplyButton() override { OnApplyNow(); }
 
 private:
     CVQ6052View* m_pView;

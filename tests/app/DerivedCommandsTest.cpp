@@ -15,6 +15,7 @@
 #include "derived/CVirtualTable.h"
 #include "derived/RosetteCompute.h"
 #include "model/ChannelModel.h"
+#include "panels/CDialogTemplate.h"
 #include "panels/CDlgChannelArith.h"
 #include "panels/CDlgRosetteSet.h"
 #include "panels/CDlgVirtualChannel.h"
@@ -65,9 +66,9 @@ TEST_F(DerivedCommandsTest, EditorComputesTheProjectAndSavesBothSets) {
     CMainFrame* f = Frame();
     ASSERT_NE(f->m_pVirtualTable, nullptr);
     EXPECT_TRUE(Enabled(ID_VIRTUAL_CHANNELS));
-    f->m_runDerivedDialog = DoubleFirstChannel(true);
+    SetModalDialogHook(DoubleFirstChannel(true));
     ASSERT_TRUE(f->Commands().Execute(ID_VIRTUAL_CHANNELS));
-    f->m_runDerivedDialog = nullptr;
+    SetModalDialogHook(nullptr);
     EXPECT_TRUE(m_sink.boxes.empty());
 
     ASSERT_EQ(f->GetVirtualChannelCount(), 1);
@@ -100,7 +101,7 @@ TEST_F(DerivedCommandsTest, EditorComputesTheProjectAndSavesBothSets) {
 TEST_F(DerivedCommandsTest, EditorComputesANegativeConstantAndRefusesWhatDoesNotParse) {
     RecordAndOpen(2048);
     CMainFrame* f = Frame();
-    f->m_runDerivedDialog = [](QDialog& d) {
+    SetModalDialogHook([](QDialog& d) {
         auto& dlg = static_cast<CDlgVirtualChannel&>(d);
         emit dlg.m_gridChannels->cellDoubleClicked(0, 0);
         dlg.m_buttonTimes->click();
@@ -115,9 +116,9 @@ TEST_F(DerivedCommandsTest, EditorComputesANegativeConstantAndRefusesWhatDoesNot
         dlg.m_buttonApply->click();
         dlg.m_buttonExit->click();
         return dlg.result();
-    };
+    });
     ASSERT_TRUE(f->Commands().Execute(ID_VIRTUAL_CHANNELS));
-    f->m_runDerivedDialog = nullptr;
+    SetModalDialogHook(nullptr);
     ASSERT_EQ(m_sink.boxes.size(), 1u);
     EXPECT_EQ(m_sink.boxes[0].text, "虚拟CH002：运算公式解析错误!");
     ASSERT_EQ(f->GetVirtualChannelCount(), 1);
@@ -140,9 +141,9 @@ TEST_F(DerivedCommandsTest, EditorStoresOnlyWhilePlayingBack) {
     CMainFrame* f = Frame();
     g_bPlayback = true;
     EXPECT_TRUE(Enabled(ID_VIRTUAL_CHANNELS));
-    f->m_runDerivedDialog = DoubleFirstChannel(true);
+    SetModalDialogHook(DoubleFirstChannel(true));
     ASSERT_TRUE(f->Commands().Execute(ID_VIRTUAL_CHANNELS));
-    f->m_runDerivedDialog = nullptr;
+    SetModalDialogHook(nullptr);
     g_bPlayback = false;
     EXPECT_EQ(f->GetVirtualChannelCount(), 1);
     EXPECT_FALSE(FileExists(GetVirtualDataFilePath(m_dir, "p", 0)));
@@ -156,9 +157,9 @@ TEST_F(DerivedCommandsTest, EditorIsOfferedDuringARecording) {
 
 TEST_F(DerivedCommandsTest, RecordingComputesTheFramesVirtualChannel) {
     CMainFrame* f = Frame();
-    f->m_runDerivedDialog = DoubleFirstChannel(false);
+    SetModalDialogHook(DoubleFirstChannel(false));
     ASSERT_TRUE(f->Commands().Execute(ID_VIRTUAL_CHANNELS));
-    f->m_runDerivedDialog = nullptr;
+    SetModalDialogHook(nullptr);
     ASSERT_EQ(f->GetVirtualChannelCount(), 1);
 
     const std::string projects = JoinPath(m_root, "projects");
@@ -201,7 +202,7 @@ TEST_F(DerivedCommandsTest, RosetteSettingsWriteTheProjectAndComputeTheGroup) {
     g_bPlayback = true;
     EXPECT_FALSE(Enabled(ID_ROSETTE_SETTINGS));
     g_bPlayback = false;
-    f->m_runDerivedDialog = [](QDialog& d) {
+    SetModalDialogHook([](QDialog& d) {
         auto& dlg = static_cast<CDlgRosetteSet&>(d);
         emit dlg.m_grid->cellClicked(0, 1);
         emit dlg.m_list->activated(1);  // "两片直角"
@@ -211,9 +212,9 @@ TEST_F(DerivedCommandsTest, RosetteSettingsWriteTheProjectAndComputeTheGroup) {
         emit dlg.m_list->activated(1);
         dlg.m_buttonOk->click();
         return dlg.result();
-    };
+    });
     ASSERT_TRUE(f->Commands().Execute(ID_ROSETTE_SETTINGS));
-    f->m_runDerivedDialog = nullptr;
+    SetModalDialogHook(nullptr);
     EXPECT_TRUE(m_sink.boxes.empty());
     EXPECT_EQ(f->m_nYBHShow, 1);
     EXPECT_EQ(f->YBHType[0], "两片直角");
@@ -252,7 +253,7 @@ TEST_F(DerivedCommandsTest, RosetteGroupRefusedKeepsItsResults) {
         dlg.m_buttonOk->click();
         return dlg.result();
     };
-    f->m_runDerivedDialog = twoGauges;
+    SetModalDialogHook(twoGauges);
     ASSERT_TRUE(f->Commands().Execute(ID_ROSETTE_SETTINGS));
     EXPECT_TRUE(m_sink.boxes.empty());
 
@@ -272,11 +273,11 @@ TEST_F(DerivedCommandsTest, RosetteGroupRefusedKeepsItsResults) {
     }
 
     g_ChannelTable[gauge1].poissonRatio = 0.6f;
-    f->m_runDerivedDialog = [](QDialog& d) {
+    SetModalDialogHook([](QDialog& d) {
         auto& dlg = static_cast<CDlgRosetteSet&>(d);
         dlg.m_buttonOk->click();  // the group as the project keeps it
         return dlg.result();
-    };
+    });
     ASSERT_TRUE(f->Commands().Execute(ID_ROSETTE_SETTINGS));
     ASSERT_EQ(m_sink.boxes.size(), 1u);
     EXPECT_EQ(m_sink.boxes[0].text,
@@ -286,15 +287,15 @@ TEST_F(DerivedCommandsTest, RosetteGroupRefusedKeepsItsResults) {
 
     g_ChannelTable[gauge1].poissonRatio = 0.25f;
     m_sink.boxes.clear();
-    f->m_runDerivedDialog = [](QDialog& d) {
+    SetModalDialogHook([](QDialog& d) {
         auto& dlg = static_cast<CDlgRosetteSet&>(d);
         emit dlg.m_grid->cellClicked(0, 3);
         emit dlg.m_list->activated(0);  // gauge 2 the same channel as gauge 1
         dlg.m_buttonOk->click();
         return dlg.result();
-    };
+    });
     ASSERT_TRUE(f->Commands().Execute(ID_ROSETTE_SETTINGS));
-    f->m_runDerivedDialog = nullptr;
+    SetModalDialogHook(nullptr);
     ASSERT_EQ(m_sink.boxes.size(), 1u);
     EXPECT_EQ(m_sink.boxes[0].text, "应变花1：设置错误，请重新设置");
     for (int r = 1; r <= 6; ++r)
@@ -306,14 +307,14 @@ TEST_F(DerivedCommandsTest, ChannelArithmeticReplacesTheTargetAndReloadsTheWindo
     RecordAndOpen(2500);
     CMainFrame* f = Frame();
     ASSERT_TRUE(Enabled(ID_CHANNEL_ARITHMETIC));
-    f->m_runDerivedDialog = [](QDialog& d) {
+    SetModalDialogHook([](QDialog& d) {
         auto& dlg = static_cast<CDlgChannelArith&>(d);
         dlg.m_checkOp[0]->click();  // the shown channel plus itself, over itself
         dlg.m_buttonOk->click();
         return dlg.result();
-    };
+    });
     ASSERT_TRUE(f->Commands().Execute(ID_CHANNEL_ARITHMETIC));
-    f->m_runDerivedDialog = nullptr;
+    SetModalDialogHook(nullptr);
     ASSERT_EQ(m_sink.boxes.size(), 1u);
     EXPECT_EQ(m_sink.boxes[0].text, "该操作执行后无法恢复，确信要执行该操作");
 
@@ -340,13 +341,13 @@ TEST_F(DerivedCommandsTest, ChannelArithmeticHoldsSumsToTheRange) {
     };
     RecordAndOpen(2500, value);
     CMainFrame* f = Frame();
-    f->m_runDerivedDialog = [](QDialog& d) {
+    SetModalDialogHook([](QDialog& d) {
         auto& dlg = static_cast<CDlgChannelArith&>(d);
         dlg.m_buttonOk->click();
         return dlg.result();
-    };
+    });
     ASSERT_TRUE(f->Commands().Execute(ID_CHANNEL_ARITHMETIC));
-    f->m_runDerivedDialog = nullptr;
+    SetModalDialogHook(nullptr);
 
     auto want = [&](int j) {
         const int doubled = 2 * value(1, j);

@@ -22,6 +22,7 @@
 #include "app/CVQ6052App.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
+#include "panels/CDialogTemplate.h"
 #include "platform/CProfile.h"
 #include "platform/CSimBusDriver.h"
 #include "platform/Clock.h"
@@ -125,6 +126,7 @@ protected:
 
     void TearDown() override {
         m_app.reset();
+        SetModalDialogHook(nullptr);
         SetDeviceDriver(nullptr);
         m_bus.reset();
         m_dispatcher.reset();

@@ -101,7 +101,7 @@ protected:
         SetDeviceDriver(m_chunker.get());
     }
     void TearDown() override {
-        CDlgSignalSelect::SetRunHook(nullptr);
+        SetModalDialogHook(nullptr);
         SetModalDialogHook(nullptr);
         if (Frame()) {
             g_bSampling = false;
@@ -342,7 +342,8 @@ TEST_F(TorsionRecordingTest, AnXYWindowOpenedDuringATorsionRecordingDrawsEachPul
         ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
         ASSERT_GT(g_nViewCount, 0);
         xy = g_pViews[g_nViewCount - 1];
-        CDlgSignalSelect::SetRunHook([](CDlgSignalSelect& d) {
+        SetModalDialogHook([](QDialog& dialog) {
+            auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
             d.m_radioXY->click();
             d.m_listX->clear();
             d.m_listY->clear();
@@ -352,7 +353,7 @@ TEST_F(TorsionRecordingTest, AnXYWindowOpenedDuringATorsionRecordingDrawsEachPul
             return d.result();
         });
         xy->OnSignalSelect();
-        CDlgSignalSelect::SetRunHook(nullptr);
+        SetModalDialogHook(nullptr);
     };
     m_atRead[67] = [&] {
         std::lock_guard<std::recursive_mutex> lock(g_csData);

@@ -24,6 +24,7 @@
 #include "model/RunState.h"
 #include "panels/CBarIndicatorFrame.h"
 #include "panels/CBarIndicatorView.h"
+#include "panels/CDialogTemplate.h"
 #include "panels/CDlgBarSignalSelect.h"
 #include "panels/CPropPageBarColor.h"
 #include "panels/CPropSheetBarGraph.h"
@@ -95,7 +96,7 @@ protected:
         m_previousClock = SetClock(&m_clock);
     }
     void TearDown() override {
-        CBarIndicatorView::SetDialogHook(nullptr);
+        SetModalDialogHook(nullptr);
         CPropPageBarColor::SetColorPicker(nullptr);
         delete m_area;
         SetClock(m_previousClock);
@@ -297,7 +298,7 @@ TEST_F(BarViewTest, ChannelDialogRefusesThirtyThreeAndTakesNone) {
     ASSERT_EQ(v->m_nChannelCount, 32);
     Sink sink;
     int kept = -1;
-    CBarIndicatorView::SetDialogHook([&](QDialog& d) {
+    SetModalDialogHook([&](QDialog& d) {
         auto& dlg = dynamic_cast<CDlgBarSignalSelect&>(d);
         EXPECT_EQ(dlg.m_listChosen->count(), 32);
         EXPECT_EQ(dlg.m_listAvailable->count(), 8);
@@ -328,7 +329,7 @@ TEST_F(BarViewTest, ChannelDialogChoiceIsAscendingWithLimits) {
     IdentityChannel(9, 40.0f, 1, 30.0f);
     WriteProfileString("BarChannel", "BarView1", "004");
     std::unique_ptr<CBarIndicatorView> v(MakeView(400, 300));
-    CBarIndicatorView::SetDialogHook([&](QDialog& d) {
+    SetModalDialogHook([&](QDialog& d) {
         auto& dlg = dynamic_cast<CDlgBarSignalSelect&>(d);
         // Sorted: the available list reads CH002, CH007, CH010.
         EXPECT_EQ(dlg.m_listAvailable->item(0)->text(), "CH002");
@@ -351,7 +352,7 @@ TEST_F(BarViewTest, ColourSheetAppliesAndSavesOnOkOnly) {
         *c = RGB(0, 0, 255);
         return true;
     });
-    CBarIndicatorView::SetDialogHook([&](QDialog& d) {
+    SetModalDialogHook([&](QDialog& d) {
         auto& sheet = dynamic_cast<CPropSheetBarGraph&>(d);
         EXPECT_EQ(sheet.windowTitle(), "图形属性");
         EXPECT_FALSE(sheet.m_pPage->IsModified());
@@ -364,7 +365,7 @@ TEST_F(BarViewTest, ColourSheetAppliesAndSavesOnOkOnly) {
     EXPECT_EQ(v->m_colors[CBarIndicatorState::kViewBack], 0xC0C0C0u);
     EXPECT_EQ(GetProfileInt("BarColors", "View Back", -1), -1);
 
-    CBarIndicatorView::SetDialogHook([&](QDialog& d) {
+    SetModalDialogHook([&](QDialog& d) {
         auto& sheet = dynamic_cast<CPropSheetBarGraph&>(d);
         sheet.m_pPage->m_swatch[CBarIndicatorState::kViewBack]->click();
         sheet.m_btnOk->click();

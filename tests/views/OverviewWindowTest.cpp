@@ -18,6 +18,7 @@
 #include "tests/views/ViewOutputTestSupport.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CDlgDataCorrect.h"
+#include "panels/CDialogTemplate.h"
 #include "views/graph/CDlgSignalSelect.h"
 #include "views/graph/CVQ6052Doc.h"
 #include "views/graph/CEditUi.h"
@@ -338,7 +339,8 @@ TEST_F(OverviewWindowTest, SignalSelectionBackToNormalZoomsByTheCompressedPoints
     ASSERT_NE(v, nullptr);
     v->SetCompression(256, 1024);
     v->m_nWindowWidth = 513;
-    CDlgSignalSelect::SetRunHook([](CDlgSignalSelect& d) {
+    SetModalDialogHook([](QDialog& dialog) {
+        auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
         d.m_radioXY->click();
         d.m_listX->clear();
         d.m_listX->addItem("CH001");
@@ -348,13 +350,14 @@ TEST_F(OverviewWindowTest, SignalSelectionBackToNormalZoomsByTheCompressedPoints
     });
     v->OnSignalSelect();
     ASSERT_EQ(v->DrawMode, 1);
-    CDlgSignalSelect::SetRunHook([](CDlgSignalSelect& d) {
+    SetModalDialogHook([](QDialog& dialog) {
+        auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
         d.m_radioNormal->click();
         d.m_btnOk->click();
         return d.result();
     });
     v->OnSignalSelect();
-    CDlgSignalSelect::SetRunHook(nullptr);
+    SetModalDialogHook(nullptr);
     EXPECT_EQ(v->DrawMode, 0);
     EXPECT_FLOAT_EQ(v->ZoomX, 256.0f / 512.0f);
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <memory>
 
+#include "panels/CDialogTemplate.h"
 #include "views/graph/CDlgSignalSelect.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
         ASSERT_TRUE(m_view);
     }
     void TearDown() override {
-        CDlgSignalSelect::SetRunHook(nullptr);
+        SetModalDialogHook(nullptr);
         m_view.reset();
         GraphUiTest::TearDown();
     }
@@ -272,7 +273,8 @@ TEST_F(SignalSelectTest, XYResultIsAlwaysAMeasuredWindow) {
 
     // Through the view: the window is an X-Y window of measured lines.
     m_view->LineType = 1;
-    CDlgSignalSelect::SetRunHook([&](CDlgSignalSelect& dlg) {
+    SetModalDialogHook([&](QDialog& dialog) {
+        auto& dlg = dynamic_cast<CDlgSignalSelect&>(dialog);
         dlg.m_radioXY->click();
         while (dlg.m_listX->count() > 0) dlg.OnDblClkChosen(dlg.m_listX->item(0));
         Find(dlg.m_listAvailable, "CH003")->setSelected(true);
@@ -375,7 +377,8 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
     WriteChannelFile(4, a);
     WriteChannelFile(8, b);
     const float zoom = m_view->ZoomX;
-    CDlgSignalSelect::SetRunHook([&](CDlgSignalSelect& d) {
+    SetModalDialogHook([&](QDialog& dialog) {
+        auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
         d.m_listX->clear();
         d.m_nKind = 0;
         Add(d, "CH009");
@@ -400,7 +403,8 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
     // A channel without its file: the file is named, the view keeps the new
     // line without data, and its title names that line.
     auto choose = [&](const char* text) {
-        CDlgSignalSelect::SetRunHook([text](CDlgSignalSelect& d) {
+        SetModalDialogHook([text](QDialog& dialog) {
+            auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
             d.m_listX->clear();
             d.m_nKind = 0;
             Add(d, text);
@@ -458,7 +462,8 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
 TEST_F(SignalSelectTest, DisplayModeChangeSetsTheXZoomAndCancelChangesNothing) {
     m_view->m_nWindowWidth = 513;
     m_view->m_bFullRecord = 1;
-    CDlgSignalSelect::SetRunHook([&](CDlgSignalSelect& d) {
+    SetModalDialogHook([&](QDialog& dialog) {
+        auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
         d.m_radioXY->click();
         d.m_listX->clear();
         d.m_listX->addItem("CH001");
@@ -472,7 +477,8 @@ TEST_F(SignalSelectTest, DisplayModeChangeSetsTheXZoomAndCancelChangesNothing) {
     EXPECT_EQ(m_view->m_bFullRecord, 0);
     EXPECT_EQ(m_view->LineCount, 2);
 
-    CDlgSignalSelect::SetRunHook([&](CDlgSignalSelect& d) {
+    SetModalDialogHook([&](QDialog& dialog) {
+        auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
         d.m_radioNormal->click();
         d.m_btnOk->click();
         return d.result();
@@ -481,7 +487,8 @@ TEST_F(SignalSelectTest, DisplayModeChangeSetsTheXZoomAndCancelChangesNothing) {
     EXPECT_EQ(m_view->DrawMode, 0);
     EXPECT_FLOAT_EQ(m_view->ZoomX, 1024.0f / 512.0f);
 
-    CDlgSignalSelect::SetRunHook([&](CDlgSignalSelect& d) {
+    SetModalDialogHook([&](QDialog& dialog) {
+        auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
         d.m_listX->clear();
         d.m_btnCancel->click();
         return d.result();
@@ -499,7 +506,8 @@ TEST_F(SignalSelectTest, RecordingViewGetsLiveBuffersForTheNewLines) {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         ASSERT_TRUE(m_view->AllocLineBuffers());
     }
-    CDlgSignalSelect::SetRunHook([&](CDlgSignalSelect& d) {
+    SetModalDialogHook([&](QDialog& dialog) {
+        auto& d = dynamic_cast<CDlgSignalSelect&>(dialog);
         d.m_listX->clear();
         d.m_nKind = 0;
         Add(d, "CH003");

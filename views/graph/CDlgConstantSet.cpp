@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kRangeText = "参数超出合理范围，请重新设置";
 }
 
-CDlgConstantSet::CDlgConstantSet(QWidget* parent) : QDialog(parent) {
+CDlgConstantSet::CDlgConstantSet(QWidget* parent) : CModalDialog(parent) {
     setWindowTitle(QString::fromUtf8("常数设置"));
     setModal(true);
     m_grid = new QTableWidget(this);
@@ -58,12 +58,6 @@ void CDlgConstantSet::Load(const std::string* texts) {
 
 void CDlgConstantSet::Store(std::string* texts, float* inputs, float* constants) const {
     m_core.Store(texts, inputs, constants);
-}
-
-int CDlgConstantSet::DoModal() {
-    OnInitDialog();
-    RunModalDialog(*this);
-    return m_nResult == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgConstantSet::OnInitDialog() {

@@ -8,7 +8,7 @@
 //
 // The caller loads the main frame's arrays (Load), runs DoModal and on IDOK
 // stores the new ones (Store). Owns its controls. User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <functional>
 #include <string>
 
@@ -20,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
-class CDlgConstantSet : public QDialog {
+class CDlgConstantSet : public CModalDialog {
     Q_OBJECT
 public:
     explicit CDlgConstantSet(QWidget* parent = nullptr);
@@ -30,9 +30,6 @@ public:
     void Load(const std::string* texts);
     void Store(std::string* texts, float* inputs, float* constants) const;
 
-    // Runs the dialog through RunModalDialog after OnInitDialog, so tests
-    // work it with the shared modal-dialog hook.
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     void FillGrid();
     // The heading of the constants column: the edit for every row.
@@ -59,6 +56,8 @@ public:
     QPushButton* m_buttonCancel;
 
 protected:
+    void InitModal() override { OnInitDialog(); }
+    int ModalResult(int) const override { return m_nResult == IDOK ? IDOK : IDCANCEL; }
     void reject() override { OnCancel(); }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;

@@ -30,7 +30,7 @@ float TextFloat(const QLineEdit* edit) { return static_cast<float>(CAtof(edit->t
 }  // namespace
 
 CDlgCursorEdit::CDlgCursorEdit(const CGraphViewState* view, QWidget* parent)
-    : QDialog(parent), m_pView(view) {
+    : CModalDialog(parent), m_pView(view) {
     setWindowTitle(QString::fromUtf8("光标编辑"));
     setModal(true);
     m_editX = new QLineEdit(this);
@@ -77,12 +77,6 @@ CDlgCursorEdit::CDlgCursorEdit(const CGraphViewState* view, QWidget* parent)
     connect(m_radioDelete, &QRadioButton::clicked, this, [this] { OnDeleteRadio(); });
     connect(m_buttonOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_buttonCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-}
-
-int CDlgCursorEdit::DoModal() {
-    OnInitDialog();
-    exec();
-    return m_nResult == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgCursorEdit::OnInitDialog() {

@@ -7,21 +7,20 @@
 //
 // Owns its controls; reads the cursor mode of the view it was made for when
 // it opens. User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 
 class CGraphViewState;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CDlgCursorEdit : public QDialog {
+class CDlgCursorEdit : public CModalDialog {
     Q_OBJECT
 public:
     // view: the view that opens the dialog (its CursorNumber decides which
     // controls may be used); nullptr leaves every control enabled.
     explicit CDlgCursorEdit(const CGraphViewState* view, QWidget* parent = nullptr);
 
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     void OnZeroRadio();
     void OnDeleteRadio();
@@ -47,6 +46,8 @@ public:
     QPushButton* m_buttonCancel;
 
 protected:
+    void InitModal() override { OnInitDialog(); }
+    int ModalResult(int) const override { return m_nResult == IDOK ? IDOK : IDCANCEL; }
     void reject() override { OnCancel(); }
 
 private:

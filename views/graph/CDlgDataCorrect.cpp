@@ -31,7 +31,7 @@ float TextFloat(const QLineEdit* edit) { return static_cast<float>(CAtof(edit->t
 }  // namespace
 
 CDlgDataCorrect::CDlgDataCorrect(const CGraphViewState* view, QWidget* parent)
-    : QDialog(parent), m_pView(view) {
+    : CModalDialog(parent), m_pView(view) {
     m_nMode = view ? view->CalibrationType : 1;
     if (m_nMode == 1) {
         m_fB = 0.0f;
@@ -92,12 +92,6 @@ CDlgDataCorrect::CDlgDataCorrect(const CGraphViewState* view, QWidget* parent)
     connect(m_radioQuadratic, &QRadioButton::clicked, this, [this] { OnQuadratic(); });
     connect(m_buttonOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_buttonCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-}
-
-int CDlgDataCorrect::DoModal() {
-    OnInitDialog();
-    exec();
-    return m_nResult == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgDataCorrect::ShowCoefficients() {

@@ -7,7 +7,7 @@
 // Owns its controls; reads the opening view's CalibrationType and lines when
 // it is made and opens, and the channel's correction for its text (the
 // graph view and the overview view open it alike). User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 
 class CGraphViewState;
 class QComboBox;
@@ -16,13 +16,12 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class CDlgDataCorrect : public QDialog {
+class CDlgDataCorrect : public CModalDialog {
     Q_OBJECT
 public:
     // view: the view that opens the dialog (nullptr: linear, no channels).
     explicit CDlgDataCorrect(const CGraphViewState* view, QWidget* parent = nullptr);
 
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     void OnSelChangeChannel();
     void OnLinear();
@@ -50,6 +49,8 @@ public:
     QPushButton* m_buttonCancel;
 
 protected:
+    void InitModal() override { OnInitDialog(); }
+    int ModalResult(int) const override { return m_nResult == IDOK ? IDOK : IDCANCEL; }
     void reject() override { OnCancel(); }
 
 private:

@@ -15,7 +15,7 @@
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
 
-CDlgDataCut::CDlgDataCut(const CGraphViewState* view, QWidget* parent) : QDialog(parent), m_pView(view) {
+CDlgDataCut::CDlgDataCut(const CGraphViewState* view, QWidget* parent) : CModalDialog(parent), m_pView(view) {
     setWindowTitle(QString::fromUtf8("数据截取"));
     setModal(true);
     m_editBlocks = new QLineEdit(this);
@@ -38,12 +38,6 @@ CDlgDataCut::CDlgDataCut(const CGraphViewState* view, QWidget* parent) : QDialog
     main->addLayout(buttons);
     connect(m_buttonOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_buttonCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-}
-
-int CDlgDataCut::DoModal() {
-    OnInitDialog();
-    exec();
-    return m_nResult == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgDataCut::OnInitDialog() {

@@ -7,19 +7,18 @@
 // Owns its controls; reads the view it was made for (under g_csData, as a
 // playback may move its window) and the host's sampling values.
 // User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 
 class CGraphViewState;
 class QLineEdit;
 class QPushButton;
 
-class CDlgDataCut : public QDialog {
+class CDlgDataCut : public CModalDialog {
     Q_OBJECT
 public:
     // view: the active view (nullptr: the constructor values stay).
     explicit CDlgDataCut(const CGraphViewState* view, QWidget* parent = nullptr);
 
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     // Takes the edits with their range checks and the section check; closes
     // with IDOK, or stays open after the message.
@@ -37,6 +36,8 @@ public:
     QPushButton* m_buttonCancel;
 
 protected:
+    void InitModal() override { OnInitDialog(); }
+    int ModalResult(int) const override { return m_nResult == IDOK ? IDOK : IDCANCEL; }
     void reject() override { OnCancel(); }
 
 private:

@@ -11,7 +11,7 @@
 #include "views/core/CLocateDataCore.h"
 
 CDlgLocateData::CDlgLocateData(CGraphViewState* view, Hooks hooks, QWidget* parent)
-    : QDialog(parent), m_pView(view), m_hooks(std::move(hooks)) {
+    : CModalDialog(parent), m_pView(view), m_hooks(std::move(hooks)) {
     setWindowTitle(QString::fromUtf8("定位数据"));
     setModal(true);
     m_slider = new QSlider(Qt::Horizontal, this);
@@ -32,11 +32,6 @@ CDlgLocateData::CDlgLocateData(CGraphViewState* view, Hooks hooks, QWidget* pare
     });
     connect(m_checkAll, &QCheckBox::toggled, this, [this](bool on) { m_bMoveAll = on ? 1 : 0; });
     connect(m_buttonClose, &QPushButton::clicked, this, [this] { done(IDOK); });
-}
-
-int CDlgLocateData::DoModal() {
-    OnInitDialog();
-    return exec() == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgLocateData::OnInitDialog() {

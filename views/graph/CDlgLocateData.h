@@ -8,7 +8,7 @@
 //
 // Owns its controls; acts on the view it was made for. User-interface thread
 // only; each move runs there too.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <functional>
 #include <vector>
 
@@ -19,7 +19,7 @@ class QCheckBox;
 class QPushButton;
 class QSlider;
 
-class CDlgLocateData : public QDialog {
+class CDlgLocateData : public CModalDialog {
     Q_OBJECT
 public:
     // What a move asks of the views around the dialog.
@@ -35,7 +35,6 @@ public:
     };
     CDlgLocateData(CGraphViewState* view, Hooks hooks, QWidget* parent = nullptr);
 
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     // Control values from the view: slider range, position and steps, the
     // check box from MoveAll.
     void OnInitDialog();
@@ -52,6 +51,9 @@ public:
     QSlider* m_slider;      // 1098
     QCheckBox* m_checkAll;  // 1099
     QPushButton* m_buttonClose;
+
+protected:
+    void InitModal() override { OnInitDialog(); }
 
 private:
     CGraphViewState* m_pView;

@@ -13,7 +13,7 @@
 
 #include "platform/MessageBox.h"
 
-CDlgMaxStat::CDlgMaxStat(QWidget* parent) : QDialog(parent) {
+CDlgMaxStat::CDlgMaxStat(QWidget* parent) : CModalDialog(parent) {
     setWindowTitle(QString::fromUtf8("最大值统计"));
     setModal(true);
     m_grid = new QTableWidget(this);
@@ -30,12 +30,6 @@ CDlgMaxStat::CDlgMaxStat(QWidget* parent) : QDialog(parent) {
     main->addLayout(buttons);
     connect(m_buttonSave, &QPushButton::clicked, this, [this] { OnSave(); });
     connect(m_buttonClose, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
-}
-
-int CDlgMaxStat::DoModal() {
-    OnInitDialog();
-    RunModalDialog(*this);
-    return IDCANCEL;
 }
 
 void CDlgMaxStat::OnInitDialog() { FillGrid(); }

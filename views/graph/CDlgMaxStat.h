@@ -4,7 +4,7 @@
 // a text file (CMaxStatCore keeps the table and the file's form).
 //
 // Owns its controls. User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,14 +14,11 @@
 class QPushButton;
 class QTableWidget;
 
-class CDlgMaxStat : public QDialog {
+class CDlgMaxStat : public CModalDialog {
     Q_OBJECT
 public:
     explicit CDlgMaxStat(QWidget* parent = nullptr);
 
-    // Runs the dialog through RunModalDialog after OnInitDialog, so tests
-    // work it with the shared modal-dialog hook.
-    int DoModal();  // OnInitDialog, then the modal loop
     void OnInitDialog();
     void FillGrid();
     // Button 1186: the save dialog, then SaveTo.
@@ -34,6 +31,11 @@ public:
     QTableWidget* m_grid;        // 1213
     QPushButton* m_buttonSave;   // 1186 "保存(&S)"
     QPushButton* m_buttonClose;  // 2 "关闭(&X)"
+
+protected:
+    void InitModal() override { OnInitDialog(); }
+    // The dialog only shows and saves: it answers IDCANCEL however it closes.
+    int ModalResult(int) const override { return IDCANCEL; }
 
 private:
     std::vector<MaxStatRow> m_rows;

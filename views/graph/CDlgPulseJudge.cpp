@@ -13,7 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 
-CDlgPulseJudge::CDlgPulseJudge(QWidget* parent) : QDialog(parent) {
+CDlgPulseJudge::CDlgPulseJudge(QWidget* parent) : CModalDialog(parent) {
     setWindowTitle(QString::fromUtf8("脉冲条件判断"));
     setModal(true);
     m_editJudge = new QLineEdit(this);
@@ -45,12 +45,6 @@ CDlgPulseJudge::CDlgPulseJudge(QWidget* parent) : QDialog(parent) {
 void CDlgPulseJudge::SetTexts(const std::string& judge, const std::string& rate) {
     m_strJudgePulseData = judge;
     m_strSetRate = rate;
-}
-
-int CDlgPulseJudge::DoModal() {
-    OnInitDialog();
-    RunModalDialog(*this);
-    return m_nResult == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgPulseJudge::OnInitDialog() {

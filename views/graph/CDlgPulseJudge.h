@@ -6,7 +6,7 @@
 // kBadThresholdText and stays open.
 //
 // Owns its controls. User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <functional>
 #include <string>
 
@@ -14,7 +14,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class CDlgPulseJudge : public QDialog {
+class CDlgPulseJudge : public CModalDialog {
     Q_OBJECT
 public:
     static constexpr const char* kBadThresholdText = "脉冲判断值设置错误，请输入大于0的电压值。";
@@ -22,9 +22,6 @@ public:
     explicit CDlgPulseJudge(QWidget* parent = nullptr);
 
     void SetTexts(const std::string& judge, const std::string& rate);
-    // Runs the dialog through RunModalDialog after OnInitDialog, so tests
-    // work it with the shared modal-dialog hook.
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     void OnOK();
     void OnClose();
@@ -39,6 +36,8 @@ public:
     QPushButton* m_buttonCancel;
 
 protected:
+    void InitModal() override { OnInitDialog(); }
+    int ModalResult(int) const override { return m_nResult == IDOK ? IDOK : IDCANCEL; }
     void reject() override { OnClose(); }
 
 private:

@@ -39,7 +39,7 @@ std::vector<const CGraphViewState*> RegisteredViews(const CGraphViewState* view)
 }  // namespace
 
 CDlgSaveDataSet::CDlgSaveDataSet(const CGraphViewState* view, QWidget* parent)
-    : QDialog(parent), m_pView(view) {
+    : CModalDialog(parent), m_pView(view) {
     setWindowTitle(Q("另存数据设置"));
     setModal(true);
     m_editStart = new QLineEdit(this);
@@ -152,12 +152,6 @@ CDlgSaveDataSet::CDlgSaveDataSet(const CGraphViewState* view, QWidget* parent)
 }
 
 bool CDlgSaveDataSet::ViewShowsRosettes() const { return m_pView && m_pView->LineType > 2; }
-
-int CDlgSaveDataSet::DoModal() {
-    OnInitDialog();
-    exec();
-    return m_nResult == IDOK ? IDOK : IDCANCEL;
-}
 
 void CDlgSaveDataSet::OnInitDialog() {
     m_nResult = 0;

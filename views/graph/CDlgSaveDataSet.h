@@ -7,7 +7,7 @@
 // Owns its controls. Reads the view it was made for, the registered graph
 // views, the active channel list and the host's rosette groups and sampling
 // values; writes nothing outside itself. User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 #include <string>
 #include <vector>
 
@@ -22,14 +22,12 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
-class CDlgSaveDataSet : public QDialog {
+class CDlgSaveDataSet : public CModalDialog {
     Q_OBJECT
 public:
     // view: the view that runs the export (nullptr: none, the lists stay empty).
     explicit CDlgSaveDataSet(const CGraphViewState* view, QWidget* parent = nullptr);
 
-    // OnInitDialog, then the modal loop; IDOK or IDCANCEL.
-    int DoModal();
     void OnInitDialog();
     // OK: takes the edits with their range checks, the save mode from the
     // radios, then the core's rules; closes with IDOK unless a message keeps
@@ -94,6 +92,8 @@ public:
     QPushButton* m_buttonCancel;
 
 protected:
+    void InitModal() override { OnInitDialog(); }
+    int ModalResult(int) const override { return m_nResult == IDOK ? IDOK : IDCANCEL; }
     void reject() override { OnCancel(); }
 
 private:

@@ -23,11 +23,6 @@ constexpr const char* kRosettePrefix = "应变花";
 constexpr const char* kVirtualMark = "虚拟";
 constexpr const char* kMixedKinds = "同一窗口内必须显示相同类型的信号";
 
-CDlgSignalSelect::RunHook& Hook() {
-    static CDlgSignalSelect::RunHook hook;
-    return hook;
-}
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QListWidget* MakeList() {
@@ -37,16 +32,8 @@ QListWidget* MakeList() {
 }
 }  // namespace
 
-CDlgSignalSelect::RunHook CDlgSignalSelect::SetRunHook(RunHook hook) {
-    RunHook old = std::move(Hook());
-    Hook() = std::move(hook);
-    return old;
-}
-
-int CDlgSignalSelect::DoModal() { return Hook() ? Hook()(*this) : exec(); }
-
 CDlgSignalSelect::CDlgSignalSelect(QWidget* parent, const CGraphViewState* view)
-    : QDialog(parent), m_pView(view) {
+    : CModalDialog(parent), m_pView(view) {
     setWindowTitle(QStringLiteral("显示信号选择"));
     m_listAvailable = MakeList();
     m_listX = MakeList();

@@ -11,8 +11,7 @@
 //
 // Owns its controls; made on the stack by the view's command. User-interface
 // thread only.
-#include <QDialog>
-#include <functional>
+#include "panels/CModalDialog.h"
 #include <string>
 
 class CGraphViewState;
@@ -22,7 +21,7 @@ class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 
-class CDlgSignalSelect : public QDialog {
+class CDlgSignalSelect : public CModalDialog {
     Q_OBJECT
 public:
     // view: the view whose lines the dialog starts from (the active one);
@@ -47,12 +46,6 @@ public:
     // The line kind of an item text: 3 a defined rosette group, 2 a virtual
     // channel, 1 a measured channel.
     int KindOf(const std::string& text) const;
-
-    // Runs the dialog modally (empty hook: exec()). Tests set one that works
-    // the controls and returns the result. Returns the previous hook.
-    using RunHook = std::function<int(CDlgSignalSelect&)>;
-    static RunHook SetRunHook(RunHook hook);
-    int DoModal();
 
     // The result (the view's LineType, DrawMode, LineCount, LineData and
     // XYIsSameX).
@@ -80,6 +73,7 @@ public:
     QPushButton* m_btnCancel = nullptr;
 
 protected:
+    int ModalResult(int loopResult) const override { return loopResult; }
     void accept() override { OnOK(); }
 
 private:

@@ -10,7 +10,7 @@
 #include "platform/Numbers.h"
 #include "views/core/CGraphDataEditCore.h"
 
-CDlgSmoothTimes::CDlgSmoothTimes(QWidget* parent) : QDialog(parent) {
+CDlgSmoothTimes::CDlgSmoothTimes(QWidget* parent) : CModalDialog(parent) {
     setWindowTitle(QString::fromUtf8("平滑次数设置"));
     setModal(true);
     m_editTimes = new QLineEdit(this);
@@ -29,12 +29,6 @@ CDlgSmoothTimes::CDlgSmoothTimes(QWidget* parent) : QDialog(parent) {
     main->addLayout(buttons);
     connect(m_buttonOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_buttonCancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-}
-
-int CDlgSmoothTimes::DoModal() {
-    OnInitDialog();
-    exec();
-    return m_nResult == IDOK ? IDOK : IDCANCEL;
 }
 
 void CDlgSmoothTimes::OnInitDialog() {

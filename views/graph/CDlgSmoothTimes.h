@@ -4,17 +4,16 @@
 // DoModal and reads GetTimes after IDOK.
 //
 // Owns its controls. User-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 
 class QLineEdit;
 class QPushButton;
 
-class CDlgSmoothTimes : public QDialog {
+class CDlgSmoothTimes : public CModalDialog {
     Q_OBJECT
 public:
     explicit CDlgSmoothTimes(QWidget* parent = nullptr);
 
-    int DoModal();  // OnInitDialog, then the modal loop; IDOK or IDCANCEL
     void OnInitDialog();
     // A count above 0 closes with IDOK; anything else is refused with a
     // warning and the dialog stays.
@@ -30,6 +29,8 @@ public:
     QPushButton* m_buttonCancel;
 
 protected:
+    void InitModal() override { OnInitDialog(); }
+    int ModalResult(int) const override { return m_nResult == IDOK ? IDOK : IDCANCEL; }
     void reject() override { OnCancel(); }
 
 private:

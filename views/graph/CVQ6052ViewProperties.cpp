@@ -21,7 +21,7 @@ void CVQ6052View::OnGraphProperties() {
     // Set before the sheet is shown: the coordinate page has already taken
     // the view's range, so the view keeps it also when the sheet is cancelled.
     m_bPropertiesApplied = 1;
-    if (RunModalDialog(sheet) != QDialog::Accepted) return;
+    if (sheet.DoModal() != IDOK) return;
     // The statistics box, when statistics come on, is two lines of the
     // view's present statistics font high.
     const int statHeight = QFontMetrics(MakeGdiFont(*Font(5))).height();

@@ -1,0 +1,6 @@
+#include "panels/CModalDialog.h"
+
+int CModalDialog::DoModal() {
+    InitModal();
+    return ModalResult(RunModalDialog(*this));
+}

@@ -9,11 +9,11 @@
 // first target with a handler for it. Before a menu opens and on a short idle
 // timer every action is updated: the first target with an update handler
 // decides; without one, the item is enabled when some target of the route
-// handles the command and disabled otherwise, so a command whose window or
-// part is not there (or not built) is grayed.
+// handles the command and disabled otherwise, so a command whose window is
+// not there is grayed.
 //
-// The texts are the table's static rows; a part may add rows of its own with
-// Describe() before its actions are made. Owns the QActions (children of the
+// The texts are the table's static rows; more rows may be added with
+// Describe() before their actions are made. Owns the QActions (children of the
 // owner given at construction).
 //
 // Threads: user-interface thread only.

@@ -7,7 +7,6 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <chrono>
 
 #include "app/CCommandTable.h"
 #include "app/CGuiDispatcher.h"
@@ -89,16 +88,13 @@ void CMainFrame::InitGlobalState() {
         m_fChannelConstantInput[k] = 0.0f;
     }
     m_timeStart = time(nullptr);
-    // The level gate measures with the steady clock: its ticks per second.
-    using Period = std::chrono::steady_clock::period;
-    m_perfFrequency = static_cast<int64_t>(Period::den / Period::num);
     g_fFrameRateBase = 200.001f;
     m_fStopDelay = 1.0f;
 }
 
 int CMainFrame::OnCreate() {
     if (m_bCreated) return 0;
-    // 1. The window itself: the MDI area and the menus.
+    // The window itself: the MDI area and the menus.
     m_pMdiArea = new CMdiClientArea(this);
     setCentralWidget(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* child) {
@@ -113,31 +109,29 @@ int CMainFrame::OnCreate() {
     RegisterCommands();
     CreateMenus();
     UpdateTitle();
-    // 2.
     if (!m_pApp) m_pApp = GetApp();
-    // 3.
+    // Every channel starts from its defaults; the files below overwrite them.
     for (int c = 0; c < kMaxChannels; ++c) SetDefaultChannelParam(c);
-    // 4.
+    // Without a sound hardware file the program cannot start.
     if (ReadHardwareFile(m_pApp->m_strHardwareFile) == 0) {
         VQMessageBox("硬件配置参数文件不正确，无法启动应用程序", MsgButtons::Ok, MsgIcon::Warning);
         return -1;
     }
-    // 5.
     if (LoadSystemSettings(std::string()) == 0) return -1;
-    // 6.
+    // The alarm gate takes the limits just read.
     m_levelGate.SetLimits(m_fAlarmUpperLimit, m_fAlarmLowerLimit, m_fAlarmDelayTime);
-    // 7. A missing file leaves the defaults, on the ranges of the hardware's
+    // A missing file leaves the defaults, on the ranges of the hardware's
     // own channel types.
     if (!FileExists(m_pApp->m_strDefaultChannelFile))
         ApplyHardwareDefaults(m_nChannelFirst, m_nChannelLast);
     ReadChannelParamFile(m_pApp->m_strDefaultChannelFile);
-    // 8. A fresh installation gets its file of zeros first; a damaged file
+    // A fresh installation gets its file of zeros first; a damaged file
     // is named, and it and its backup stay as they are.
     WriteDefaultZeroFile(m_pApp->m_strZeroFile);
     ReadZeroFileAtStart(m_pApp->m_strZeroFile, m_nMaxADBase);
-    // 9. The trigger table is kept by active position: it is read once the
+    // The trigger table is kept by active position: it is read once the
     // instruments are detected (below), when the active set is known.
-    // 10. The virtual-channel table and the default set vqdas.vit.
+    // The virtual-channel table and the default set vqdas.vit.
     CreateVirtualTable();
     // The window shows first, with a word in its status pane, while the
     // instruments are detected and set up (seconds on a large set); the
@@ -146,13 +140,12 @@ int CMainFrame::OnCreate() {
     if (!isVisible()) showMaximized();
     SetPaneText(0, kDetectingText);
     PaintNow();
-    // 11.
     CreateInstrument();
     m_pInstrument->Init(0, 0, 0, 2, 0, 0);
-    // 12.
+    // The trigger table needs the active set the detection gives.
     OpenAndDetect();
     ReadTriggerFile();
-    // 13. The profile's channels move into the detected set. The pulse
+    // The profile's channels move into the detected set. The pulse
     // channel is the one the channel file gives the kind 脉冲记数, so that
     // the counter and the bar agree after a restart.
     m_nPulseChannel = PulseChannelFromKinds(g_channelList[0]);
@@ -160,21 +153,18 @@ int CMainFrame::OnCreate() {
     m_nAlarmChannel = ClampToActiveSet(m_nAlarmChannel);
     m_nDirectionChannel = ClampToActiveSet(m_nDirectionChannel);
     CopyAlarmGlobals();
-    // 14.
+    // A channel file that cannot be written back stops the start.
     if (m_pApp->SaveChannelParamFile() == 0) {
         VQMessageBox("通道参数文件损坏，无法对通道进行参数设置。", MsgButtons::Ok, MsgIcon::None);
         return -1;
     }
-    // 15.
+    // Every instrument takes its channels' settings.
     SendAllChannelCommands();
-    // 16. to 19. (17., the status bar, is made above.)
+    // The tool bars (the status bar is made above).
     if (!CreateToolBars()) return -1;
-    // 20.
     if (!CreateParamBar()) return -1;
     RefreshParamBar();
-    // 21.
     ResetStatusPanes();
-    // 22.
     LoadProjectFolders();
     SetPaneText(0, kReadyText);
     // The window was shown before its bars: their layout settles now, before

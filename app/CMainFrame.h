@@ -242,9 +242,12 @@ public:
     // worker; takes g_csData itself).
     void FlushLiveRedraws();
 
-    // ---- operations of parts built later (see CMainFrameHooks.cpp) ---------
+    // ---- layout, pending corrections, parameter bar -----------------------
+    // Opens the windows a saved layout lists (CMainFrameWindows.cpp).
     bool OpenLayoutWindows(const std::string& path);
+    // Offers to keep the corrections not yet saved (CMainFrameProject.cpp).
     void OfferToSavePendingCorrections();
+    // Shows the current settings in the parameter bar (CMainFrameParamBar.cpp).
     void RefreshParamBar();
 
     // ---- recording (CMainFrameSampling.cpp) -------------------------------
@@ -420,7 +423,6 @@ public:
     std::string m_strSampleFrequency;
     float m_fMsPerSample = 0.0f;
     float m_fSamplesPerMs = 0.0f;
-    int m_nSampleTicks = 1;
     float m_fBreakInterval = 0.0f;
     int m_nPlaybackInterval = 100;
     int m_bAlarmSet = 1;
@@ -454,7 +456,7 @@ public:
     std::string m_strChannelConstant[kMaxChannels];
     float m_fChannelConstantInput[kMaxChannels] = {};
 
-    // Rosette display state (the group table comes with the rosette settings).
+    // Rosette display state (the group table is the RosetteGroupTable base).
     int m_nYBHShow = 0;
     std::string m_strYBHShowType;
     int m_nReadLineKind = 1;
@@ -475,19 +477,15 @@ public:
     // queued for it.
     QPointer<CDlgPulseCounter> m_pPulseDialog;
     std::atomic<int> m_nPendingPulses{0};
-    std::atomic<bool> m_bOverviewReset{false};
     int m_nViewIndex = 0;
     std::string m_strLayoutPath;
     int m_nBookmarkCount = 0;
-    void* m_pChannelFiles = nullptr;  // the recording's data files (recording part)
-    void* m_pVirtualFiles = nullptr;
     CVirtualTable* m_pVirtualTable = nullptr;  // the virtual-channel table (owned)
     CInstrument* m_pInstrument = nullptr;
     // The alarm channel's gate: the sampling thread feeds it, the settings set its limits.
     CLevelGate m_levelGate;
 
     time_t m_timeStart = 0;
-    int64_t m_perfFrequency = 0;
 
     // Recording state.
     bool m_bOverwriteProject = false;

@@ -1,6 +1,6 @@
-// The main frame's own command map: the commands of the frame that this file's
-// parts build, with their update handlers. Other parts of the frame enter
-// theirs from their own files (RegisterCommands calls them in turn).
+// The main frame's own command map: the commands this file handles, with
+// their update handlers. The frame's other files enter theirs themselves
+// (RegisterCommands calls them in turn).
 #include <QAction>
 #include <QDockWidget>
 #include <QMdiArea>
@@ -28,8 +28,8 @@ void CMainFrame::RegisterCommands() {
         ui->Enable(!g_bSampling && !g_bPlayback && !g_bStopPending && !IsWorkerBusy());
     });
 
-    // The recent-project list fills its menu; its entries' command is the
-    // project part's.
+    // The recent-project list fills its menu; its entries' command is handled
+    // in CMainFrameProject.cpp.
     OnUpdateRange(ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST,
                   [this](CCmdUI* ui) { OnUpdateRecentProject(ui); });
 

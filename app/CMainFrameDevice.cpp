@@ -119,21 +119,19 @@ int CMainFrame::SetOutputState(int state) {
 }
 
 void CMainFrame::OnDetectInstruments() {
-    // 1.
+    // Detecting closes the open project, once the user agrees.
     if (m_bProjectOpen &&
         VQMessageBox("执行该操作将关闭当前打开的项目，是否确认要执行该操作", MsgButtons::YesNo,
                      MsgIcon::Question) != IDYES)
         return;
-    // 2.
     CloseProject(m_pApp->m_strProjectFile);
-    // 3.
     OpenAndDetect();
-    // 4.
+    // A channel file that cannot be written back ends the detection here.
     if (m_pApp->SaveChannelParamFile() == 0) {
         VQMessageBox("通道参数文件损坏，无法对通道进行参数设置", MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    // 5. The bar shows no channel that is gone.
+    // The bar shows no channel that is gone.
     if (g_instrumentCount <= 0) {
         RefreshParamBar();
         RepaintBars();
@@ -141,7 +139,7 @@ void CMainFrame::OnDetectInstruments() {
         emit InstrumentsChanged();
         return;
     }
-    // 6. The project set becomes the detected set.
+    // The project set becomes the detected set.
     g_projectInstrumentCount = g_instrumentCount;
     g_channelCount = g_detectedChannelCount;
     for (int s = 0; s < g_instrumentCount && s < kMaxInstruments; ++s)
@@ -151,25 +149,24 @@ void CMainFrame::OnDetectInstruments() {
         g_channelList[i] = c;
         if (c >= 0 && c < kMaxChannels) g_streamIndex[c] = g_detectedStreamIndex[c];
     }
-    // 7. The windows closed with the project.
+    // The windows closed with the project.
     m_bNoProject = true;
-    // 8.
+    // The system settings again, their channels held to the detected set.
     if (LoadSystemSettings(std::string()) == 0) return;
     m_nAlarmChannel = ClampToActiveSet(m_nAlarmChannel);
     m_nDirectionChannel = ClampToActiveSet(m_nDirectionChannel);
     m_nPulseChannel = ClampToActiveSet(m_nPulseChannel);
     CopyAlarmGlobals();
     ResetStatusPanes();
-    // 9.
     if (ReadChannelParamFile(m_pApp->m_strDefaultChannelFile) == 0) return;
-    // 10.
+    // No project is open now.
     m_pApp->m_strProjectDir.clear();
     m_pApp->m_strProjectName.clear();
     m_pApp->m_strProjectFile.clear();
     m_pApp->m_strLayoutFile.clear();
     m_pApp->m_strChannelFile.clear();
     m_pApp->m_strBookmarkFile.clear();
-    // 11.
+    // The program's own layout, or one new graph window without it.
     std::string layout = JoinPath(m_pApp->m_strProgramDir, "VQ6052.lyt");
     if (FileExists(layout)) {
         ClearReadOnlyAttribute(layout);
@@ -179,7 +176,6 @@ void CMainFrame::OnDetectInstruments() {
         OpenNewWindow(CVQ6052App::kGraphTemplate);
         m_bCreatingView = false;
     }
-    // 12.
     RefreshParamBar();
     RepaintBars();
     UpdateTitle();

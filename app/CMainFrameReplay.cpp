@@ -99,16 +99,14 @@ void CMainFrame::OnStartPlayback() {
     m_pPlayback = std::make_unique<CPlaybackReader>(s, m_pPlaybackHost.get());
     m_nCurrentBlock = 0;
     m_bManualTrigger = 0;
-    // 1. and 2., then g_bPlayback.
+    // The views show one block from the record's start; playback runs from here.
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         m_pPlayback->PrepareViews(m_pPlaybackHost->Views());
     }
     for (CGraphViewState* state : m_pPlaybackHost->Views())
         if (auto* v = dynamic_cast<CVQ6052View*>(state)) v->RenderScreen();
-    // 3.
     SetPaneText(ID_INDICATOR_BLOCKS, "0");
-    // 4.
     RepaintBars();
     UpdateCommands();
     try {

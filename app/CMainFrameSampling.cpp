@@ -233,7 +233,7 @@ bool CMainFrame::RefreshAllViews() {
 // ------------------------------------------------------------------ start
 
 void CMainFrame::OnStartSampling() {
-    // 1. A paused recording goes on where it was.
+    // A paused recording goes on where it was.
     if (g_bPaused) {
         g_bPaused = false;
         RepaintBars();
@@ -268,14 +268,14 @@ void CMainFrame::OnStartSampling() {
     }
     CVQ6052App& app = *m_pApp;
     try {
-        // 2.
+        // The record's length and overview size for this run.
         ComputeRecordLength();
         m_nOverviewPoints = 1024;
         m_bOverwriteProject = false;
-        // 3. and 4.
+        // Views and bars empty for the live data.
         PrepareViewsForLiveData(true);
         ResetBarExtremes();
-        // 5.
+        // Recording over the open project is asked twice.
         bool firstNo = false;
         if (m_bProjectOpen || m_bRecordedThisRun) {
             // No is the default of both questions: Enter never records over
@@ -318,7 +318,7 @@ void CMainFrame::OnStartSampling() {
         }
         if (QMdiSubWindow* child = ActiveChild())
             if (auto* v = qobject_cast<CVQ6052View*>(child->widget())) v->UpdateStatusPanes();
-        // 6.
+        // A new project asks for its file.
         const bool askNew = (!m_bOverwriteProject || app.m_strProjectFile.empty()) &&
                             (firstNo || app.m_strProjectFile.empty());
         if (askNew) {
@@ -346,9 +346,8 @@ void CMainFrame::OnStartSampling() {
             VQMessageBox("无法建立项目文件夹" + app.m_strProjectDir, MsgButtons::Ok, MsgIcon::Warning);
             return;
         }
-        // 7.
         PrepareOverviewsForLiveData();
-        // 8.
+        // Corrections, alarms, statistics and constants start afresh.
         m_nCurrentBlock = 0;
         for (int c = 0; c < kMaxChannels; ++c) {
             g_CorrectionCopy[c] = CorrectionCopy{0.0f, 1.0f};
@@ -371,7 +370,7 @@ void CMainFrame::OnStartSampling() {
             const int c = g_channelList[k];
             if (c >= 0 && c < kMaxChannels) UpdateDerivedFactors(g_ChannelTable[c]);
         }
-        // 9. to 12. The device is opened before any file of the project is
+        // The device is opened before any file of the project is
         // rewritten: an instrument that does not answer costs nothing
         // recorded.
         m_nTotalDataCount = 0;
@@ -416,7 +415,8 @@ void CMainFrame::OnStartSampling() {
             m_pRecorder.reset();
             if (virtuals) virtuals->FreeBuffers(g_channelCount);
         };
-        // 15. and 16. (the raw alarm bands go with the start frame)
+        // The settings, the device and the project file (the raw alarm bands go
+        // with the start frame).
         if (!rec.CheckSettings() || !rec.OpenDevice() || !rec.WriteProjectFile()) return abandon();
         if (WriteChannelParamFile(app.m_strDefaultChannelFile) != 1) {
             m_pInstrument->Close();
@@ -431,11 +431,10 @@ void CMainFrame::OnStartSampling() {
         // opens as it was recorded.
         WriteChannelParamFile(app.m_strChannelFile);
         SaveLayout(app.m_strLayoutFile);
-        // 13.
+        // The titles and the parameter bar show the new run.
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (g_pViews[i]) g_pViews[i]->UpdateTitle();
         RefreshParamBar();
-        // 14.
         g_bSampling = true;
         g_bPaused = false;
         m_bDataRecorded = false;
@@ -443,7 +442,6 @@ void CMainFrame::OnStartSampling() {
         m_bRecordedThisRun = false;
         m_bBuffersReset = false;
         RepaintBars();
-        // 17.
         m_bWorkerAlive = true;
         try {
             m_pSampleThread = std::make_unique<std::thread>([this] {
@@ -549,7 +547,7 @@ void CMainFrame::OnBlockCountMessage() {
 
 void CMainFrame::OnSampleEnd() {
     CVQ6052App& app = *m_pApp;
-    // 1.
+    // The run is over: its flags and alarms clear.
     g_bSampling = false;
     g_bPaused = false;
     m_bOverwriteProject = false;
@@ -564,11 +562,11 @@ void CMainFrame::OnSampleEnd() {
         m_nTotalDataCount = m_pRecorder->TotalDataCount();
         m_nDataBlockCount = m_pRecorder->RecordedBlocks();
     }
-    // 2.
+    // Settings and virtual channels are kept for the next start.
     SaveSystemSettings(std::string());
     SaveVirtualChannels();
     const bool reopen = m_bDataRecorded && !app.m_strProjectFile.empty();
-    // 3.
+    // A recorded project saves its files, then its live windows close.
     if (reopen) {
         WriteChannelParamFile(app.m_strChannelFile);
         SaveLayout(app.m_strLayoutFile);
@@ -581,10 +579,9 @@ void CMainFrame::OnSampleEnd() {
             if (g_nViewCount >= before) break;
         }
     }
-    // 4.
     SetPaneText(0, "");
     RepaintBars();
-    // 5.
+    // The project opens again for review.
     if (reopen) {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         m_bOpeningProjectViews = true;
@@ -596,7 +593,8 @@ void CMainFrame::OnSampleEnd() {
         m_bProjectOpen = opened != 0;
         m_bOpeningProjectViews = false;
     }
-    // 6.
+    // A reopened record counts as this run's; otherwise the views only take
+    // new titles.
     if (reopen && m_bProjectHasData) {
         m_bRecordedThisRun = true;
     } else {
@@ -605,7 +603,6 @@ void CMainFrame::OnSampleEnd() {
     }
     // The overviews stay open and work on the recorded files from here on.
     TakeRecordIntoOverviews();
-    // 7.
     RefreshParamBar();
     UpdateCommands();
 }
@@ -622,16 +619,13 @@ void CMainFrame::OnSampleStopped() {
 }
 
 void CMainFrame::BeginStopDelay() {
-    // 1.
     if (!(m_fStopDelay > 0.0f) || g_bStopPending) return;
-    // 2.
     const std::string text = StrFormat("采样停止延迟%.f秒，请稍等......", m_fStopDelay);
     SetPaneText(0, text);
     if (m_wndStatusBar) m_wndStatusBar->repaint();
     g_bStopPending = true;
-    // 3.
     if (m_pInstrument) SendStopDelayState(*m_pInstrument, m_fSampleFrequency, 3);
-    // 4.
+    // The timer ends the run after the delay, held to what a timer can wait.
     double ms = std::trunc(static_cast<double>(m_fStopDelay) * 1000.0);
     if (ms > 2147483647.0) ms = 2147483647.0;
     if (m_pStopDelayTimer) m_pStopDelayTimer->start(static_cast<int>(ms));
@@ -722,29 +716,28 @@ void CMainFrame::OnUpdateInitHardware(CCmdUI* cmdUI) {
 // ------------------------------------------------------------------ other commands
 
 void CMainFrame::ApplySamplingParameters() {
-    // 4.
+    // The alarm limits take effect also while recording.
     CopyAlarmGlobals();
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         m_levelGate.SetLimits(m_fAlarmUpperLimit, m_fAlarmLowerLimit, m_fAlarmDelayTime);
     }
-    // 5. The alarm takes effect now; the rest waits for the next start.
+    // The alarm takes effect now; the rest waits for the next start.
     if (g_bSampling) return;
-    // 6.
+    // The measuring time in samples.
     m_fMeasureTime = static_cast<float>(CAtof(m_strMeasureTime));
     m_nMeasureSamples = static_cast<int>(std::trunc(static_cast<double>(m_fMeasureTime) *
                                                     static_cast<double>(m_fSampleFrequency)));
-    // 8.
+    // Without a measuring time no view shows the full record.
     if (!m_bMeasureTime)
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (g_pViews[i]) g_pViews[i]->m_bFullRecord = 0;
-    // 9. (the views are drawn again once the record length is known, below)
+    // Status panes and buffers start again; the views are drawn again once
+    // the record length is known, below.
     ResetStatusPanes();
     if (m_bRecordedThisRun) ResetViewBuffers();
-    // 10.
     ComputeRecordLength();
     m_nOverviewPoints = 1024;
-    m_bOverviewReset = true;
     {
         // The overviews follow the new compression period.
         std::lock_guard<std::recursive_mutex> lock(g_csData);
@@ -790,8 +783,8 @@ void CMainFrame::OnSaveToFile() {
         save->setIcon(other->icon());
 }
 
-// The dialogs of these commands come with the settings panels: until a part
-// enters the command, the item stays off rather than offering nothing.
+// An item whose command no target handles stays off rather than offering
+// nothing.
 void CMainFrame::OnUpdateTriggerSettings(CCmdUI* cmdUI) {
     cmdUI->Enable(Commands().IsHandled(cmdUI->m_nID) && !g_bSampling && !g_bPlayback);
 }

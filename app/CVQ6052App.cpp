@@ -86,36 +86,31 @@ CVQ6052App::~CVQ6052App() {
 }
 
 bool CVQ6052App::InitInstance() {
-    // 1. One copy of the program at a time.
+    // One copy of the program at a time.
     if (!m_hMutex.Acquire() && m_hMutex.AlreadyExists()) {
         VQMessageBox("已存在使用相同资源的软件在运行!", MsgButtons::Ok, MsgIcon::Information);
         return false;
     }
-    // 2. (The grid controls and 3-D controls need no set-up here.)
-    // 3. The profile of the program: the default profile, whose folder is
+    // The profile of the program: the default profile, whose folder is
     // named by the program's key "VKT-3数据采集分析系统".
     CProfile::Instance().SetPath(std::string());
-    // 4.
     if (!InitPaths()) return false;
-    // 5.
+    // The recent-project list of the file menu.
     m_pRecentProjects =
         new CRecentFileList(ID_FILE_MRU_FIRST, "Recent Project List", "Project%d",
                             kRecentProjectCount, 30);
     m_pRecentProjects->ReadList();
-    // 6.
     RegisterDocTemplates();
-    // 7.
     m_pMainWnd = new CMainFrame(this);
     if (m_pMainWnd->OnCreate() != 0) {
         delete m_pMainWnd;
         m_pMainWnd = nullptr;
         return false;
     }
-    // 8.
     RegisterProjectFileType();
-    // 9. The command line is kept raw (m_strCommandLine); the project on it is
-    // opened in step 12 and nothing else of it is processed.
-    // 10.
+    // The command line is kept raw (m_strCommandLine); the project on it is
+    // opened last and nothing else of it is processed.
+    // With instruments, the windows of the saved layout, else one new graph window.
     if (g_instrumentCount > 0) {
         m_pMainWnd->m_bCreatingView = true;
         if (!m_pMainWnd->OpenLayoutWindows(m_strLayoutFile) && !ProcessShellCommand()) {
@@ -124,20 +119,19 @@ bool CVQ6052App::InitInstance() {
         }
         m_pMainWnd->m_bCreatingView = false;
     }
-    // 11.
     m_pMainWnd->showMaximized();
     m_pMainWnd->update();
-    // 12.
+    // The project named on the command line.
     std::string project = ExtractProjectPath(m_strCommandLine);
     if (!project.empty()) m_pMainWnd->OpenProjectFromPath(project, std::string());
     return true;
 }
 
 bool CVQ6052App::InitPaths() {
-    // 1. The folders the system keeps its shared data and libraries in.
+    // The folders the system keeps its shared data and libraries in.
     m_strWindowsDir = "/usr/share";
     m_strSystemDir = "/usr/lib";
-    // 2.
+    // The program's folder: the one set beforehand, else the executable's.
     if (!m_strProgramDirOverride.empty()) {
         m_strProgramDir = m_strProgramDirOverride;
         while (m_strProgramDir.size() > 1 && m_strProgramDir.back() == '/') m_strProgramDir.pop_back();
@@ -149,7 +143,7 @@ bool CVQ6052App::InitPaths() {
         ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
         if (n > 0) m_strProgramFile.assign(buf, static_cast<size_t>(n));
     }
-    // 3.
+    // The program's own files, beside it.
     m_strLayoutFile = JoinPath(m_strProgramDir, "VQ6052.lyt");
     m_strHelpFile = JoinPath(m_strProgramDir, "VQ6052.chm");
     m_strDefaultChannelFile = JoinPath(m_strProgramDir, kDefaultChannelFileName);
@@ -157,12 +151,11 @@ bool CVQ6052App::InitPaths() {
     m_strZeroFile = JoinPath(m_strProgramDir, "ZeroValue.zer");
     m_strUnitsFile = JoinPath(m_strProgramDir, "VQ6052.nut");
     m_strProjectsDir = UserProjectsDir();
-    // 4.
     if (!FileExists(m_strHardwareFile)) {
         VQMessageBox("硬件参数文件不存在，无法启动应用程序", MsgButtons::Ok, MsgIcon::Error);
         return false;
     }
-    // 5. Later writes must succeed.
+    // Later writes must succeed.
     ClearReadOnlyAttribute(m_strHardwareFile);
     ClearReadOnlyAttribute(m_strDefaultChannelFile);
     return true;
@@ -264,8 +257,7 @@ QMdiSubWindow* CVQ6052App::OpenDocumentFile(int position, const std::string& doc
 
 void CVQ6052App::RegisterDocTemplates() {
     // In this order: graph window, bar-indicator window, overview window.
-    // Each kind is entered here once its window is built; until then it is
-    // not offered (its commands stay disabled).
+    // A kind without a template is not offered (its commands stay disabled).
     SetDocTemplate(kGraphTemplate,
                    CDocTemplate{"graph", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {
                        return CChildFrame::OpenGraphWindow(frame.MdiArea(), path);

@@ -103,7 +103,7 @@ public:
     std::string m_strProjectsDir;  // UserProjectsDir(), made when first used
     CSingleInstanceLock m_hMutex;
 
-    // The raw command line, kept for step 12 of the start.
+    // The raw command line: the project it names opens at the end of the start.
     std::string m_strCommandLine;
 
 private:

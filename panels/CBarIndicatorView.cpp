@@ -62,12 +62,12 @@ int CBarIndicatorView::OnCreate() {
 }
 
 void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
-    // 1. The view's background, framed by the default black pen.
+    // The view's background, framed by the default black pen.
     p.setPen(QPen(Qt::black));
     p.setBrush(Color(m_colors[kViewBack]));
     p.drawRect(QRect(0, 0, w - 1, h - 1));
 
-    // 2. Cells and bar rectangles.
+    // Cells and bar rectangles.
     const QPen framePen(Color(m_colors[kBarFrame]));
     const QPen scalePen(Color(m_colors[kBarScale]));
     p.setPen(framePen);
@@ -78,7 +78,7 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
         p.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
     }
 
-    // 3. Tags and scale ticks.
+    // Tags and scale ticks.
     p.setFont(m_font);
     const QFontMetrics fm(m_font);
     p.setBackgroundMode(Qt::TransparentMode);
@@ -91,7 +91,7 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
         for (int y = r.top; y <= r.top + 45; y += 5) p.drawLine(r.left - 5, y, r.left - 2, y);
     }
 
-    // 4..6. Maximum, current and minimum bars from the bar bottom up, each
+    // Maximum, current and minimum bars from the bar bottom up, each
     // as high as its value's size. The taller ones go first, so that each
     // shows above the next: for positive values the maximum, the value and
     // the minimum, for negative ones the other way round.
@@ -112,7 +112,7 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
         for (const Bar& b : bars) fill(i, b.pixels, b.colour);
     }
 
-    // 7. Alarm-limit markers.
+    // Alarm-limit markers.
     p.setPen(scalePen);
     p.setBrush(Color(m_colors[kBarPost]));
     for (int i = 0; i < m_nChannelCount; ++i) {
@@ -126,7 +126,7 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
         p.drawPolygon(tri, 3);
     }
 
-    // 8. The three values, centred on the bar.
+    // The three values, centred on the bar.
     const int th = fm.height();
     const int avg = fm.averageCharWidth();
     auto text = [&](const RECT& r, int top, const std::string& s, COLORREF c) {
@@ -142,7 +142,7 @@ void CBarIndicatorView::Paint(QPainter& p, int w, int h) {
         text(r, r.bottom + 2 * th + 1, texts[2], m_colors[kValMin]);
     }
 
-    // 9. Alarm lamps; 10. jump marks.
+    // Alarm lamps, then jump marks.
     for (int i = 0; i < m_nChannelCount; ++i) {
         if (!m_nAlarmEnabled[i]) continue;
         const RECT& r = m_rcBar[i];

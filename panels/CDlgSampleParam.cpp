@@ -158,20 +158,19 @@ bool CDlgSampleParam::eventFilter(QObject* watched, QEvent* event) {
 
 void CDlgSampleParam::OnInitDialog() {
     CMainFrame& f = *m_pFrame;
-    // 1.
     m_nFrequencyIndex = f.m_nFrequencyIndex;
     m_fFrequency = f.m_fSampleFrequency;
     m_strFrequency = StrFormat("%.2f", static_cast<double>(m_fFrequency));
-    // 2.
+    // The frequency list of the hardware.
     m_frequency->clear();
     const int levels = std::min<int>(f.m_nFrequencyLevelCount, static_cast<int>(f.m_pFrequencyTexts.size()));
     for (int i = 0; i < levels; ++i)
         m_frequency->addItem(QString::fromStdString(FrequencyItemText(f.m_pFrequencyTexts[static_cast<size_t>(i)])));
-    // 3. By the stored index, not by the item's wording: OK then keeps the
+    // By the stored index, not by the item's wording: OK then keeps the
     // frequency the dialog opened with.
     const std::vector<std::string> texts(f.m_pFrequencyTexts.begin(), f.m_pFrequencyTexts.begin() + levels);
     m_frequency->setCurrentIndex(PreselectFrequency(texts, m_nFrequencyIndex, m_fFrequency, f.m_bNoProject));
-    // 4. An interval the list does not offer is replaced at once.
+    // An interval the list does not offer is replaced at once.
     m_fGlitchInterval = f.m_fBreakInterval;
     int glitch = FindItemByPrefix(Items(m_glitch), GlitchIntervalPrefix(m_fGlitchInterval));
     if (glitch < 0) {
@@ -180,24 +179,23 @@ void CDlgSampleParam::OnInitDialog() {
         f.m_fBreakInterval = m_fGlitchInterval;
     }
     m_glitch->setCurrentIndex(glitch);
-    // 5.
+    // A project under review keeps its frequency and glitch interval.
     const bool reviewing = f.m_bProjectOpen && !f.m_bRecordedThisRun;
     m_frequency->setEnabled(!reviewing);
     m_glitch->setEnabled(!reviewing);
     for (QWidget* w : {static_cast<QWidget*>(m_testTime), static_cast<QWidget*>(m_compressTime),
                        static_cast<QWidget*>(m_tension), static_cast<QWidget*>(m_torsion)})
         w->setEnabled(true);
-    // 6.
     m_compressTime->setText(QString::fromStdString(m_strCompressTime));
     m_testTime->setChecked(m_bTestTime != 0);
     if (m_bTestTime) m_compressTime->setEnabled(true);
     (m_nTestMode == 1 ? m_torsion : m_tension)->setChecked(true);
-    // 7.
+    // Under review the measuring mode stays too.
     if (reviewing)
         for (QWidget* w : {static_cast<QWidget*>(m_testTime), static_cast<QWidget*>(m_tension),
                            static_cast<QWidget*>(m_torsion)})
             w->setEnabled(false);
-    // 8.
+    // The alarm and direction channels among the active ones.
     m_alarm->setChecked(m_bAlarmOn != 0);
     m_alarmChannel->clear();
     m_directionChannel->clear();
@@ -210,12 +208,11 @@ void CDlgSampleParam::OnInitDialog() {
     m_alarmChannel->setCurrentIndex(a < 0 && m_alarmChannel->count() > 0 ? 0 : a);
     int d = FindItemExact(Items(m_directionChannel), ChannelToLabel(m_nDirectionChannel));
     m_directionChannel->setCurrentIndex(d < 0 && m_directionChannel->count() > 0 ? 0 : d);
-    // 9.
+    // The alarm limits.
     m_upper->setText(QString::fromStdString(StrFormat("%.3f", static_cast<double>(m_fUpperLimit))));
     m_lower->setText(QString::fromStdString(StrFormat("%.3f", static_cast<double>(m_fLowerLimit))));
     m_duration->setText(QString::fromStdString(StrFormat("%.3f", static_cast<double>(m_fAlarmDuration))));
     ShowAlarmUnit();
-    // 10., 11.
     EnableAlarmControls(m_bAlarmOn != 0);
     LockWhileSampling();
 }
@@ -268,12 +265,12 @@ void CDlgSampleParam::OnDirectionChannelChange() {
 
 void CDlgSampleParam::OnOK() {
     CMainFrame& f = *m_pFrame;
-    // 1. The edit's text counts even when it never lost the focus.
+    // The edit's text counts even when it never lost the focus.
     m_nFrequencyIndex = m_frequency->currentIndex();
     m_nTestMode = m_torsion->isChecked() ? 1 : 0;
     m_bTestTime = m_testTime->isChecked() ? 1 : 0;
     OnCompressTimeKillFocus();
-    // 2. Without a chosen frequency (the current one has no item) the frame
+    // Without a chosen frequency (the current one has no item) the frame
     // keeps its frequency; a frequency of 0 would make the timing infinite.
     FrequencyTiming t;
     if (m_nFrequencyIndex >= 0 && m_nFrequencyIndex < static_cast<int>(f.m_pFrequencyTexts.size()) &&
@@ -286,25 +283,23 @@ void CDlgSampleParam::OnOK() {
         f.m_fMsPerSample = t.msPerSample;
         f.m_fSamplesPerMs = t.samplesPerMs;
     }
-    // 3.
     if (m_glitch->currentIndex() >= 0) {
         m_fGlitchInterval = static_cast<float>(CAtof(Text(m_glitch)));
         f.m_fBreakInterval = m_fGlitchInterval;
     }
-    // 4. The dialog goes on with the fallback text.
+    // The dialog goes on with the fallback text.
     if (!TestTimeAcceptable(m_bTestTime != 0, m_fCompressTime)) {
         VQMessageBox(kBadTestTimeText, MsgButtons::Ok, MsgIcon::Warning);
         m_strCompressTime = kTestTimeFallbackText;
         m_compressTime->setText(QString::fromUtf8(kTestTimeFallbackText));
     }
-    // 5.
     m_bAlarmOn = m_alarm->isChecked() ? 1 : 0;
     if (m_alarmChannel->currentIndex() >= 0) m_nAlarmChannel = LabelToChannel(Text(m_alarmChannel));
     if (m_directionChannel->currentIndex() >= 0) m_nDirectionChannel = LabelToChannel(Text(m_directionChannel));
     m_fAlarmDuration = static_cast<float>(CAtof(Text(m_duration)));
     m_fUpperLimit = static_cast<float>(CAtof(Text(m_upper)));
     m_fLowerLimit = static_cast<float>(CAtof(Text(m_lower)));
-    // 6.
+    // Limits the alarm cannot use keep the dialog open.
     if (!AlarmLimitsAcceptable(m_bAlarmOn != 0, m_fUpperLimit, m_fLowerLimit)) {
         VQMessageBox(kBadAlarmLimitsText, MsgButtons::Ok, MsgIcon::Warning);
         return;

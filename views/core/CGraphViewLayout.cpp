@@ -167,7 +167,7 @@ void CGraphViewState::CheckCursorIndexes() {
 int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     const CSectionReader r(ini, CLayoutFile::SectionName(index));
 
-    // 1. Kind and number of lines. A count outside 1..8 keeps the lines the
+    // Kind and number of lines. A count outside 1..8 keeps the lines the
     // view was constructed with; none at all ends the reading.
     int type = r.Int("LineType", 1);
     if (type < 1) type = 1;
@@ -180,14 +180,14 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     }
     CalibrationType = r.Int("CalibrationType", 1);
 
-    // 2. What each line shows; checked against the channels, virtual channels
+    // What each line shows; checked against the channels, virtual channels
     // and rosette groups that exist now.
     if (takeLines) {
         for (int i = 0; i < LineCount; ++i) LineData[i] = r.Int(StrFormat("LineData%d", i), 0);
         CheckLineData();
     }
 
-    // 3. Colours. The cursor-value colour has no key and stays.
+    // Colours. The cursor-value colour has no key and stays.
     const GraphColorDefaults& dc = LayoutColorDefaults();
     ViewBackColor = r.Color("ViewBackColor", dc.viewBack);
     GraphBackColor = r.Color("GraphBackColor", dc.graphBack);
@@ -206,7 +206,7 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     for (int i = 0; i < kMaxLines; ++i)
         LineColor[i] = r.Color(StrFormat("LineColor%d", i), dc.line[i]);
 
-    // 4. Fonts; the Y unit is written upwards whatever the text says.
+    // Fonts; the Y unit is written upwards whatever the text says.
     r.Font("FontCoordX", &FontCoordX);
     r.Font("FontCoordY", &FontCoordY);
     r.Font("FontUnitX", &FontUnitX);
@@ -218,7 +218,7 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     FontUnitY.lfEscapement = 900;
     FontUnitY.lfOrientation = 0;
 
-    // 5. Pens.
+    // Pens.
     for (int i = 0; i < kMaxLines; ++i) {
         LineWidth[i] = r.Int(StrFormat("LineWidth%d", i), 1);
         LineStyle[i] = r.Int(StrFormat("LineStyle%d", i), 0);
@@ -232,19 +232,19 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     ScaleStyle = r.Int("ScaleStyle", 0);
     CursorStyle = r.Int("CursorStyle", 0);
 
-    // 6. Options.
+    // Options.
     Grid = r.Flag("Grid", "TRUE");
     Stat = r.Flag("Stat", "FALSE");
     Legend = r.Flag("Legend", "TRUE");
 
-    // 7. Scaling.
+    // Scaling.
     ScaleType = r.Int("ScaleType", 0);
     TimeType = r.Int("TimeType", 0);
     ZOOMMAX = r.Int("ZOOMMAX", 0);
     ZOOMMIN = r.Int("ZOOMMIN", 0);
     ZOOMAND = r.Int("ZOOMAND", 0);
 
-    // 8. Fixed coordinates and decimals.
+    // Fixed coordinates and decimals.
     CoordMaxY = r.Float("CoordMaxY", "FALSE");
     CoordMinY = r.Float("CoordMinY", "FALSE");
     CoordMaxX = r.Float("CoordMaxX", "FALSE");
@@ -255,14 +255,14 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     CheckDigits();
     UpdateNumberFormats();
 
-    // 9. The shown window; the block follows from its start.
+    // The shown window; the block follows from its start.
     CurrentBlock = r.Int("CurrentBlock", 0);
     NowStartData = std::max(0, r.Int("NowStartData", 0));
     ScreenDataLeft = r.Int("ScreenDataLeft", 0);
     ScreenDataRight = r.Int("ScreenDataRight", m_nCompressPoints - 1);
     NormalizeWindow(false);
 
-    // 10. Cursors.
+    // Cursors.
     CursorNumber = r.Int("CursorNumber", 1);
     if (CursorNumber < 0 || CursorNumber > 4) CursorNumber = 0;
     CursorPosX1 = r.Int("CursorPosX1", 0);
@@ -273,16 +273,16 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     CursorData_XY = r.Int("CursorData_XY", 0);
     CheckCursorIndexes();
 
-    // 11. Readout box.
+    // Readout box.
     m_trackerCursor.m_nStyle = r.Int("CursorValueWindowStyle", 1);
     m_trackerCursor.m_rect = r.Box("CursorValueWindow", "", RECT{1, 1, 101, 51});
 
-    // 12. Statistics box; a left of -1 puts it at the right edge.
+    // Statistics box; a left of -1 puts it at the right edge.
     m_trackerStat.m_nStyle = r.Int("StatInfoWindowStyle", 1);
     m_trackerStat.m_rect = r.Box("StatInfoWindow", "", RECT{-1, 1, 101, 101});
     if (m_trackerStat.m_rect.left == -1) PlaceStatBoxAtRightEdge();
 
-    // 13, 14. Marks and notes belong to a recorded project.
+    // Marks and notes belong to a recorded project.
     const bool projectOpen = GetGraphViewHost().IsProjectOpen();
     ClearMarksAndNotes();
     int marks = r.Int("MarkCount", 0);
@@ -307,7 +307,7 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
         }
     }
 
-    // 15. Bookmarks.
+    // Bookmarks.
     BookmarkCount = r.Int("BookmarkCount", 0);
     if (BookmarkCount < 0 || BookmarkCount > kMaxBookmarks) BookmarkCount = 0;
     CurrentBookmark = r.Int("CurrentBookmark", 0);
@@ -315,19 +315,19 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     for (int i = 0; i < BookmarkCount; ++i)
         BookmarkPoint[i] = r.Int(StrFormat("BookmarkPoint%d", i), 0);
 
-    // 16. Zooms.
+    // Zooms.
     ZoomX = r.Float("ZoomX", "1");
     if (!InRange(ZoomX, kMinZoomX, kMaxZoomX)) ZoomX = 1.0f;
     ZoomY = r.Float("ZoomY", "1");
     if (!InRange(ZoomY, kMinZoomY, kMaxZoomY)) ZoomY = 1.0f;
 
-    // 17. Display mode; X-Y needs whole pairs.
+    // Display mode; X-Y needs whole pairs.
     XYIsSameX = r.Int("XYIsSameX", 0);
     DrawMode = r.Int("DrawMode", 0);
     if (DrawMode != 0 && DrawMode != 1) DrawMode = 0;
     if (DrawMode == 1 && LineCount % 2 != 0) DrawMode = 0;
 
-    // 18. The Y-t zoom is the window's; automatic scaling has no Y zoom.
+    // The Y-t zoom is the window's; automatic scaling has no Y zoom.
     if (DrawMode == 1) {
         if (ScaleType == 1) ZoomX = 1.0f;
     } else {
@@ -335,7 +335,7 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
     }
     if (ScaleType == 1) ZoomY = 1.0f;
 
-    // 19. The rest.
+    // The rest.
     DataMultiple_XY = r.Float("DataMultiple_XY", "1");
     if (!InRange(DataMultiple_XY, kMinDataMultipleXY, kMaxDataMultipleXY)) DataMultiple_XY = 1.0f;
     MoveAll = r.Flag("MoveAll", "FALSE");
@@ -346,35 +346,34 @@ int CGraphViewState::LoadLayout(const CIniFile& ini, int index) {
 // ------------------------------------------------------------ layout windows
 
 int CGraphViewState::ValidateLayout() {
-    // 1, 2. Lines (a count outside 1..8 was not taken over).
+    // Lines (a count outside 1..8 was not taken over).
     if (LineCount < 1 || LineCount > kMaxLines) LineCount = 1;
     CheckLineData();
-    // 3.
     if (ScaleType < 0 || ScaleType > 2) ScaleType = 0;
-    // 4. Decimals are held to 0..7 and the checks go on.
+    // Decimals are held to 0..7 and the checks go on.
     CheckDigits();
     UpdateNumberFormats();
-    // 5. A layout window starts at the record's beginning, cursors at 0.
+    // A layout window starts at the record's beginning, cursors at 0.
     CurrentBlock = 0;
     NowStartData = 0;
     if (CursorNumber < 0 || CursorNumber > 3) CursorNumber = 0;
     m_fCursorX1 = m_fCursorX2 = 0.0f;
     for (int i = 0; i < kMaxLines; ++i) m_fCursorY1[i] = m_fCursorY2[i] = 0.0f;
     CursorDataPosX1 = CursorDataPosX2 = 0;
-    // 6. Readout box.
+    // Readout box.
     m_trackerCursor.m_nStyle = CRectTracker::solidLine;
     if (m_trackerCursor.m_rect.left < 1) m_trackerCursor.m_rect.left = 1;
     if (m_trackerCursor.m_rect.top < 1) m_trackerCursor.m_rect.top = 1;
     if (m_trackerCursor.m_rect.right < 20) m_trackerCursor.m_rect.right = 20;
     if (m_trackerCursor.m_rect.bottom < 10) m_trackerCursor.m_rect.bottom = 10;
-    // 7. Statistics box.
+    // Statistics box.
     m_trackerStat.m_nStyle = CRectTracker::solidLine;
     CheckLayoutStatBox();
-    // 8. Marks, notes and bookmarks of a layout are not taken over.
+    // Marks, notes and bookmarks of a layout are not taken over.
     ClearMarksAndNotes();
     BookmarkCount = 0;
     CurrentBookmark = 0;
-    // 9.
+    // Zooms outside their range start at 1.
     if (!InRange(ZoomX, kMinZoomX, kMaxZoomX)) ZoomX = 1.0f;
     if (!InRange(ZoomY, kMinZoomY, kMaxZoomY)) ZoomY = 1.0f;
     return 1;

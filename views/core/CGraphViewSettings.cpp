@@ -270,7 +270,7 @@ GraphPropertyValues CGraphViewState::GetGraphProperties() const {
 }
 
 int CGraphViewState::ApplyGraphProperties(const GraphPropertyValues& v, int statFontHeight) {
-    // 1. Colours (the frame colour is not on the sheet).
+    // Colours (the frame colour is not on the sheet).
     ViewBackColor = v.ViewBackColor;
     GraphBackColor = v.GraphBackColor;
     AxisColor = v.AxisColor;
@@ -286,11 +286,11 @@ int CGraphViewState::ApplyGraphProperties(const GraphPropertyValues& v, int stat
     Cursor1Color = v.Cursor1Color;
     Cursor2Color = v.Cursor2Color;
     for (int i = 0; i < kMaxLines; ++i) LineColor[i] = v.LineColor[i];
-    // 2. Fonts.
+    // Fonts.
     for (int i = 0; i < kFontCount; ++i) *Font(i) = v.Fonts[i];
     FontUnitY.lfEscapement = 900;
     FontUnitY.lfOrientation = 0;
-    // 3. Pens.
+    // Pens.
     for (int i = 0; i < kMaxLines; ++i) {
         LineWidth[i] = v.LineWidth[i];
         LineStyle[i] = v.LineStyle[i];
@@ -303,11 +303,11 @@ int CGraphViewState::ApplyGraphProperties(const GraphPropertyValues& v, int stat
     AxisStyle = v.AxisStyle;
     ScaleStyle = v.ScaleStyle;
     CursorStyle = v.CursorStyle;
-    // 4. Statistic items.
+    // Statistic items.
     m_nStatItemCount = v.StatItemCount;
     if (v.Stat)
         for (int i = 0; i < kStatItems; ++i) StatItem[i] = v.StatItem[i];
-    // 5. Statistics switched on: the box goes to the graph's top right.
+    // Statistics switched on: the box goes to the graph's top right.
     if (!Stat && v.Stat) {
         m_trackerStat.m_nStyle = CRectTracker::solidLine;
         m_trackerStat.m_rect.top = 1;
@@ -317,11 +317,11 @@ int CGraphViewState::ApplyGraphProperties(const GraphPropertyValues& v, int stat
         m_trackerStat.m_sizeMin = SIZE{50, 20};
         m_trackerStat.m_nHandleSize = 5;
     }
-    // 6. Options.
+    // Options.
     Grid = v.Grid;
     Stat = v.Stat;
     Legend = v.Legend;
-    // 7. Coordinates.
+    // Coordinates.
     ScaleType = v.ScaleType;
     if (ScaleType == 1) ZoomY = 1.0f;
     if (HasTimeAxisKind()) TimeType = v.TimeType;

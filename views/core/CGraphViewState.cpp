@@ -65,10 +65,9 @@ int CGraphViewState::Construct(const CGraphViewState* activeView, int registered
     CGraphViewHost& host = GetGraphViewHost();
     const int P = m_nCompressPoints;
 
-    // 2.
     ChooseFirstLines(registeredViews);
 
-    // 3. Window defaults, after the line choice so that an X-Y view gets its own.
+    // Window defaults, after the line choice so that an X-Y view gets its own.
     if (DrawMode == 1) {
         m_nTotalPoints = static_cast<int>(DataMultiple_XY * static_cast<float>(P));
         if (m_nTotalPoints < 2) m_nTotalPoints = 2;
@@ -80,10 +79,10 @@ int CGraphViewState::Construct(const CGraphViewState* activeView, int registered
     m_nWindowWidth = m_nPoints = ScreenDataRight + 1;
     ZoomX = DrawMode == 1 ? 1.0f : ZoomXForWindow();
 
-    // 4. Appearance.
+    // Appearance.
     LoadGraphSettings(activeView);
 
-    // 5. The layout section of this window.
+    // The layout section of this window.
     const bool projectPath = host.IsOpeningProjectViews() && !host.IsBuffersReset() &&
                              !host.GetAppLayoutFile().empty();
     if (projectPath) {
@@ -93,11 +92,11 @@ int CGraphViewState::Construct(const CGraphViewState* activeView, int registered
         ValidateLayout();
     }
 
-    // 6. The record.
+    // The record.
     m_nBlockCount = std::max(0, host.GetDataBlockCount());
     m_nTotalPoints = std::max(0, host.GetTotalDataCount());
 
-    // 7. Recorded data.
+    // Recorded data.
     const bool recorded = host.IsProjectOpen() && !host.IsBuffersReset() && !g_bPlayback;
     bool constructed = true;
     if (recorded) {
@@ -126,23 +125,23 @@ int CGraphViewState::Construct(const CGraphViewState* activeView, int registered
     }
     if (!constructed) return 1;  // the view exists and shows no data
 
-    // 8. Pens and fonts, then the scales.
+    // Pens and fonts, then the scales.
     m_bGdiCreated = 0;
     CreateGdiObjects();
     InitLineScales();
 
-    // 9. Live buffers while sampling; without them the view is refused.
+    // Live buffers while sampling; without them the view is refused.
     if (g_bSampling) {
         if (!AllocLineBuffers()) return 0;
     }
 
-    // 10. Range and factors of the recorded window.
+    // Range and factors of the recorded window.
     if (recorded) {
         ComputeYRange();
         ComputePixelFactors();
     }
 
-    // 11. Rubber band, history, selection.
+    // Rubber band, history, selection.
     m_bRubberBand = 0;
     m_ptDragStart = m_ptDragEnd = m_ptButtonUp = POINT{};
     m_nZoomHistoryCount = 1;

@@ -86,7 +86,7 @@ public:
     // from its smallest zoom (a layout file may ask for no more).
     static constexpr int kMaxWindowBlocks = 512;
 
-    // Step 1 of the view's construction: every member at its default. The
+    // The view's first construction step: every member at its default. The
     // logical Y extent comes from the host's largest AD base.
     explicit CGraphViewState(int compressPoints = 1024);
     virtual ~CGraphViewState();
@@ -126,7 +126,7 @@ public:
     int ComputeYRange();
     int ComputeOrigins();
     int ComputePixelFactors();
-    // The graph rectangle from a new client rectangle (WM_SIZE steps 1 to 6;
+    // The graph rectangle from a new client rectangle (on every resize;
     // the cursor pixels follow from their indices; boxes keep their place
     // relative to the graph unless the main frame is creating a view).
     void OnSize(const RECT& client);
@@ -535,7 +535,7 @@ protected:
     // the active graph view's colours and pens instead.
     virtual const GraphProfileDefaults& ProfileDefaults() const;
     virtual bool TakesActiveAppearance() const { return true; }
-    // Construction step 2: the lines of a new view, registeredViews being
+    // The second construction step: the lines of a new view, registeredViews being
     // the count of views of its kind registered now.
     virtual void ChooseFirstLines(int registeredViews);
     // Whether naming the data files already fails for a missing one.

@@ -46,7 +46,7 @@ struct OverviewCompression {
 namespace OverviewRules {
 const GraphProfileDefaults& ProfileDefaults();
 const GraphColorDefaults& LayoutColorDefaults();
-// Step 1 of the construction after the base: the compression from the main
+// The first construction step after the base: the compression from the main
 // frame, the window of P points, no cursor, the framework's statistics box.
 // Returns the samples of one compression period.
 int BeginConstruction(CGraphViewState& v);

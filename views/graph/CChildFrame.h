@@ -79,7 +79,7 @@ public:
                                        const ViewRegistration& registerView);
 
     // How a frame removes a view that is not a graph view (the overview's
-    // registry); set by the overview part.
+    // registry); set by the overview window (CVQ6052COMPRESSView.cpp).
     static std::function<void(QWidget* view)> s_removeOtherView;
 
 protected:

@@ -56,8 +56,6 @@
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 
-#undef slots
-
 namespace {
 
 double CpuSeconds() {
@@ -131,7 +129,7 @@ public:
 
 struct Case {
     const char* name;
-    std::vector<int> slots;
+    std::vector<int> busSlots;
     int graphWindows;
     int linesPerWindow;
     int overviews;
@@ -162,7 +160,7 @@ bool RunCase(const Case& c, double seconds, const std::string& root, Result* out
     LockstepClock clock;
     CClock* previousClock = SetClock(&clock);
     CSimBusConfig config;
-    config.slots = c.slots;
+    config.occupiedSlots = c.busSlots;
     CSimBusDriver bus(config);
     SetDeviceDriver(&bus);
     const std::string project = JoinPath(caseDir, "run.v2p");
@@ -327,7 +325,7 @@ int main(int argc, char** argv) {
     for (const Case& c : cases) {
         if (which != "all" && which != c.name) continue;
         std::printf("%s: %d channels, %d graph windows x %d lines, %d overviews, %d virtual channels\n",
-                    c.name, static_cast<int>(c.slots.size()) * 8, c.graphWindows,
+                    c.name, static_cast<int>(c.busSlots.size()) * 8, c.graphWindows,
                     c.graphWindows ? c.linesPerWindow : 0, c.overviews, c.virtualChannels);
         std::fflush(stdout);
         Result r;

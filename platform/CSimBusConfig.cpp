@@ -108,10 +108,10 @@ std::vector<int> CSimBusConfig::ParseSlots(const std::string& text) {
         if (!ParseWholeNumber(item, &v) || v != std::floor(v) || v < 0 || v >= kSlots) continue;
         present[static_cast<int>(v)] = true;
     }
-    std::vector<int> slots;
+    std::vector<int> occupied;
     for (int s = 0; s < kSlots; ++s)
-        if (present[s]) slots.push_back(s);
-    return slots;
+        if (present[s]) occupied.push_back(s);
+    return occupied;
 }
 
 bool CSimBusConfig::Load(const std::string& path) {
@@ -126,7 +126,7 @@ bool CSimBusConfig::Load(const std::string& path) {
 }
 
 void CSimBusConfig::Parse(const CIniFile& ini, const std::string& baseDir) {
-    if (ini.HasKey("Bus", "Slots")) slots = ParseSlots(ini.GetString("Bus", "Slots"));
+    if (ini.HasKey("Bus", "Slots")) occupiedSlots = ParseSlots(ini.GetString("Bus", "Slots"));
     replyFlag = ini.GetInt("Bus", "ReplyFlag", replyFlag);
     double rate = NumberOr(ini, "Bus", "FrameRate", frameRate);
     if (rate > 0.0 && rate <= 100000.0) frameRate = rate;

@@ -69,7 +69,8 @@ public:
 
     bool Fails(const std::string& requestName) const { return failing.count(requestName) > 0; }
 
-    std::vector<int> slots{0, 1};
+    // The slots that hold an instrument, ascending (the key Slots).
+    std::vector<int> occupiedSlots{0, 1};
     int replyFlag = 0;
     double frameRate = 200.0;
     double queueSeconds = 10.0;

@@ -30,7 +30,7 @@ int64_t ToMs(CClock::Duration d) {
 }  // namespace
 
 CSimBusDriver::CSimBusDriver(const CSimBusConfig& config) : m_config(config) {
-    for (int slot : m_config.slots) m_instruments.emplace_back(slot, &m_config.channels[slot * 8], m_config.frameRate);
+    for (int slot : m_config.occupiedSlots) m_instruments.emplace_back(slot, &m_config.channels[slot * 8], m_config.frameRate);
     if (!m_config.logFile.empty()) {
         MakeDirs(GetDirName(m_config.logFile));
         // Appended to: a log named by mistake after another file adds lines

@@ -42,7 +42,7 @@ int32_t ZeroInFile(const std::string& bytes, int channel) {
 
 CSimBusConfig ConstantBus(const std::vector<int>& slots) {
     CSimBusConfig config;
-    config.slots = slots;
+    config.occupiedSlots = slots;
     for (int c = 0; c < kMaxChannels; ++c) {
         config.channels[c] = SimSignal();
         config.channels[c].offset = 100 + 3 * c;

@@ -14,7 +14,7 @@ using rectest::SimBench;
 TEST(DeviceCommands, StopDelaySignalsAroundTheOutputState) {
     rectest::ModelGuard guard;
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     SimBench bench(config);
     rectest::UseSlots({0});
     ASSERT_EQ(bench.instrument.Open(0), 0);  // the start-up detection
@@ -39,7 +39,7 @@ TEST(DeviceCommands, StopDelaySignalsAroundTheOutputState) {
 TEST(DeviceCommands, UnavailableDeviceGetsNothing) {
     rectest::ModelGuard guard;
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     config.failing = {"OPEN"};
     SimBench bench(config);
     EXPECT_EQ(SendChannelCommand(bench.instrument, 7), 7);

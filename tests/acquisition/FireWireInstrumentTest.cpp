@@ -298,7 +298,7 @@ TEST_F(FireWire, OpenFailureCodesThroughFaultInjection) {
 
 TEST_F(FireWire, EmptyBusFailsAtTheInstrumentsNode) {
     CSimBusConfig empty;
-    empty.slots = {};
+    empty.occupiedSlots = {};
     Rebuild(empty);
     EXPECT_EQ(inst->Open(0), kInstrumentDeviceNodeFailed);
     EXPECT_FALSE(inst->IsOpen());
@@ -476,7 +476,7 @@ TEST_F(FireWire, DetectsTheDefaultTwoInstruments) {
 TEST_F(FireWire, DetectsConfiguredSlotsAndTheReplyFlag) {
     CSimBusConfig c;
     c.replyFlag = 1;
-    c.slots = CSimBusConfig::ParseSlots("5,2");
+    c.occupiedSlots = CSimBusConfig::ParseSlots("5,2");
     Rebuild(c);
     ASSERT_EQ(inst->Open(0), kInstrumentOk);
     EXPECT_EQ(inst->DetectInstruments(), 2);
@@ -588,7 +588,7 @@ TEST_F(FireWire, StopWritesTheStopFrame) {
 
 TEST_F(FireWire, DecodedStreamHasTheSimulatorsExactValues) {
     CSimBusConfig c;
-    c.slots = {0, 3};
+    c.occupiedSlots = {0, 3};
     c.channels[2].overflowEvery = 7;
     Rebuild(c);
     ASSERT_EQ(inst->Open(0), kInstrumentOk);

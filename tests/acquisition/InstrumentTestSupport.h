@@ -103,7 +103,7 @@ protected:
         ResetChannelSets();
         std::memset(g_slotPresent, 0, sizeof g_slotPresent);
         std::memset(g_streamIndex, 0, sizeof g_streamIndex);
-        config.slots = {0, 1};
+        config.occupiedSlots = {0, 1};
         Configure(config);
     }
     void TearDown() override {

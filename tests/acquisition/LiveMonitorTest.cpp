@@ -344,7 +344,7 @@ std::vector<int16_t> FileSamples(const std::string& path) {
 
 TEST_F(LiveMonitorTest, RecordingFromTheSimulatedBusFeedsTheViewsAndTheStatistics) {
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     for (int c = 0; c < 8; ++c) {
         SimSignal sig;
         sig.kind = SimSignalKind::Ramp;

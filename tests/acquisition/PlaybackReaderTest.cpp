@@ -438,7 +438,7 @@ TEST_F(PlaybackReaderTest, ReloadStopsAtTheFirstViewThatCannotLoad) {
 // A record made from the simulated bus plays back as it was written.
 TEST_F(PlaybackReaderTest, ARecordingFromTheSimulatedBusPlaysBackAsWritten) {
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     for (int c = 0; c < 8; ++c) {
         SimSignal sig;
         sig.kind = SimSignalKind::Ramp;

@@ -76,11 +76,11 @@ private:
     int16_t m_bands[8];
 };
 
-// Makes the instruments of `slots` the active and the detected set, every
+// Makes the instruments of `occupied` the active and the detected set, every
 // channel with its default record.
-inline void UseSlots(const std::vector<int>& slots) {
+inline void UseSlots(const std::vector<int>& occupied) {
     int n = 0;
-    for (int s : slots)
+    for (int s : occupied)
         for (int i = 0; i < kChannelsPerInstrument; ++i) {
             const int c = s * kChannelsPerInstrument + i;
             g_channelList[n] = c;

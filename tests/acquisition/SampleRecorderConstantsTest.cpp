@@ -40,7 +40,7 @@ protected:
 
 TEST_F(SampleRecorderConstantsTest, ConstantsEnteredWhileRecordingApplyFromTheNextSample) {
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     for (int c = 0; c < 8; ++c) {
         SimSignal s;
         s.kind = SimSignalKind::Ramp;
@@ -94,7 +94,7 @@ TEST_F(SampleRecorderConstantsTest, ConstantsEnteredWhileRecordingApplyFromTheNe
 
 TEST_F(SampleRecorderConstantsTest, PulseThresholdSetWhileRecordingCountsFromTheNextFrame) {
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     SimSignal ramp;
     ramp.kind = SimSignalKind::Ramp;
     ramp.amplitude = 4000.0;

@@ -33,7 +33,7 @@ using vqtest::ScratchDir;
 // or the wrong channel shows.
 CSimBusConfig RampBus(const std::vector<int>& slots) {
     CSimBusConfig config;
-    config.slots = slots;
+    config.occupiedSlots = slots;
     for (int c = 0; c < kMaxChannels; ++c) {
         SimSignal s;
         s.kind = SimSignalKind::Ramp;

@@ -6,9 +6,6 @@
 
 #include "platform/CSimBusConfig.h"
 
-// Qt's keyword macro would hide CSimBusConfig::slots.
-#undef slots
-
 namespace crashrun {
 
 constexpr float kFrequency = 50.0f;  // every fourth frame kept
@@ -22,7 +19,7 @@ constexpr int kBookmarkAt[] = {500, 1500, 2600};
 // wrong frame or channel shows.
 inline CSimBusConfig Bus() {
     CSimBusConfig config;
-    config.slots = {0, 1};
+    config.occupiedSlots = {0, 1};
     for (int c = 0; c < CSimBusConfig::kChannels; ++c) {
         SimSignal s;
         s.kind = SimSignalKind::Ramp;

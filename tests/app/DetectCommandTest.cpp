@@ -45,7 +45,7 @@ protected:
 
 TEST_F(DetectCommandTest, OtherInstrumentsBecomeTheChannelSetWithOneNewWindow) {
     CSimBusConfig config;
-    config.slots = {0, 3};
+    config.occupiedSlots = {0, 3};
     auto bus = std::make_unique<CSimBusDriver>(config);
     SetDeviceDriver(bus.get());
     DetectWithTheProjectOpen();
@@ -72,7 +72,7 @@ TEST_F(DetectCommandTest, NoInstrumentsOrNoDeviceLeaveNoChannels) {
     for (bool emptyBus : {true, false}) {
         SCOPED_TRACE(emptyBus ? "empty bus" : "device refuses to open");
         CSimBusConfig config;
-        if (emptyBus) config.slots = {};
+        if (emptyBus) config.occupiedSlots = {};
         auto bus = std::make_unique<CSimBusDriver>(config);
         if (!emptyBus) bus->SetFailing("OPEN", true);
         SetDeviceDriver(bus.get());

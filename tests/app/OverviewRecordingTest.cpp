@@ -44,8 +44,6 @@
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 
-#undef slots
-
 namespace {
 
 std::vector<int16_t> Samples(const std::string& path) {

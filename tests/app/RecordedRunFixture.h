@@ -26,8 +26,6 @@
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
-#undef slots
-
 class RecordedRunTest : public ShellTest {
 protected:
     void SetUp() override {
@@ -62,7 +60,7 @@ protected:
     // or the wrong channel shows.
     static CSimBusConfig RampBus(const std::vector<int>& slotList) {
         CSimBusConfig config;
-        config.slots = slotList;
+        config.occupiedSlots = slotList;
         for (int c = 0; c < kMaxChannels; ++c) {
             SimSignal s;
             s.kind = SimSignalKind::Ramp;

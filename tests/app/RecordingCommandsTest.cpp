@@ -47,15 +47,13 @@
 #include "panels/CBarIndicatorView.h"
 #include "app/CLiveViewFeeder.h"
 
-#undef slots
-
 namespace {
 
 // Every channel a ramp of its own, so that a sample from the wrong frame or
 // the wrong channel shows.
 CSimBusConfig RampBus(const std::vector<int>& slotList) {
     CSimBusConfig config;
-    config.slots = slotList;
+    config.occupiedSlots = slotList;
     for (int c = 0; c < kMaxChannels; ++c) {
         SimSignal s;
         s.kind = SimSignalKind::Ramp;
@@ -720,7 +718,7 @@ TEST_F(RecordingCommandsTest, BalanceSendsOneFramePerChannelAndClearsTheZeros) {
 // an instrument that sends nothing changes no zero and leaves the zero file.
 TEST_F(RecordingCommandsTest, ClearZeroTakesTheMeasuredZerosAndAFailureKeepsTheOldOnes) {
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     for (int c = 0; c < 8; ++c) {
         config.channels[c].kind = SimSignalKind::Constant;
         config.channels[c].offset = 10.0 * c - 20.0;
@@ -761,7 +759,7 @@ TEST_F(RecordingCommandsTest, ClearZeroTakesTheMeasuredZerosAndAFailureKeepsTheO
 // with exactly the file's values.
 TEST_F(RecordingCommandsTest, ZeroValuesInForceAreThoseOfTheZeroFile) {
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     for (int c = 0; c < 8; ++c) {
         config.channels[c].kind = SimSignalKind::Constant;
         config.channels[c].offset = 40.0 * c + 100.0;
@@ -824,7 +822,7 @@ TEST_F(RecordingCommandsTest, ZeroValuesInForceAreThoseOfTheZeroFile) {
 // a longer run reaches higher values than a shorter one.
 CSimBusConfig RisingBus(const std::vector<int>& slotList) {
     CSimBusConfig config;
-    config.slots = slotList;
+    config.occupiedSlots = slotList;
     for (int c = 0; c < kMaxChannels; ++c) {
         SimSignal s;
         s.kind = SimSignalKind::Ramp;
@@ -849,19 +847,19 @@ TEST_F(RecordingCommandsTest, EveryRunStartsWithFreshLiveState) {
     std::vector<int> runNumbers;
 
     struct Run {
-        std::vector<int> slots;  // a new detection when they change
+        std::vector<int> busSlots;  // a new detection when they change
         float frequency;
         int samples;
     };
     const std::vector<Run> runs = {
         {{0, 1}, 200.0f, 1500}, {{0, 1}, 200.0f, 300}, {{0}, 100.0f, 600}, {{0, 1, 2}, 200.0f, 1100}};
-    std::vector<int> slots = runs[0].slots;
+    std::vector<int> busSlots = runs[0].busSlots;
     for (size_t r = 0; r < runs.size(); ++r) {
         SCOPED_TRACE("run " + std::to_string(r + 1));
         const Run& run = runs[r];
-        if (run.slots != slots) {
+        if (run.busSlots != busSlots) {
             // Other instruments on the bus, found by the detect command.
-            auto bus = std::make_unique<CSimBusDriver>(RisingBus(run.slots));
+            auto bus = std::make_unique<CSimBusDriver>(RisingBus(run.busSlots));
             auto chunker = std::make_unique<rectest::ChunkingDriver>(*bus);
             chunker->onRead = m_chunker->onRead;
             SetDeviceDriver(chunker.get());
@@ -869,8 +867,8 @@ TEST_F(RecordingCommandsTest, EveryRunStartsWithFreshLiveState) {
             m_bus = std::move(bus);
             m_sink.answer = IDYES;  // the open project is closed
             f->Commands().Execute(ID_DETECT_INSTRUMENTS);
-            ASSERT_EQ(g_channelCount, 8 * static_cast<int>(run.slots.size()));
-            slots = run.slots;
+            ASSERT_EQ(g_channelCount, 8 * static_cast<int>(run.busSlots.size()));
+            busSlots = run.busSlots;
         }
         const int channel = g_channelList[0];
         g_ChannelTable[channel].alarmEnabled = 1;
@@ -958,7 +956,7 @@ TEST_F(RecordingCommandsTest, EveryRunStartsWithFreshLiveState) {
 // pane shows the progress texts and ends at 就绪.
 TEST_F(RecordingCommandsTest, BalanceAndZeroRepaintTheWindowAndShowTheirProgress) {
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     for (int c = 0; c < 8; ++c) {
         config.channels[c].kind = SimSignalKind::Constant;
         config.channels[c].offset = 10.0 * c;

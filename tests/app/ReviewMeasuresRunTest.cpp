@@ -24,7 +24,7 @@ class ReviewMeasuresRunTest : public RecordedRunTest {
 protected:
     static CSimBusConfig SineBus() {
         CSimBusConfig config;
-        config.slots = {0};
+        config.occupiedSlots = {0};
         SimSignal s;
         s.kind = SimSignalKind::Sine;
         s.amplitude = kAmplitude;

@@ -341,7 +341,7 @@ TEST_F(ShellTest, CloseWithoutWindowsKeepsTheDefaultLayout) {
         "[View1]\r\nLineCount=1\r\nLineData0=1\r\n";
     const struct {
         const char* name;
-        std::vector<int> slots;
+        std::vector<int> busSlots;
         bool closeWindows;  // the user closes every window before the program
         int viewCount;      // -1: the file as it was
     } cases[] = {
@@ -352,7 +352,7 @@ TEST_F(ShellTest, CloseWithoutWindowsKeepsTheDefaultLayout) {
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteFileReplacing(layout, twoWindows));
         CSimBusConfig config;
-        config.slots = c.slots;
+        config.occupiedSlots = c.busSlots;
         UseBus(config);
         ASSERT_TRUE(Start()) << c.name;
         if (c.closeWindows) {

@@ -29,9 +29,6 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
-// Qt's keyword macro would hide CSimBusConfig::slots in the tests.
-#undef slots
-
 inline QApplication& ShellTestApp() {
     static int argc = 1;
     static char name[] = "test_app";

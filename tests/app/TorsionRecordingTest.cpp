@@ -38,8 +38,6 @@
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
-#undef slots
-
 namespace {
 
 // CH004 (channel 3) a square wave between 1000 and 5000 counts, 5 periods a
@@ -51,7 +49,7 @@ constexpr int kHigh = 5000, kLow = 1000, kDirectionValue = 100;
 
 CSimBusConfig TorsionBus() {
     CSimBusConfig config;
-    config.slots = {0, 1};
+    config.occupiedSlots = {0, 1};
     for (int c = 0; c < kMaxChannels; ++c) {
         config.channels[c].kind = SimSignalKind::Constant;
         config.channels[c].offset = 10.0 * c + 200.0;

@@ -22,7 +22,7 @@ using rectest::SimBench;
 
 CSimBusConfig RampBus() {
     CSimBusConfig config;
-    config.slots = {0};
+    config.occupiedSlots = {0};
     for (int c = 0; c < 8; ++c) {
         SimSignal s;
         s.kind = SimSignalKind::Ramp;

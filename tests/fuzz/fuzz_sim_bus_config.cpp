@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     config.Load(path);
 
     int previous = -1;
-    for (int slot : config.slots) {
+    for (int slot : config.occupiedSlots) {
         FUZZ_CHECK(slot > previous && slot < CSimBusConfig::kSlots, "slot list");
         previous = slot;
     }

@@ -19,12 +19,10 @@
 #include "panels/CDlgPulseCounter.h"
 #include "platform/Numbers.h"
 
-#undef slots
-
 namespace {
 CSimBusConfig RampBus() {
     CSimBusConfig config;
-    config.slots = {0, 1};
+    config.occupiedSlots = {0, 1};
     for (int c = 0; c < kMaxChannels; ++c) {
         SimSignal s;
         s.kind = SimSignalKind::Ramp;

@@ -73,7 +73,7 @@ TEST_F(StrainConversionRunTest, EveryBridgeConnectionReadsTheStrainOfItsBridgeEq
         {5, 120.0, 2.4, 2.0, 0.0, -4000},
     };
     CSimBusConfig bus;
-    bus.slots = {0};
+    bus.occupiedSlots = {0};
     for (int c = 0; c < 8; ++c) {
         SimSignal s;
         s.kind = SimSignalKind::Constant;

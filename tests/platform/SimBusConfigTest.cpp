@@ -41,7 +41,7 @@ TEST(SimBusConfig, BusChannelLogAndFaultKeys) {
         "[Channel10]\nSignal=nonsense\nAmplitude=abc\n"
         "[Log]\nFile=bus.log\n"
         "[Faults]\nFail=get_host_node, READ_REPLY\nSilentFromMs=200\nSilentMs=-1\n");
-    EXPECT_EQ(c.slots, (std::vector<int>{1, 3}));
+    EXPECT_EQ(c.occupiedSlots, (std::vector<int>{1, 3}));
     EXPECT_EQ(c.replyFlag, 1);
     EXPECT_EQ(c.frameRate, 100.0);
     EXPECT_EQ(c.queueSeconds, 2.5);
@@ -70,7 +70,7 @@ TEST(SimBusConfig, UnusableNumbersKeepTheDefaults) {
     const CSimBusConfig c = FromText("[Bus]\nFrameRate=0\nQueueSeconds=-3\n[Log]\nFile=/var/x.log\n");
     EXPECT_EQ(c.frameRate, 200.0);
     EXPECT_EQ(c.queueSeconds, 10.0);
-    EXPECT_EQ(c.slots, (std::vector<int>{0, 1}));
+    EXPECT_EQ(c.occupiedSlots, (std::vector<int>{0, 1}));
     EXPECT_EQ(c.logFile, "/var/x.log");  // an absolute path stays
     EXPECT_TRUE(FromText("[Log]\nFile=\n").logFile.empty());
 }
@@ -102,10 +102,10 @@ TEST(SimBusConfig, FileLargerThanAnyConfigurationKeepsTheDefaults) {
     ASSERT_EQ(::truncate(path.c_str(), CSimBusConfig::kMaxFileBytes + 1), 0);
     CSimBusConfig c;
     EXPECT_FALSE(c.Load(path));
-    EXPECT_EQ(c.slots, (std::vector<int>{0, 1}));
+    EXPECT_EQ(c.occupiedSlots, (std::vector<int>{0, 1}));
     ASSERT_EQ(::truncate(path.c_str(), CSimBusConfig::kMaxFileBytes), 0);
     EXPECT_TRUE(c.Load(path));
-    EXPECT_EQ(c.slots, (std::vector<int>{3}));
+    EXPECT_EQ(c.occupiedSlots, (std::vector<int>{3}));
     RemoveFile(path);
 }
 
@@ -125,7 +125,7 @@ TEST(SimBusConfig, SignalNames) {
 TEST(SimBusConfig, ShippedFileHasTwoInstrumentsAndNoFaults) {
     CSimBusConfig c;
     ASSERT_TRUE(c.Load(JoinPath(JoinPath(VQ_SOURCE_DIR, "resources"), "SimulatedBus.ini")));
-    EXPECT_EQ(c.slots, (std::vector<int>{0, 1}));
+    EXPECT_EQ(c.occupiedSlots, (std::vector<int>{0, 1}));
     EXPECT_EQ(c.replyFlag, 0);
     EXPECT_EQ(c.frameRate, 200.0);
     EXPECT_TRUE(c.logFile.empty());
@@ -145,7 +145,7 @@ TEST(SimBusConfig, FileNamedByTheEnvironmentComesFirst) {
     if (old) ::setenv("VQ6052_BUS", saved.c_str(), 1);
     CSimBusConfig missing;
     EXPECT_FALSE(missing.Load("/nonexistent/SimulatedBus.ini"));
-    EXPECT_EQ(missing.slots, (std::vector<int>{0, 1}));
+    EXPECT_EQ(missing.occupiedSlots, (std::vector<int>{0, 1}));
 }
 
 }  // namespace

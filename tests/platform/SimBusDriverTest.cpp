@@ -164,7 +164,7 @@ TEST_F(Bus, ReadReturnsAtMostFourKilobytesOfWholeFramesAndKeepsTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        config.slots = c.slots;
+        config.occupiedSlots = c.slots;
         Make();
         DeviceHandle h = OpenConfigured();
         ASSERT_TRUE(Write(h, kStart));
@@ -508,7 +508,7 @@ TEST(SimInstrument, WireFormatOfAFrame) {
 }
 
 TEST_F(Bus, StreamedFramesHoldEveryInstrumentInSlotOrder) {
-    config.slots = {1, 6};
+    config.occupiedSlots = {1, 6};
     config.channels[8] = Sig(SimSignalKind::Constant, 0, 0, 111, 0);
     config.channels[55] = Sig(SimSignalKind::Constant, 0, 0, -222, 0);
     Make();
@@ -523,7 +523,7 @@ TEST_F(Bus, StreamedFramesHoldEveryInstrumentInSlotOrder) {
 
 TEST(SimBusDefaults, EveryChannelHasADistinctWaveformWithinRange) {
     CSimBusConfig c;
-    EXPECT_EQ(c.slots, (std::vector<int>{0, 1}));
+    EXPECT_EQ(c.occupiedSlots, (std::vector<int>{0, 1}));
     EXPECT_EQ(c.frameRate, 200.0);
     EXPECT_TRUE(c.logFile.empty());
     EXPECT_TRUE(c.failing.empty());
@@ -640,7 +640,7 @@ TEST_F(Bus, WritesThatTheBusDoesNotAcknowledge) {
 }
 
 TEST_F(Bus, ModuleReplyOfTheConfiguredSlotsAndFlag) {
-    config.slots = CSimBusConfig::ParseSlots("7, 2 ,12");
+    config.occupiedSlots = CSimBusConfig::ParseSlots("7, 2 ,12");
     config.replyFlag = 1;
     Make();
     DeviceHandle h = OpenConfigured();

@@ -33,8 +33,6 @@
 #include "platform/MessageBox.h"
 #include "tests/app/CrashRecordingSupport.h"
 
-#undef slots
-
 namespace {
 
 class PrintingSink : public CMessageSink {

@@ -15,7 +15,7 @@
 //
 // Usage: bench_whole_recording [simulated seconds per case, default 20]
 //                              [case: all|full|none|small, default all]
-#include "platform/CSimBusDriver.h"  // before Qt: a member is named like a Qt keyword
+#include "platform/CSimBusDriver.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -5,8 +5,6 @@
 // CShellServices; message boxes go to a recording sink. Nothing waits.
 #include <gtest/gtest.h>
 
-// Before any Qt header: the bus configuration has members named like Qt's
-// keyword macros.
 #include "platform/CSimBusDriver.h"
 
 #include <QAction>

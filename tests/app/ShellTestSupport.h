@@ -5,7 +5,6 @@
 // pass at once) and a message sink that records every box and answers as told.
 #include <gtest/gtest.h>
 
-// Before any Qt header: the bus configuration has a member named like a Qt keyword.
 #include "platform/CSimBusDriver.h"
 
 #include <QApplication>

@@ -1,7 +1,6 @@
 // The main frame's window commands with graph windows: a new window per
 // command, cascaded and registered; the windows of a layout file at their
 // saved placements; the limit of eight.
-// The bus simulation comes first: its members are named like Qt's keywords.
 #include "tests/app/ShellTestSupport.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 // "failed <what>".
 //
 // Usage: vq_record_child <program folder> <projects folder>
-#include "platform/CSimBusDriver.h"  // before Qt: a member is named like a Qt keyword
+#include "platform/CSimBusDriver.h"
 
 #include <QApplication>
 

@@ -6,9 +6,9 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "app/CCmdUI.h"
-#include "app/CCommandTarget.h"
-#include "app/CommandIds.h"
+#include "app/CActionCmdUI.h"
+#include "command/CCommandTarget.h"
+#include "command/CommandIds.h"
 
 const std::vector<CommandText>& GetCommandTexts() {
     // Menu texts carry the mnemonic and the accelerator after a tab; status
@@ -241,7 +241,7 @@ bool CCommandTable::Execute(int id) {
 }
 
 bool CCommandTable::IsEnabled(int id) const {
-    CCmdUI ui(id, nullptr);
+    CCmdUI ui(id);
     for (CCommandTarget* t : Route())
         if (t->OnUpdateCmdMsg(id, &ui)) break;
     // Without an update handler a command is there when something handles it.
@@ -257,7 +257,7 @@ bool CCommandTable::IsHandled(int id) const {
 void CCommandTable::Update(int id, QMenu* menu) {
     QAction* a = FindAction(id);
     if (!a) return;
-    CCmdUI ui(id, a, menu);
+    CActionCmdUI ui(id, a, menu);
     for (CCommandTarget* t : Route())
         if (t->OnUpdateCmdMsg(id, &ui)) break;
     // Without an update handler the item follows whether anything handles it.

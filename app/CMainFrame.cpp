@@ -19,7 +19,7 @@
 #include "acquisition/CSampleRecorder.h"
 #include "app/CToolIcons.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/CProjectFolder.h"
 #include "model/ChannelParamFile.h"
 #include "model/RunState.h"

@@ -35,7 +35,7 @@
 #include <thread>
 
 #include "acquisition/CLevelGate.h"
-#include "app/CCommandTarget.h"
+#include "command/CCommandTarget.h"
 #include "model/CHardwareSettings.h"
 #include "model/CTriggerTable.h"
 #include "model/RosetteGroupTable.h"

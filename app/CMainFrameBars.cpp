@@ -17,7 +17,7 @@
 #include "app/CMdiClientArea.h"
 #include "app/CToolIcons.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/ChannelModel.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-#include "app/CCmdUI.h"
+#include "app/CActionCmdUI.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
 #include "app/CRecentFileList.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 
 void CMainFrame::RegisterCommands() {
@@ -97,8 +97,9 @@ void CMainFrame::OnUpdateRecentProject(CCmdUI* cmdUI) {
         return;
     }
     // The list is put into the menu only when the menu opens.
-    if (cmdUI->m_pMenu && cmdUI->m_nID == ID_FILE_MRU_FIRST)
-        list->UpdateMenu(cmdUI->m_pMenu, cmdUI->m_pAction,
+    auto* item = dynamic_cast<CActionCmdUI*>(cmdUI);
+    if (item && item->m_pMenu && cmdUI->m_nID == ID_FILE_MRU_FIRST)
+        list->UpdateMenu(item->m_pMenu, item->m_pAction,
                          [this](int id) { return m_pCommands->Action(id); });
     cmdUI->Enable(cmdUI->m_nID - ID_FILE_MRU_FIRST < list->GetCount());
 }

@@ -9,10 +9,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 
-#include "app/CCmdUI.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "views/graph/CVQ6052View.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <QFileDialog>
 #include <QMdiSubWindow>
 
-#include "app/CCmdUI.h"
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "derived/LineDataFilePath.h"
 #include "derived/RosetteCompute.h"

@@ -10,9 +10,9 @@
 
 #include "acquisition/CCommandSetEx.h"
 #include "acquisition/CFireWireInstrument.h"
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
 #include "app/CVQ6052App.h"
+#include "command/CCmdUI.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
 #include "platform/Clock.h"

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/CCmdUI.h"
 #include "app/CGuiDispatcher.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "panels/CDialogTemplate.h"
 #include "panels/CDlgChannelTrigger.h"

@@ -3,11 +3,11 @@
 // and export, the help file and the view-range reset. The work is
 // CProjectSession's; the frame hands it its members through
 // CMainFrameProjectHost.
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameProjectHost.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/CProjectSession.h"
 #include "platform/Files.h"
 #include "views/graph/CVQ6052View.h"

@@ -10,7 +10,7 @@
 #include "app/CRecentFileList.h"
 #include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/CBookmarkFile.h"
 #include "model/CRemovedSamples.h"

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "acquisition/CPlaybackReader.h"
-#include "app/CCmdUI.h"
 #include "app/CGuiDispatcher.h"
 #include "app/CMainFrame.h"
 #include "app/CPlaybackReporter.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/DataFileHeader.h"
 #include "model/RunState.h"

@@ -11,11 +11,11 @@
 #include <new>
 #include <vector>
 
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameGraphHost.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/CLayoutFile.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"

@@ -4,11 +4,11 @@
 //
 // Threads: user-interface thread only. The commands are off while a worker
 // thread runs, because the sampling thread reads the zero values.
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
 #include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/ZeroFile.h"
 #include "platform/Files.h"
 

@@ -8,7 +8,7 @@
 
 #include "app/CGuiDispatcher.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "panels/CBarIndicatorView.h"
 #include "views/graph/CVQ6052View.h"

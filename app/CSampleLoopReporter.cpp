@@ -5,7 +5,7 @@
 #include "app/CGuiDispatcher.h"
 #include "app/CLiveViewFeeder.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "views/graph/CVQ6052View.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 
 namespace {
 

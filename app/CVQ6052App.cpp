@@ -15,7 +15,7 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CRecentFileList.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/ChannelModel.h"
 #include "model/ChannelParamFile.h"
 #include "platform/CProfile.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CCommandTarget.h"
 #include "app/CSingleInstanceLock.h"
+#include "command/CCommandTarget.h"
 
 class QMdiSubWindow;
 class QPrinter;

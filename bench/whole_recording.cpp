@@ -44,7 +44,7 @@
 #include "app/CMainFrame.h"
 #include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
 #include "panels/CDlgBarSignalSelect.h"

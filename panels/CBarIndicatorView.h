@@ -20,7 +20,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "app/CCommandTarget.h"
+#include "command/CCommandTarget.h"
 #include "panels/core/CBarIndicatorState.h"
 #include "views/graph/GdiBool.h"
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "panels/CBarIndicatorView.h"
 #include "views/graph/ViewRegistry.h"
 

@@ -21,7 +21,7 @@
 
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/CBookmarkFile.h"
 #include "model/DataFileHeader.h"

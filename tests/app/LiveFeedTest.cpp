@@ -17,7 +17,7 @@
 #include "app/CCommandTable.h"
 #include "app/CLiveViewFeeder.h"
 #include "app/CShellServices.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/DataFileHeader.h"
 #include "platform/CSimInstrument.h"
 #include "platform/Numbers.h"

@@ -14,7 +14,7 @@
 
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 

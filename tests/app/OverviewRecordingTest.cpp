@@ -28,10 +28,10 @@
 #include <thread>
 
 #include "acquisition/CSampleRecorder.h"
-#include "app/CCmdUI.h"
+#include "app/CActionCmdUI.h"
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/DataFileHeader.h"
 #include "platform/Numbers.h"
@@ -152,7 +152,7 @@ bool HasColour(const QImage& img, int x, int top, int bottom, COLORREF c) {
 bool CommandEnabled(CVQ6052View* v, int id) {
     QAction action;
     action.setEnabled(false);
-    CCmdUI ui(id, &action);
+    CActionCmdUI ui(id, &action);
     v->OnUpdateCmdMsg(id, &ui);
     return action.isEnabled();
 }

@@ -20,7 +20,7 @@
 #include "app/CCommandTable.h"
 #include "app/CPlaybackReporter.h"
 #include "app/CShellServices.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/DataFileHeader.h"
 #include "platform/IniFile.h"

@@ -26,7 +26,7 @@
 #include "app/CRecentFileList.h"
 #include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"

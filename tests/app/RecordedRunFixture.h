@@ -19,7 +19,7 @@
 
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/DataFileHeader.h"
 #include "platform/Numbers.h"
 #include "views/graph/CChildFrame.h"

@@ -31,7 +31,7 @@
 #include "acquisition/RecorderTestSupport.h"
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/CBookmarkFile.h"
 #include "model/CProjectFile.h"
 #include "model/DataFileHeader.h"

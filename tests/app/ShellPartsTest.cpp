@@ -9,11 +9,11 @@
 #include <QTranslator>
 
 #include "app/CAboutDlg.h"
-#include "app/CCmdUI.h"
 #include "app/CCommandTable.h"
-#include "app/CCommandTarget.h"
 #include "app/CRecentFileList.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CCommandTarget.h"
+#include "command/CommandIds.h"
 
 TEST(ShellCommandLine, ProjectPathIsFoundWithoutCaseAndKeptAsWritten) {
     struct Case {

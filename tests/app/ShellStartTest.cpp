@@ -13,7 +13,7 @@
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"
 #include "app/CSingleInstanceLock.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/ChannelParamFile.h"
 #include "platform/IniFile.h"
 #include "views/graph/ViewRegistry.h"

@@ -27,7 +27,7 @@
 #include "acquisition/RecorderTestSupport.h"
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/DataFileHeader.h"
 #include "panels/CChannelParamBar.h"
 #include "panels/CDialogTemplate.h"

@@ -10,7 +10,7 @@
 
 #include "app/CCommandTable.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "platform/IniFile.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052View.h"

@@ -12,7 +12,7 @@
 
 #include "app/CCommandTable.h"
 #include "app/CShellServices.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/ChannelModel.h"
 #include "model/ZeroFile.h"
 #include "model/RunState.h"

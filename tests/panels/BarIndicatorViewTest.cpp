@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "acquisition/CSampleRecorder.h"
-#include "app/CCmdUI.h"
+#include "app/CActionCmdUI.h"
 #include "app/CLiveViewFeeder.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
@@ -384,14 +384,14 @@ TEST_F(BarViewTest, CommandsAndTheirStates) {
     for (int id : {32972, 32974, 32975}) {
         QAction action;
         action.setEnabled(true);
-        CCmdUI ui(id, &action);
+        CActionCmdUI ui(id, &action);
         ASSERT_TRUE(v->OnUpdateCmdMsg(id, &ui));
         EXPECT_FALSE(action.isEnabled()) << id;
     }
     for (int id : {32773, 32777}) {
         QAction action;
         action.setEnabled(true);
-        CCmdUI ui(id, &action);
+        CActionCmdUI ui(id, &action);
         ASSERT_TRUE(v->OnUpdateCmdMsg(id, &ui));
         EXPECT_TRUE(action.isEnabled()) << id;
         EXPECT_FALSE(ui.m_bEnableChanged) << id;

@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "panels/CDialogTemplate.h"
 #include "panels/CPropPageColor.h"
 #include "panels/CPropPageCoord.h"

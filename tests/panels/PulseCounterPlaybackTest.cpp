@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "app/CCommandTable.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "panels/CDlgPulseCounter.h"
 
 class PulseCounterPlaybackTest : public RecordedProjectTest {};

@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "app/CCommandTable.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "panels/CDialogTemplate.h"
 
 class SettingsDialogTest : public ShellTest {

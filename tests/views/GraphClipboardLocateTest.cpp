@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "app/CActionCmdUI.h"
+#include "command/CommandIds.h"
 #include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "tests/views/ViewOutputTestSupport.h"
@@ -197,7 +197,7 @@ protected:
     }
     static bool Enabled(CVQ6052View* v, int id) {
         QAction a;
-        CCmdUI cmd(id, &a);
+        CActionCmdUI cmd(id, &a);
         EXPECT_TRUE(v->OnUpdateCmdMsg(id, &cmd)) << id;
         return a.isEnabled();
     }

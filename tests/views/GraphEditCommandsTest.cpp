@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "GraphUiTestSupport.h"
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "app/CActionCmdUI.h"
+#include "command/CommandIds.h"
 #include "platform/Numbers.h"
 #include "views/graph/CDlgCursorEdit.h"
 #include "views/graph/CDlgDataCorrect.h"
@@ -143,7 +143,7 @@ protected:
     static bool Enabled(CVQ6052View* v, int id) {
         QAction action;
         action.setEnabled(!action.isEnabled());
-        CCmdUI ui(id, &action);
+        CActionCmdUI ui(id, &action);
         EXPECT_TRUE(v->OnUpdateCmdMsg(id, &ui));
         return action.isEnabled();
     }

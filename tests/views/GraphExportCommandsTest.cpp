@@ -15,8 +15,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "app/CActionCmdUI.h"
+#include "command/CommandIds.h"
 #include "export_excel/VQExportExcel.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
@@ -85,7 +85,7 @@ protected:
     static bool Enabled(CVQ6052View* v, int id) {
         QAction action;
         action.setEnabled(!action.isEnabled());
-        CCmdUI ui(id, &action);
+        CActionCmdUI ui(id, &action);
         EXPECT_TRUE(v->OnUpdateCmdMsg(id, &ui));
         return action.isEnabled();
     }

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "tests/views/ViewOutputTestSupport.h"
 #include "views/core/CPrintLayout.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "app/CActionCmdUI.h"
+#include "command/CommandIds.h"
 #include "views/GraphUiTestSupport.h"
 
 namespace vqui {
@@ -58,7 +58,7 @@ protected:
     }
     static bool Enabled(CVQ6052View* v, int id) {
         QAction a;
-        CCmdUI ui(id, &a);
+        CActionCmdUI ui(id, &a);
         EXPECT_TRUE(v->OnUpdateCmdMsg(id, &ui)) << id;
         return a.isEnabled();
     }

@@ -4,8 +4,8 @@
 // a value beyond the range said at once and refused by OK.
 #include <QAction>
 
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "app/CActionCmdUI.h"
+#include "command/CommandIds.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/graph/CDlgConstantSet.h"
 #include "views/graph/CDlgPulseJudge.h"
@@ -21,7 +21,7 @@ protected:
     static bool Enabled(CVQ6052View* v, int id) {
         QAction action;
         action.setEnabled(!action.isEnabled());
-        CCmdUI ui(id, &action);
+        CActionCmdUI ui(id, &action);
         EXPECT_TRUE(v->OnUpdateCmdMsg(id, &ui));
         return action.isEnabled();
     }

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "acquisition/CLiveMonitor.h"
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "app/CActionCmdUI.h"
+#include "command/CommandIds.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "tests/views/ViewOutputTestSupport.h"
 #include "views/graph/CChildFrame.h"
@@ -211,7 +211,7 @@ TEST_F(OverviewWindowTest, OverviewOffersTheGraphCommandsButNoExcelExport) {
     g_bSampling = true;
     v->m_bDataValid = 1;
     QAction action;
-    CCmdUI ui(ID_ZOOM_IN_X, &action);
+    CActionCmdUI ui(ID_ZOOM_IN_X, &action);
     ASSERT_TRUE(v->OnUpdateCmdMsg(ID_ZOOM_IN_X, &ui));
     EXPECT_FALSE(action.isEnabled());
     v->DrawMode = 1;
@@ -302,7 +302,7 @@ TEST_F(OverviewWindowTest, ReadoutCommandShowsTheCursorButIsGreyedOut) {
     ASSERT_NE(v, nullptr);
     QAction action;
     action.setCheckable(true);
-    CCmdUI ui(ID_CURSOR_READOUT, &action);
+    CActionCmdUI ui(ID_CURSOR_READOUT, &action);
     v->CursorNumber = 1;
     ASSERT_TRUE(v->OnUpdateCmdMsg(ID_CURSOR_READOUT, &ui));
     EXPECT_FALSE(action.isEnabled());

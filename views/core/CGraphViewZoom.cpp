@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"

@@ -32,7 +32,7 @@
 #include <QWidget>
 #include <string>
 
-#include "app/CCommandTarget.h"
+#include "command/CCommandTarget.h"
 #include "views/core/CGraphViewState.h"
 #include "views/graph/GdiBool.h"
 

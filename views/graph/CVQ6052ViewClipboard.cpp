@@ -9,9 +9,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"

@@ -5,9 +5,9 @@
 #include <mutex>
 
 #include "acquisition/CSampleRecorder.h"
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/Numbers.h"
 #include "views/graph/CDlgConstantSet.h"

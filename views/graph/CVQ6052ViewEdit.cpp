@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameProjectHost.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/CBookmarkFile.h"
 #include "model/CLayoutFile.h"
 #include "model/CRemovedSamples.h"

@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "app/CCmdUI.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "export_excel/VQExportExcel.h"
 #include "model/RunState.h"
 #include "platform/Files.h"

@@ -10,10 +10,10 @@
 #include <cmath>
 #include <exception>
 
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
 #include "app/CMainFrameProjectHost.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/Numbers.h"
 #include "views/core/CGraphViewHost.h"

@@ -18,7 +18,7 @@
 #include <mutex>
 
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewMarks.h"

@@ -8,9 +8,9 @@
 #include <exception>
 #include <mutex>
 
-#include "app/CCmdUI.h"
 #include "app/CMainFrame.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/Numbers.h"
 #include "views/core/CGraphViewHost.h"

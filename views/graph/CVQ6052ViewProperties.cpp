@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <mutex>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "panels/CDialogTemplate.h"
 #include "panels/CPropSheetGraph.h"

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "model/DataFileHeader.h"
 #include "model/RunState.h"
 #include "platform/Files.h"

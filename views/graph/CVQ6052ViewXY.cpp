@@ -9,8 +9,8 @@
 #include <exception>
 #include <mutex>
 
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"

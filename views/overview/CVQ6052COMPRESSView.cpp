@@ -4,8 +4,8 @@
 #include <exception>
 #include <mutex>
 
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "views/graph/CChildFrame.h"

@@ -3,8 +3,8 @@
 #include <mutex>
 #include <vector>
 
-#include "app/CCmdUI.h"
-#include "app/CommandIds.h"
+#include "command/CCmdUI.h"
+#include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "views/graph/CDlgDataCorrect.h"

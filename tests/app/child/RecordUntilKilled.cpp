@@ -24,7 +24,7 @@
 #include "app/CMainFrame.h"
 #include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/RunState.h"
 #include "platform/CProfile.h"

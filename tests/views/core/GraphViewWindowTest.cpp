@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandIds.h"
+#include "command/CommandIds.h"
 #include "views/core/GraphViewTestSupport.h"
 
 namespace vqtest {

@@ -13,7 +13,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/CCmdUI.h"
+#include "command/CCmdUI.h"
 
 class CCommandTarget {
 public:

@@ -1,4 +1,4 @@
-#include "app/CCommandTarget.h"
+#include "command/CCommandTarget.h"
 
 #include <algorithm>
 
@@ -53,7 +53,7 @@ bool CCommandTarget::OnUpdateCmdMsg(int id, CCmdUI* cmdUI) {
 }
 
 bool CCommandTarget::IsEnabledHere(int id) {
-    CCmdUI ui(id, nullptr);
+    CCmdUI ui(id);
     OnUpdateCmdMsg(id, &ui);
     return !ui.m_bEnableChanged || ui.m_bEnabled;
 }

@@ -12,6 +12,7 @@
 #include "app/CGuiDispatcher.h"
 #include "acquisition/CInstrument.h"
 #include "app/CMdiClientArea.h"
+#include "app/CMainFrameViewHost.h"
 #include "app/CSampleLoopReporter.h"
 #include "app/CLiveViewFeeder.h"
 #include "app/CPlaybackReporter.h"
@@ -29,6 +30,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CVQ6052View.h"
 
 float g_fFrameRateBase = 200.001f;
@@ -41,6 +43,8 @@ CMainFrame* GetMainFrame() { return g_mainFrame; }
 
 CMainFrame::CMainFrame(CVQ6052App* app) : m_pApp(app) {
     g_mainFrame = this;
+    m_pViewHost = std::make_unique<CMainFrameViewHost>(*this);
+    SetGraphFrameHost(m_pViewHost.get());
     setObjectName(QStringLiteral("MainFrame"));
     m_pCommands = new CCommandTable(this);
     // Commands go to the active view first, then to the frame, then to the
@@ -66,6 +70,7 @@ CMainFrame::~CMainFrame() {
     // The threads that computed from it have ended.
     DestroyVirtualTable();
     if (g_mainFrame == this) g_mainFrame = nullptr;
+    if (GetGraphFrameHost() == m_pViewHost.get()) SetGraphFrameHost(nullptr);
     // The menus go before the child windows: a window activated while the
     // children are hidden must not reach them.
     if (m_pMdiArea) disconnect(m_pMdiArea, nullptr, this, nullptr);

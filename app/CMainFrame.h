@@ -41,6 +41,7 @@
 #include "model/RosetteGroupTable.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
+#include "panels/CPulseCounterHost.h"
 
 struct DataFileSampling;
 
@@ -62,6 +63,7 @@ class CVQ6052App;
 class CPlaybackReader;
 class CPlaybackReporter;
 class CLiveViewFeeder;
+class CMainFrameViewHost;
 class CVirtualTable;
 class CDlgVirtualChannel;
 class QDialog;
@@ -75,7 +77,8 @@ class CMainFrame : public QMainWindow,
                    public CCommandTarget,
                    public CHardwareSettings,
                    public CTriggerTable,
-                   public RosetteGroupTable {
+                   public RosetteGroupTable,
+                   public CPulseCounterHost {
     Q_OBJECT
 public:
     explicit CMainFrame(CVQ6052App* app);
@@ -342,6 +345,10 @@ public:
     void OnPulseCounterWindow();
     // Destroys an open pulse-counter window (the flag and the pointer clear).
     void ClosePulseCounterWindow();
+    // The pulse-counter window's host (CMainFrameDialogs.cpp).
+    int GetCountedPulseChannel() const override;
+    void OnPulseCounterReset() override;
+    void OnPulseCounterClosed() override;
     // Pulses the sampling thread counted for the pulse-counter window: the
     // thread adds them here and queues one hand-over while none is pending
     // (any thread, without g_csData held).
@@ -450,6 +457,8 @@ public:
     std::unique_ptr<CPlaybackReporter> m_pPlaybackHost;
     // The live display of a recording (CMainFrameLiveFeed.cpp).
     std::unique_ptr<CLiveViewFeeder> m_pLiveFeeder;
+    // The frame as the graph windows reach it, installed for the frame's life.
+    std::unique_ptr<CMainFrameViewHost> m_pViewHost;
 
     // Constants of the constants dialog, by active position.
     float m_fChannelConstant[kMaxChannels] = {};

@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <atomic>
 
+#include "acquisition/CSampleRecorder.h"
 #include "app/CGuiDispatcher.h"
 #include "app/CMainFrame.h"
+#include "app/CVQ6052App.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "model/RunState.h"
@@ -38,11 +40,32 @@ void CMainFrame::RegisterDialogCommands() {
 }
 
 void CMainFrame::OnSamplingParameters() {
-    CDlgSampleParam dlg(this);
+    SampleParamValues values;
+    values.m_pFrequencyTexts = m_pFrequencyTexts;
+    values.m_nFrequencyLevelCount = m_nFrequencyLevelCount;
+    values.m_bNoProject = m_bNoProject;
+    values.m_bProjectOpen = m_bProjectOpen;
+    values.m_bRecordedThisRun = m_bRecordedThisRun;
+    values.m_nFrequencyIndex = m_nFrequencyIndex;
+    values.m_fSampleFrequency = m_fSampleFrequency;
+    values.m_strSampleFrequency = m_strSampleFrequency;
+    values.m_fMsPerSample = m_fMsPerSample;
+    values.m_fSamplesPerMs = m_fSamplesPerMs;
+    values.m_fBreakInterval = m_fBreakInterval;
+    CDlgSampleParam dlg(values, this);
     dlg.SetTestParams(m_nMeasureMode, m_bMeasureTime, m_strMeasureTime);
     dlg.SetAlarmParams(m_bAlarmSet, m_nAlarmChannel, m_fAlarmUpperLimit, m_fAlarmLowerLimit, m_nDirectionChannel,
                        m_fAlarmDelayTime);
-    if (dlg.DoModal() != IDOK) return;
+    const int result = dlg.DoModal();
+    // The dialog writes the frequency on OK, also on one that stays open
+    // for bad alarm limits, and an unlisted glitch interval at once.
+    m_nFrequencyIndex = values.m_nFrequencyIndex;
+    m_fSampleFrequency = values.m_fSampleFrequency;
+    m_strSampleFrequency = values.m_strSampleFrequency;
+    m_fMsPerSample = values.m_fMsPerSample;
+    m_fSamplesPerMs = values.m_fSamplesPerMs;
+    m_fBreakInterval = values.m_fBreakInterval;
+    if (result != IDOK) return;
     dlg.GetTestParams(&m_nMeasureMode, &m_bMeasureTime, &m_strMeasureTime);
     dlg.GetAlarmParams(&m_bAlarmSet, &m_nAlarmChannel, &m_fAlarmUpperLimit, &m_fAlarmLowerLimit,
                        &m_nDirectionChannel, &m_fAlarmDelayTime);
@@ -59,17 +82,17 @@ void CMainFrame::OnTriggerSettings() {
     // The sampling thread reads the table while it records; the command may
     // arrive before the idle update has disabled it.
     if (g_bSampling || g_bPlayback || IsWorkerAlive()) return;
-    CDlgChannelTrigger dlg(this);
+    CDlgChannelTrigger dlg(*this, this);
     dlg.DoModal();
 }
 
 void CMainFrame::OnEngineeringUnits() {
-    CDlgEngineerUnits dlg(this);
+    CDlgEngineerUnits dlg(m_pApp ? m_pApp->m_strUnitsFile : std::string(), this);
     dlg.DoModal();
 }
 
 void CMainFrame::OnPlaybackInterval() {
-    CDlgPlayInterval dlg(this);
+    CDlgPlayInterval dlg(m_nPlaybackInterval, this);
     dlg.DoModal();
 }
 
@@ -88,7 +111,7 @@ void CMainFrame::OnPulseCounterWindow() {
     // A window closed by its close box or Esc may still wait for its
     // deletion; the new one comes at once.
     ClosePulseCounterWindow();
-    auto* dlg = new CDlgPulseCounter(this);
+    auto* dlg = new CDlgPulseCounter(this, this);
     dlg->show();
     dlg->move(dlg->pos() + QPoint(800, 560));
     // On a small screen that place is outside it: the window stays reachable.
@@ -110,6 +133,17 @@ void CMainFrame::ClosePulseCounterWindow() {
         delete dlg;
     }
 }
+
+int CMainFrame::GetCountedPulseChannel() const { return m_nPulseChannel; }
+
+void CMainFrame::OnPulseCounterReset() {
+    // Pulses not handed over yet belong to the record being discarded.
+    m_nPendingPulses = 0;
+    // The sampling thread starts the record again at its next read.
+    if (g_bSampling && m_pRecorder) m_pRecorder->RequestRestart();
+}
+
+void CMainFrame::OnPulseCounterClosed() { m_bPulseWindowOpen = false; }
 
 void CMainFrame::OnCounterPulses(int count) {
     CDlgPulseCounter* dlg = m_pPulseDialog;

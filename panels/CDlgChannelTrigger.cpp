@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "app/CMainFrame.h"
+#include "model/CTriggerTable.h"
 #include "panels/CDialogTemplate.h"
 #include "panels/core/SettingsDialogRules.h"
 #include "platform/Numbers.h"
@@ -24,7 +24,7 @@ float FullScaleAt(int k) {
 }
 }  // namespace
 
-CDlgChannelTrigger::CDlgChannelTrigger(CMainFrame* frame) : CModalDialog(frame), m_pFrame(frame) {
+CDlgChannelTrigger::CDlgChannelTrigger(CTriggerTable& table, QWidget* parent) : CModalDialog(parent), m_table(table) {
     for (int k = 0; k < kMaxChannels; ++k) m_fValue[k] = 1.0f, m_fLevel[k] = 0.0f;
     DialogUnits::SetupDialog(this, 272, 117, "通道触发采样设置", 9);
     m_grid = new QTableWidget(this);
@@ -85,7 +85,7 @@ bool CDlgChannelTrigger::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDlgChannelTrigger::OnInitDialog() {
-    CMainFrame& f = *m_pFrame;
+    CTriggerTable& f = m_table;
     const int n = std::min<int>(g_channelCount, kMaxChannels);
     for (int k = 0; k < n; ++k) {
         if (!f.m_strTriggerValue[k].empty()) continue;
@@ -113,7 +113,7 @@ std::string CDlgChannelTrigger::CellText(int row, int column) const {
 }
 
 void CDlgChannelTrigger::FillGrid() {
-    CMainFrame& f = *m_pFrame;
+    CTriggerTable& f = m_table;
     const int n = std::min<int>(g_channelCount, kMaxChannels);
     m_grid->setRowCount(n);
     for (int k = 0; k < n; ++k) {
@@ -206,7 +206,7 @@ void CDlgChannelTrigger::OnListSelChange(int index) {
 }
 
 void CDlgChannelTrigger::OnOK() {
-    CMainFrame& f = *m_pFrame;
+    CTriggerTable& f = m_table;
     f.m_bChannelTrigger = 0;
     const int n = std::min<int>(std::min<int>(g_channelCount, kMaxChannels), m_grid->rowCount());
     for (int k = 0; k < n; ++k) {

@@ -20,7 +20,7 @@
 
 #include "model/ChannelModel.h"
 
-class CMainFrame;
+class CTriggerTable;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -29,7 +29,8 @@ class QTableWidget;
 class CDlgChannelTrigger : public CModalDialog {
     Q_OBJECT
 public:
-    explicit CDlgChannelTrigger(CMainFrame* frame);
+    // `table` is the main frame's; OK writes the new settings into it.
+    CDlgChannelTrigger(CTriggerTable& table, QWidget* parent);
 
     void OnInitDialog();
     // A click on the title of `column` (the whole column is edited).
@@ -67,7 +68,7 @@ private:
     void FillList(int column);
     void PlaceList(int row, int column);
     void SetCell(int row, int column, const std::string& text);
-    CMainFrame* m_pFrame;
+    CTriggerTable& m_table;
     bool m_bInitDone = false;
     int m_nRow = -1;  // the row a one-row choice writes
 };

@@ -8,8 +8,6 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
-#include "app/CMainFrame.h"
-#include "app/CVQ6052App.h"
 #include "panels/CDialogTemplate.h"
 #include "panels/core/CUnitList.h"
 #include "platform/MessageBox.h"
@@ -21,7 +19,8 @@ namespace {
 constexpr const char* kSaveFailedText = "工程单位文件保存失败，请检查文件是否可写";
 }
 
-CDlgEngineerUnits::CDlgEngineerUnits(CMainFrame* frame) : CModalDialog(frame), m_pFrame(frame) {
+CDlgEngineerUnits::CDlgEngineerUnits(const std::string& unitsFile, QWidget* parent)
+    : CModalDialog(parent), m_strAppUnitsFile(unitsFile) {
     DialogUnits::SetupDialog(this, 191, 179, "工程单位", 10);
     m_grid = new QTableWidget(this);
     m_grid->setGeometry(Rect(7, 7, 177, 126));
@@ -82,7 +81,7 @@ bool CDlgEngineerUnits::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDlgEngineerUnits::OnInitDialog() {
-    m_strUnitsFile = m_pFrame->m_pApp ? m_pFrame->m_pApp->m_strUnitsFile : std::string();
+    m_strUnitsFile = m_strAppUnitsFile;
     m_edit->hide();
     LoadUnits(m_strUnitsFile);
 }

@@ -15,7 +15,6 @@
 #include "panels/CModalDialog.h"
 #include <string>
 
-class CMainFrame;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -23,7 +22,8 @@ class QTableWidget;
 class CDlgEngineerUnits : public CModalDialog {
     Q_OBJECT
 public:
-    explicit CDlgEngineerUnits(CMainFrame* frame);
+    // `unitsFile`: the application's VQ6052.nut (empty: none).
+    CDlgEngineerUnits(const std::string& unitsFile, QWidget* parent);
 
     void OnInitDialog();
     void LoadUnits(const std::string& path);
@@ -56,6 +56,6 @@ protected:
 private:
     void SetCell(int row, int column, const std::string& text);
     void PlaceEdit();
-    CMainFrame* m_pFrame;
+    const std::string m_strAppUnitsFile;
     bool m_bInitDone = false;
 };

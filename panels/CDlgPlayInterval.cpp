@@ -5,14 +5,13 @@
 #include <QPushButton>
 #include <atomic>
 
-#include "app/CMainFrame.h"
 #include "panels/core/SettingsDialogRules.h"
 #include "panels/CDialogTemplate.h"
 #include "platform/MessageBox.h"
 
 using DialogUnits::Rect;
 
-CDlgPlayInterval::CDlgPlayInterval(CMainFrame* frame) : CModalDialog(frame), m_pFrame(frame) {
+CDlgPlayInterval::CDlgPlayInterval(int& interval, QWidget* parent) : CModalDialog(parent), m_nFrameInterval(interval) {
     DialogUnits::SetupDialog(this, 187, 49, "回放间隔设定", 9);
     auto* label = new QLabel(QStringLiteral("回放间隔："), this);
     label->setGeometry(Rect(8, 14, 42, 9));
@@ -32,7 +31,7 @@ CDlgPlayInterval::CDlgPlayInterval(CMainFrame* frame) : CModalDialog(frame), m_p
 }
 
 void CDlgPlayInterval::OnInitDialog() {
-    const int v = std::atomic_ref<int>(m_pFrame->m_nPlaybackInterval).load();
+    const int v = std::atomic_ref<int>(m_nFrameInterval).load();
     m_nInterval = v < 0 ? 0u : static_cast<unsigned>(v);
     m_edit->setText(QString::number(m_nInterval));
 }
@@ -49,6 +48,6 @@ void CDlgPlayInterval::OnOK() {
     }
     m_nInterval = value;
     // The playback thread reads it before every pause.
-    std::atomic_ref<int>(m_pFrame->m_nPlaybackInterval).store(static_cast<int>(value));
+    std::atomic_ref<int>(m_nFrameInterval).store(static_cast<int>(value));
     done(QDialog::Accepted);
 }

@@ -10,14 +10,14 @@
 // thread only.
 #include "panels/CModalDialog.h"
 
-class CMainFrame;
 class QLineEdit;
 class QPushButton;
 
 class CDlgPlayInterval : public CModalDialog {
     Q_OBJECT
 public:
-    explicit CDlgPlayInterval(CMainFrame* frame);
+    // `interval` is the main frame's; the playback thread reads it meanwhile.
+    CDlgPlayInterval(int& interval, QWidget* parent);
 
     // The framework's initialisation and the frame's interval into the edit.
     void OnInitDialog();
@@ -33,5 +33,5 @@ protected:
     void accept() override { OnOK(); }
 
 private:
-    CMainFrame* m_pFrame;
+    int& m_nFrameInterval;
 };

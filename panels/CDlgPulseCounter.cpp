@@ -4,22 +4,20 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "acquisition/CSampleRecorder.h"
-#include "app/CMainFrame.h"
 #include "model/ChannelModel.h"
-#include "model/RunState.h"
 #include "panels/CDialogTemplate.h"
+#include "panels/CPulseCounterHost.h"
 #include "platform/Numbers.h"
 
 using DialogUnits::Rect;
 
-CDlgPulseCounter::CDlgPulseCounter(CMainFrame* frame) : QDialog(nullptr), m_pFrame(frame) {
+CDlgPulseCounter::CDlgPulseCounter(CPulseCounterHost* host, QObject* owner) : QDialog(nullptr), m_pFrame(host) {
     setAttribute(Qt::WA_DeleteOnClose);
     // The program ends with its main window, not with this one.
     setAttribute(Qt::WA_QuitOnClose, false);
     // Without a parent nothing else deletes the window; it goes with the
     // frame, touching nothing of the frame then.
-    connect(frame, &QObject::destroyed, this, [this] {
+    connect(owner, &QObject::destroyed, this, [this] {
         m_pFrame = nullptr;
         delete this;
     });
@@ -45,13 +43,13 @@ CDlgPulseCounter::CDlgPulseCounter(CMainFrame* frame) : QDialog(nullptr), m_pFra
 
 CDlgPulseCounter::~CDlgPulseCounter() {
     // However the window went, the threads stop sending pulses to it.
-    if (m_pFrame) m_pFrame->m_bPulseWindowOpen = false;
+    if (m_pFrame) m_pFrame->OnPulseCounterClosed();
 }
 
 void CDlgPulseCounter::OnInitDialog() {
     m_count->setText(QString::fromStdString(m_strCount));
     if (!m_pFrame) return;
-    m_channel->setText(QString::fromStdString(GetChannelLabel(m_pFrame->m_nPulseChannel)));
+    m_channel->setText(QString::fromStdString(GetChannelLabel(m_pFrame->GetCountedPulseChannel())));
 }
 
 void CDlgPulseCounter::OnPulse(int count) {
@@ -65,14 +63,11 @@ void CDlgPulseCounter::OnReset() {
     m_strCount.assign(1, '0');
     m_count->setText(QString::fromStdString(m_strCount));
     if (!m_pFrame) return;
-    // Pulses not handed over yet belong to the record being discarded.
-    m_pFrame->m_nPendingPulses = 0;
-    // The sampling thread starts the record again at its next read.
-    if (g_bSampling && m_pFrame->m_pRecorder) m_pFrame->m_pRecorder->RequestRestart();
+    m_pFrame->OnPulseCounterReset();
 }
 
 void CDlgPulseCounter::OnClose() {
-    if (m_pFrame) m_pFrame->m_bPulseWindowOpen = false;
+    if (m_pFrame) m_pFrame->OnPulseCounterClosed();
 }
 
 void CDlgPulseCounter::closeEvent(QCloseEvent* event) {

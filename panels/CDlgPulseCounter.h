@@ -6,8 +6,9 @@
 // The main frame owns the window through CMainFrame::m_pPulseDialog (a
 // QPointer: it turns null once the window is gone); the window deletes
 // itself when it is closed (close box, Esc; the frame deletes it at the
-// switch to tension and compression) and clears CMainFrame::m_bPulseWindowOpen
-// first. The flag is set exactly while the window exists.
+// switch to tension and compression) and tells its host first
+// (CPulseCounterHost::OnPulseCounterClosed clears the frame's
+// m_bPulseWindowOpen). The flag is set exactly while the window exists.
 //
 // Threads: user-interface thread only. The sampling and playback threads
 // never call it: they queue their pulses to the main frame (outside
@@ -15,7 +16,7 @@
 #include <QDialog>
 #include <string>
 
-class CMainFrame;
+class CPulseCounterHost;
 class QLabel;
 class QPushButton;
 
@@ -23,8 +24,9 @@ class CDlgPulseCounter : public QDialog {
     Q_OBJECT
 public:
     // No parent window: it stands beside the main frame, which it reaches
-    // for the pulse channel and the flags.
-    explicit CDlgPulseCounter(CMainFrame* frame);
+    // through `host` for the pulse channel and the flags; it goes with
+    // `owner` (the frame), touching the host no more then.
+    CDlgPulseCounter(CPulseCounterHost* host, QObject* owner);
     ~CDlgPulseCounter() override;
 
     void OnInitDialog();
@@ -49,5 +51,5 @@ protected:
 
 private:
     void OnClose();
-    CMainFrame* m_pFrame;
+    CPulseCounterHost* m_pFrame;
 };

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/CMainFrame.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
 #include "panels/core/SettingsDialogRules.h"
@@ -36,7 +35,8 @@ std::vector<std::string> Items(const QComboBox* c) {
 }
 }  // namespace
 
-CDlgSampleParam::CDlgSampleParam(CMainFrame* frame) : CModalDialog(frame), m_pFrame(frame) {
+CDlgSampleParam::CDlgSampleParam(SampleParamValues& values, QWidget* parent)
+    : CModalDialog(parent), m_values(values) {
     DialogUnits::SetupDialog(this, 252, 195, "采样参数", 9);
 
     AddLabel(this, "采样频率", Rect(12, 14, 36, 9));
@@ -157,7 +157,7 @@ bool CDlgSampleParam::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CDlgSampleParam::OnInitDialog() {
-    CMainFrame& f = *m_pFrame;
+    SampleParamValues& f = m_values;
     m_nFrequencyIndex = f.m_nFrequencyIndex;
     m_fFrequency = f.m_fSampleFrequency;
     m_strFrequency = StrFormat("%.2f", static_cast<double>(m_fFrequency));
@@ -264,7 +264,7 @@ void CDlgSampleParam::OnDirectionChannelChange() {
 }
 
 void CDlgSampleParam::OnOK() {
-    CMainFrame& f = *m_pFrame;
+    SampleParamValues& f = m_values;
     // The edit's text counts even when it never lost the focus.
     m_nFrequencyIndex = m_frequency->currentIndex();
     m_nTestMode = m_torsion->isChecked() ? 1 : 0;

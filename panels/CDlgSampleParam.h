@@ -14,8 +14,8 @@
 // User-interface thread only.
 #include "panels/CModalDialog.h"
 #include <string>
+#include <vector>
 
-class CMainFrame;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -24,10 +24,29 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
+// The main frame's sampling values the dialog shows and writes itself (the
+// frame's names). The frame copies them in before the dialog runs and the
+// written ones back after it closes, whatever the result.
+struct SampleParamValues {
+    // Read: the hardware's frequency list and the project state.
+    std::vector<std::string> m_pFrequencyTexts;
+    int m_nFrequencyLevelCount = 0;
+    bool m_bNoProject = true;
+    bool m_bProjectOpen = false;
+    bool m_bRecordedThisRun = false;
+    // Read and written.
+    int m_nFrequencyIndex = 0;
+    float m_fSampleFrequency = 0.0f;
+    std::string m_strSampleFrequency;
+    float m_fMsPerSample = 0.0f;
+    float m_fSamplesPerMs = 0.0f;
+    float m_fBreakInterval = 0.0f;
+};
+
 class CDlgSampleParam : public CModalDialog {
     Q_OBJECT
 public:
-    explicit CDlgSampleParam(CMainFrame* frame);
+    CDlgSampleParam(SampleParamValues& values, QWidget* parent);
 
     void SetTestParams(int testMode, int testTimeFlag, const std::string& compressTimeText);
     void SetAlarmParams(int alarmOn, int alarmChannel, float upperLimit, float lowerLimit,
@@ -92,6 +111,6 @@ private:
     void EnableAlarmControls(bool on);
     void LockWhileSampling();
     void ShowAlarmUnit();
-    CMainFrame* m_pFrame;
+    SampleParamValues& m_values;
     bool m_bInitDone = false;
 };

@@ -11,12 +11,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/CMainFrame.h"
 #include "model/ChannelModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
+#include "views/graph/CGraphFrameHost.h"
 
 namespace {
 constexpr const char* kRosettePrefix = "应变花";
@@ -98,7 +98,7 @@ CDlgSignalSelect::CDlgSignalSelect(QWidget* parent, const CGraphViewState* view)
     connect(m_btnOk, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    if (CMainFrame* frame = GetMainFrame()) m_bShowRosettes = frame->m_nYBHShow == 1;
+    if (CGraphFrameHost* frame = GetGraphFrameHost()) m_bShowRosettes = frame->GetRosetteDisplayState() == 1;
     OnInitDialog();
 }
 

@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "app/CVQ6052App.h"
 #include "platform/MessageBox.h"
 #include "views/graph/CDlgLocateData.h"
+#include "views/graph/CGraphFrameHost.h"
 
 namespace {
 CViewOutputUi* g_pViewOutputUi = nullptr;
@@ -32,7 +32,8 @@ CQtViewOutputUi::~CQtViewOutputUi() = default;
 
 QPrinter* CQtViewOutputUi::Printer() {
     // The application's printer carries the print setup's choices.
-    if (CVQ6052App* app = GetApp()) return app->Printer();
+    if (CGraphFrameHost* frame = GetGraphFrameHost())
+        if (QPrinter* printer = frame->Printer()) return printer;
     if (!m_ownPrinter) m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return m_ownPrinter.get();
 }

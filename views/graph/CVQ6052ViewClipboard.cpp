@@ -9,7 +9,6 @@
 #include <mutex>
 #include <vector>
 
-#include "app/CMainFrame.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "model/RunState.h"
@@ -18,6 +17,7 @@
 #include "views/core/CGraphDataExport.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/graph/CDlgLocateData.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CHvqBitmap.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/CViewOutputUi.h"
@@ -91,7 +91,7 @@ void CVQ6052View::OnSaveBitmap() {
         // picture.
         all.adjust(-5, -22, 5, 5);
     }
-    if (CMainFrame* frame = GetMainFrame()) frame->repaint();
+    if (CGraphFrameHost* frame = GetGraphFrameHost()) frame->RepaintFrame();
 
     CHvqBitmap bitmap;
     if (!bitmap.CaptureRect(window(), all) || !bitmap.SaveFile(path))

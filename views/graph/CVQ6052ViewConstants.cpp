@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <mutex>
 
-#include "acquisition/CSampleRecorder.h"
-#include "app/CMainFrame.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
+#include "model/ChannelModel.h"
 #include "model/RunState.h"
 #include "platform/Numbers.h"
 #include "views/graph/CDlgConstantSet.h"
 #include "views/graph/CDlgMaxStat.h"
 #include "views/graph/CDlgPulseJudge.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
@@ -26,17 +26,17 @@ void CVQ6052View::RegisterConstantsCommands() {
 }
 
 void CVQ6052View::OnConstants() {
-    CMainFrame* frame = GetMainFrame();
+    CGraphFrameHost* frame = GetGraphFrameHost();
     if (!frame) return;
+    std::string texts[kMaxChannels];
+    float inputs[kMaxChannels];
+    float constants[kMaxChannels];
+    frame->GetChannelConstants(texts, inputs, constants);
     CDlgConstantSet dlg(this);
-    dlg.Load(frame->m_strChannelConstant);
+    dlg.Load(texts);
     if (dlg.DoModal() != IDOK) return;
-    dlg.Store(frame->m_strChannelConstant, frame->m_fChannelConstantInput,
-              frame->m_fChannelConstant);
-    // The running recording takes the new constants at its next sample.
-    if (g_bSampling && frame->m_pRecorder)
-        frame->m_pRecorder->SetChannelConstants(frame->m_fChannelConstant,
-                                                std::clamp<int>(g_channelCount, 0, kMaxChannels));
+    dlg.Store(texts, inputs, constants);
+    frame->SetChannelConstants(texts, inputs, constants);
 }
 
 void CVQ6052View::OnUpdateConstants(CCmdUI* cmdUI) {
@@ -44,27 +44,22 @@ void CVQ6052View::OnUpdateConstants(CCmdUI* cmdUI) {
 }
 
 void CVQ6052View::OnPulseJudge() {
-    CMainFrame* frame = GetMainFrame();
+    CGraphFrameHost* frame = GetGraphFrameHost();
     if (!frame) return;
+    std::string threshold, rate;
+    frame->GetPulseJudgement(&threshold, &rate);
     CDlgPulseJudge dlg(this);
-    dlg.SetTexts(frame->m_strJudgePulseData, frame->m_strSetRate);
+    dlg.SetTexts(threshold, rate);
     if (dlg.DoModal() != IDOK) return;
-    frame->m_strJudgePulseData = dlg.m_strJudgePulseData;
-    frame->m_strSetRate = dlg.m_strSetRate;
-    frame->m_fJudgePulseData = static_cast<float>(CAtof(dlg.m_strJudgePulseData));
-    frame->m_fSetRate = static_cast<float>(CAtof(dlg.m_strSetRate));
-    // A running recording judges its pulses by the new threshold at once,
-    // and its project file keeps the values in force at its end.
-    if (g_bSampling && frame->m_pRecorder)
-        frame->m_pRecorder->SetPulseJudgement(frame->m_strJudgePulseData, frame->m_strSetRate);
+    frame->SetPulseJudgement(dlg.m_strJudgePulseData, dlg.m_strSetRate);
     // The X values of a torsion display follow the rate factor.
     for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
         if (CVQ6052View* v = g_pViews[i]) v->update();
 }
 
 void CVQ6052View::OnUpdatePulseJudge(CCmdUI* cmdUI) {
-    const CMainFrame* frame = GetMainFrame();
-    cmdUI->Enable(frame && frame->m_nMeasureMode == 1);
+    const CGraphFrameHost* frame = GetGraphFrameHost();
+    cmdUI->Enable(frame && frame->GetMeasureMode() == 1);
 }
 
 void CVQ6052View::OnMaxStatistics() {

@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/CMainFrame.h"
-#include "app/CMainFrameProjectHost.h"
-#include "app/CVQ6052App.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "model/CBookmarkFile.h"
@@ -32,6 +29,7 @@
 #include "views/graph/CDlgDataCorrect.h"
 #include "views/graph/CDlgSmoothTimes.h"
 #include "views/graph/CEditUi.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
@@ -168,10 +166,7 @@ std::vector<CGraphDataEditCore::ReplacedFile> FilesPointingAtSamples(const CRemo
 void MoveAnnotations(CVQ6052View* self, const CRemovedSamples& cut) {
     std::lock_guard<std::recursive_mutex> lock(g_csData);
     int samplingMarks = 0;
-    if (CMainFrame* frame = GetMainFrame()) {
-        frame->m_nBookmarkCount = CMainFrameProjectHost::RemoveSamplesFromBookmarks(cut, frame->m_nBookmarkCount);
-        samplingMarks = frame->m_nBookmarkCount;
-    }
+    if (CGraphFrameHost* frame = GetGraphFrameHost()) samplingMarks = frame->RemoveSamplesFromSamplingMarks(cut);
     std::vector<CVQ6052View*> views;
     for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
         if (g_pViews[i]) views.push_back(g_pViews[i]);
@@ -277,14 +272,7 @@ void CVQ6052View::OnEditData() {
         MoveAnnotations(this, cut);
         m_nBlockCount = blocks;
         m_nTotalPoints = samples;
-        if (CMainFrame* frame = GetMainFrame()) {
-            frame->m_nDataBlockCount = blocks;
-            frame->m_nCurrentBlock = blocks;
-            frame->m_nTotalDataCount = samples;
-            frame->ResetAllViewsRange();
-            CVQ6052App* app = GetApp();
-            if (app && !app->m_strProjectFile.empty()) frame->WriteProjectFile(app->m_strProjectFile);
-        }
+        if (CGraphFrameHost* frame = GetGraphFrameHost()) frame->RecordShortened(blocks, samples);
         FitViewsToRecord(this);
         ReloadAllViews(this);
         UpdateStatusPanes();

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <vector>
 
-#include "app/CVQ6052App.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "export_excel/VQExportExcel.h"
@@ -19,6 +18,7 @@
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
 #include "views/graph/CExportUi.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CQtExportUi.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -177,17 +177,18 @@ DataCutSource CutSource() {
     s.projectFile = JoinPath(s.projectDir, s.projectName + ".v2p");
     s.channelFile = JoinPath(s.projectDir, s.projectName + ".chn");
     s.layoutFile = host.GetAppLayoutFile();
-    if (CVQ6052App* app = GetApp()) {
-        if (!app->m_strProjectFile.empty()) s.projectFile = app->m_strProjectFile;
-        if (!app->m_strChannelFile.empty()) s.channelFile = app->m_strChannelFile;
-        if (!app->m_strLayoutFile.empty()) s.layoutFile = app->m_strLayoutFile;
+    if (const CGraphFrameHost* frame = GetGraphFrameHost()) {
+        if (const std::string f = frame->GetProjectFile(); !f.empty()) s.projectFile = f;
+        if (const std::string f = frame->GetChannelFile(); !f.empty()) s.channelFile = f;
+        if (const std::string f = frame->GetLayoutFile(); !f.empty()) s.layoutFile = f;
     }
     return s;
 }
 
 std::string ProgramDir() {
-    CVQ6052App* app = GetApp();
-    return app && !app->m_strProgramDir.empty() ? app->m_strProgramDir : GetProgramDir();
+    const CGraphFrameHost* frame = GetGraphFrameHost();
+    const std::string dir = frame ? frame->GetAppProgramDir() : std::string();
+    return !dir.empty() ? dir : GetProgramDir();
 }
 }  // namespace
 
@@ -236,9 +237,9 @@ void CVQ6052View::OnCutData() {
     if (ui.RunDataCutDialog(&dlg) != IDOK) return;
     const int start = dlg.m_nCutStartSample;
     const int blocks = dlg.m_nCutBlocks;
-    const CVQ6052App* app = GetApp();
-    const std::string projects = app && !app->m_strProjectsDir.empty() ? app->m_strProjectsDir
-                                                                       : JoinPath(ProgramDir(), "Projects");
+    const CGraphFrameHost* frame = GetGraphFrameHost();
+    const std::string appProjects = frame ? frame->GetProjectsDir() : std::string();
+    const std::string projects = !appProjects.empty() ? appProjects : JoinPath(ProgramDir(), "Projects");
     if (!DirExists(projects)) MakeDirs(projects);
     // The chosen name is the new project's folder, as it stands.
     const std::string folder = ui.GetNewFolderName(this, "", "VQ6052测试项目 (*)", projects);

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <exception>
 
-#include "app/CMainFrame.h"
-#include "app/CMainFrameProjectHost.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "model/RunState.h"
@@ -19,6 +17,7 @@
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewMarks.h"
 #include "views/graph/CGraphDC.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
@@ -38,10 +37,12 @@ int TruncToInt(double v) {
 // The recorded sampling marks of the open project (absolute samples) and
 // their count, held to the list.
 int SamplingMarks(const int32_t** samples) {
-    *samples = CMainFrameProjectHost::BookmarkSamples();
-    const CMainFrame* frame = GetMainFrame();
-    if (!frame) return 0;
-    return std::clamp(frame->m_nBookmarkCount, 0, CMainFrameProjectHost::kMaxBookmarkSamples);
+    const CGraphFrameHost* frame = GetGraphFrameHost();
+    if (!frame) {
+        *samples = nullptr;
+        return 0;
+    }
+    return frame->GetSamplingMarks(samples);
 }
 
 // The text box of a mark or note in the DC's current font.

@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/CMainFrame.h"
 #include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewMarks.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CVQ6052View.h"
 
 namespace {
@@ -295,7 +295,7 @@ QMenu* CVQ6052View::BuildContextMenu() {
                 RunIfEnabled(id);
                 return;
             }
-            if (CMainFrame* frame = GetMainFrame()) frame->RunIfEnabled(id);
+            if (CGraphFrameHost* frame = GetGraphFrameHost()) frame->FrameCommands().RunIfEnabled(id);
         });
         return a;
     };
@@ -350,7 +350,9 @@ QMenu* CVQ6052View::BuildContextMenu() {
         bool ok = false;
         const int id = a->data().toInt(&ok);
         if (!ok || !a->isEnabled() || a->isSeparator() || a->menu()) continue;
-        CCommandTarget* target = HasCommand(id) ? static_cast<CCommandTarget*>(this) : GetMainFrame();
+        CGraphFrameHost* frame = GetGraphFrameHost();
+        CCommandTarget* target = HasCommand(id) ? static_cast<CCommandTarget*>(this)
+                                 : frame ? &frame->FrameCommands() : nullptr;
         if (target && !target->IsEnabledHere(id)) a->setEnabled(false);
     }
     return menu;

@@ -8,12 +8,12 @@
 #include <exception>
 #include <mutex>
 
-#include "app/CMainFrame.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "platform/Numbers.h"
 #include "views/core/CGraphViewHost.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
@@ -28,8 +28,8 @@ int PeerCount(const CVQ6052View* view) {
 }
 
 bool MainFrameMeasureTime() {
-    CMainFrame* frame = GetMainFrame();
-    return frame && frame->m_bMeasureTime != 0;
+    const CGraphFrameHost* frame = GetGraphFrameHost();
+    return frame && frame->IsMeasureTime();
 }
 
 constexpr int kCurveIds[CGraphViewState::kMaxLines] = {ID_CURVE_1, ID_CURVE_2, ID_CURVE_3,
@@ -96,15 +96,15 @@ void CVQ6052View::MessageBeep() {
 }
 
 BOOL CVQ6052View::UpdateStatusPanes() {
-    CMainFrame* frame = GetMainFrame();
+    CGraphFrameHost* frame = GetGraphFrameHost();
     if (!frame) return FALSE;
     const bool sampling = g_bSampling;
     // A record's last block may be partial: it is counted, so that a window
     // inside it never reads as a block past the record's last.
     const int spanned = static_cast<int>((std::max<int64_t>(0, m_nTotalPoints) + 1023) / 1024);
-    const int blocks = sampling ? frame->m_nCurrentBlock : std::max(m_nBlockCount, spanned);
+    const int blocks = sampling ? frame->GetCurrentBlock() : std::max(m_nBlockCount, spanned);
     const int width = sampling ? m_nXYNewest : ScreenDataRight - ScreenDataLeft + 1;
-    const int current = (sampling ? frame->m_nCurrentBlock : CurrentBlock) + 1;
+    const int current = (sampling ? frame->GetCurrentBlock() : CurrentBlock) + 1;
     bool ok = frame->SetPaneText(ID_INDICATOR_BLOCKS, StrFormat("%d", blocks));
     ok = frame->SetPaneText(ID_INDICATOR_SHOWN_DATA, StrFormat("%d", width)) && ok;
     ok = frame->SetPaneText(ID_INDICATOR_CURRENT_BLOCK, StrFormat("%d", current)) && ok;
@@ -274,11 +274,11 @@ void CVQ6052View::OnFullRecord() {
 }
 
 void CVQ6052View::OnFileSave() {
-    if (CMainFrame* frame = GetMainFrame()) frame->OnFileSave();
+    if (CGraphFrameHost* frame = GetGraphFrameHost()) frame->SaveProject();
 }
 
 void CVQ6052View::OnFileSaveAs() {
-    if (CMainFrame* frame = GetMainFrame()) frame->OnFileSaveAs();
+    if (CGraphFrameHost* frame = GetGraphFrameHost()) frame->SaveProjectAs();
 }
 
 void CVQ6052View::OnRepaintMessage() { update(); }

@@ -9,12 +9,12 @@
 #include <mutex>
 #include <vector>
 
-#include "app/CMainFrame.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "views/core/CPrintLayout.h"
 #include "views/graph/CGraphDC.h"
+#include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CPrintInfo.h"
 #include "views/graph/CVQ6052Doc.h"
 #include "views/graph/CVQ6052View.h"
@@ -38,7 +38,7 @@ std::vector<CVQ6052View*> RegisteredViews(const CVQ6052View* self) {
 }
 
 void SetFramePrinting(bool on) {
-    if (CMainFrame* frame = GetMainFrame()) frame->m_bPrinting = on;
+    if (CGraphFrameHost* frame = GetGraphFrameHost()) frame->SetPrinting(on);
 }
 
 RECT ScreenRect(const QWidget* w) {

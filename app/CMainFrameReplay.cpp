@@ -22,7 +22,7 @@
 #include "model/DataFileHeader.h"
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
-#include "panels/CBarIndicatorView.h"
+#include "views/bar/CBarIndicatorView.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 

@@ -10,7 +10,7 @@
 #include "app/CMainFrame.h"
 #include "command/CommandIds.h"
 #include "model/RunState.h"
-#include "panels/CBarIndicatorView.h"
+#include "views/bar/CBarIndicatorView.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 

@@ -22,7 +22,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
-#include "panels/CBarIndicatorFrame.h"
+#include "views/bar/CBarIndicatorFrame.h"
 #include "views/graph/CChildFrame.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 

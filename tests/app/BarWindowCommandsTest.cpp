@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "command/CommandIds.h"
-#include "panels/CBarIndicatorView.h"
+#include "views/bar/CBarIndicatorView.h"
 #include "views/graph/ViewRegistry.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "pages/CPropPageCoord.h"
+#include "pages/CPropPageOption.h"
+#include "pages/CPropSheetGraph.h"
 #include "panels/CDialogTemplate.h"
-#include "panels/CPropPageCoord.h"
-#include "panels/CPropPageOption.h"
-#include "panels/CPropSheetGraph.h"
 #include "platform/CProfile.h"
 
 namespace {

@@ -40,11 +40,11 @@
 #include "model/ChannelParamFile.h"
 #include "platform/Numbers.h"
 #include "panels/CDialogTemplate.h"
+#include "views/bar/CBarIndicatorView.h"
 #include "views/graph/CDlgConstantSet.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
-#include "panels/CBarIndicatorView.h"
 #include "app/CLiveViewFeeder.h"
 
 namespace {

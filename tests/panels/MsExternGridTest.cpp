@@ -9,9 +9,9 @@
 #include <QTest>
 #include <memory>
 
-#include "panels/CGridCombo.h"
-#include "panels/CGridEdit.h"
-#include "panels/CMsExternGrid.h"
+#include "widgets/grid/CGridCombo.h"
+#include "widgets/grid/CGridEdit.h"
+#include "widgets/grid/CMsExternGrid.h"
 
 namespace {
 

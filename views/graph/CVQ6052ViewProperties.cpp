@@ -7,8 +7,8 @@
 
 #include "command/CommandIds.h"
 #include "model/RunState.h"
+#include "pages/CPropSheetGraph.h"
 #include "panels/CDialogTemplate.h"
-#include "panels/CPropSheetGraph.h"
 #include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
 

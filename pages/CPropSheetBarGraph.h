@@ -4,7 +4,7 @@
 // page (before closing), Cancel leaves the view's colours as they were.
 //
 // Owns its page. User-interface thread only.
-#include "panels/CPropertySheet.h"
+#include "pages/CPropertySheet.h"
 
 class CBarIndicatorView;
 class CPropPageBarColor;

@@ -1,15 +1,15 @@
-#include "panels/CPropSheetGraph.h"
+#include "pages/CPropSheetGraph.h"
 
 #include <QFontMetrics>
 #include <QTabWidget>
 #include <mutex>
 
 #include "model/RunState.h"
-#include "panels/CPropPageColor.h"
-#include "panels/CPropPageCoord.h"
-#include "panels/CPropPageFont.h"
-#include "panels/CPropPageLineType.h"
-#include "panels/CPropPageOption.h"
+#include "pages/CPropPageColor.h"
+#include "pages/CPropPageCoord.h"
+#include "pages/CPropPageFont.h"
+#include "pages/CPropPageLineType.h"
+#include "pages/CPropPageOption.h"
 #include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
 

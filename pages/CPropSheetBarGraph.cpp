@@ -1,8 +1,8 @@
-#include "panels/CPropSheetBarGraph.h"
+#include "pages/CPropSheetBarGraph.h"
 
 #include <QTabWidget>
 
-#include "panels/CPropPageBarColor.h"
+#include "pages/CPropPageBarColor.h"
 
 CPropSheetBarGraph::CPropSheetBarGraph(CBarIndicatorView* view, QWidget* parent) : CPropertySheet(parent) {
     m_pPage = new CPropPageBarColor(view);

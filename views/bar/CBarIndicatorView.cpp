@@ -1,4 +1,4 @@
-#include "panels/CBarIndicatorView.h"
+#include "views/bar/CBarIndicatorView.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -14,9 +14,9 @@
 #include "command/CommandIds.h"
 #include "model/ChannelModel.h"
 #include "model/RunState.h"
-#include "panels/CDlgBarSignalSelect.h"
-#include "panels/CPropSheetBarGraph.h"
+#include "pages/CPropSheetBarGraph.h"
 #include "platform/Numbers.h"
+#include "views/bar/CDlgBarSignalSelect.h"
 #include "views/graph/CVQ6052Doc.h"
 #include "views/graph/ViewRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "panels/CGridCombo.h"
+#include "widgets/grid/CGridCombo.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "panels/CPropPageFont.h"
+#include "pages/CPropPageFont.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

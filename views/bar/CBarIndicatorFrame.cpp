@@ -1,11 +1,11 @@
-#include "panels/CBarIndicatorFrame.h"
+#include "views/bar/CBarIndicatorFrame.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <mutex>
 
 #include "model/RunState.h"
-#include "panels/CBarIndicatorView.h"
+#include "views/bar/CBarIndicatorView.h"
 #include "views/graph/CVQ6052Doc.h"
 #include "views/graph/ViewRegistry.h"
 

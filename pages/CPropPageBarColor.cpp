@@ -1,4 +1,4 @@
-#include "panels/CPropPageBarColor.h"
+#include "pages/CPropPageBarColor.h"
 
 #include <QColorDialog>
 #include <QFontMetrics>
@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "model/RunState.h"
-#include "panels/CBarIndicatorView.h"
+#include "views/bar/CBarIndicatorView.h"
 
 namespace {
 QColor Color(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }

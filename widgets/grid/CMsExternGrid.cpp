@@ -1,11 +1,11 @@
-#include "panels/CMsExternGrid.h"
+#include "widgets/grid/CMsExternGrid.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "panels/CGridCombo.h"
-#include "panels/CGridEdit.h"
+#include "widgets/grid/CGridCombo.h"
+#include "widgets/grid/CGridEdit.h"
 
 CMsExternGrid::CMsExternGrid(QWidget* parent) : QTableWidget(parent) {
     setObjectName(QStringLiteral("MsExternGrid"));

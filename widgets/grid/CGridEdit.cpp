@@ -1,4 +1,4 @@
-#include "panels/CGridEdit.h"
+#include "widgets/grid/CGridEdit.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

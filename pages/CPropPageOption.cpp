@@ -1,4 +1,4 @@
-#include "panels/CPropPageOption.h"
+#include "pages/CPropPageOption.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

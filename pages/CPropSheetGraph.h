@@ -9,7 +9,7 @@
 // Owns its pages; the view belongs to the caller. User-interface thread; the
 // apply holds g_csData while the view's settings and scales change, because
 // the sampling and playback threads draw the views.
-#include "panels/CPropertySheet.h"
+#include "pages/CPropertySheet.h"
 #include "views/core/GraphPropertyValues.h"
 
 class CVQ6052View;

@@ -1,4 +1,4 @@
-#include "panels/CDlgBarSignalSelect.h"
+#include "views/bar/CDlgBarSignalSelect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "panels/CPropPageColor.h"
+#include "pages/CPropPageColor.h"
 
 #include <QColorDialog>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "panels/CPropertySheet.h"
+#include "pages/CPropertySheet.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "panels/CPropPageLineType.h"
+#include "pages/CPropPageLineType.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "panels/CPropPageCoord.h"
+#include "pages/CPropPageCoord.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "model/ChannelModel.h"
-#include "views/core/CGraphViewState.h"
 
 namespace {
 int TruncPositive(double v, int floor) {
@@ -144,55 +144,27 @@ int CLiveMonitor::PositionOfChannel(int channel) const {
     return channel >= 0 && channel < kMaxChannels ? m_positionOf[channel] : -1;
 }
 
-void CLiveMonitor::FeedLiveViews(CGraphViewState* const* views, int count, const int16_t* cur,
+void CLiveMonitor::FeedLiveViews(CGraphViewSink* const* views, int count, const int16_t* cur,
                                  int n, int totalDataCount, const float* const* vres,
                                  int virtualCount) {
     if (!views || n < 0) return;
-    const size_t stride = kEnvelopeColumns + 1;
-    for (int w = 0; w < count; ++w) {
-        CGraphViewState* v = views[w];
-        if (!v) continue;
-        const int lines = std::clamp(v->LineCount, 0, CGraphViewState::kMaxLines);
-        if (v->DrawMode == 1) {
-            const int at = n % kXYRing;
-            for (int i = 0; i < lines; ++i) {
-                const int p = PositionOfChannel(v->LineData[i]);
-                if (v->m_pRawData[i] && p >= 0 && at < v->m_nBufferLength)
-                    v->m_pRawData[i][at] = cur[p];
-            }
-            v->ScreenDataLeft = 0;
-            v->ScreenDataRight = n < kXYRing ? n : kXYRing - 1;
-            v->m_nWindowWidth = v->m_nPoints = v->ScreenDataRight - v->ScreenDataLeft + 1;
-            v->m_nXYNewest = at;
-            continue;
-        }
-        const int at = n % kBlock;
-        const bool moveCursor = !v->m_bButtonHeld && !v->m_bKeyHeld && n % m_nCursorInterval == 0;
-        if (moveCursor) {
-            v->CursorDataPosX1 = at;
-            v->CursorToPixel();
-        }
-        for (int i = 0; i < lines; ++i) {
-            const int p = PositionOfChannel(v->LineData[i]);
-            if (v->m_pRawData[i] && p >= 0 && at < v->m_nBufferLength) v->m_pRawData[i][at] = cur[p];
-            if (m_settings.measureTime && p >= 0) {
-                const int columns = std::min(m_nColumnCount, CGraphViewState::kEnvelopeColumns);
-                const int16_t* mx = &m_envMax[static_cast<size_t>(p) * stride];
-                const int16_t* mn = &m_envMin[static_cast<size_t>(p) * stride];
-                for (int j = 0; j < columns; ++j) {
-                    v->m_fFullMax[i][j] = mx[j];
-                    v->m_fFullMin[i][j] = mn[j];
-                }
-            }
-            const int virt = v->LineData[i] - 128;
-            if (totalDataCount > 0 && v->LineType == 2 && vres && virt >= 0 && virt < virtualCount &&
-                vres[virt] && v->m_pVirtualData[i] && v->m_nBufferLength >= kBlock)
-                std::memcpy(v->m_pVirtualData[i], vres[virt], kBlock * sizeof(float));
-        }
-        v->ScreenDataLeft = 0;
-        v->ScreenDataRight = at;
-        v->m_nWindowWidth = v->m_nPoints = at + 1;
+    LiveViewFrame f;
+    f.cur = cur;
+    f.positionOf = m_positionOf;
+    f.channelCount = static_cast<int>(std::size(m_positionOf));
+    f.taken = n;
+    f.totalDataCount = totalDataCount;
+    f.cursorInterval = m_nCursorInterval;
+    if (m_settings.measureTime) {
+        f.envMax = m_envMax.data();
+        f.envMin = m_envMin.data();
+        f.envStride = kEnvelopeColumns + 1;
+        f.envColumns = m_nColumnCount;
     }
+    f.vres = vres;
+    f.virtualCount = virtualCount;
+    for (int w = 0; w < count; ++w)
+        if (views[w]) views[w]->TakeLiveFrame(f);
 }
 
 const int16_t* CLiveMonitor::OverviewSeries(int position) const {

@@ -17,7 +17,8 @@
 #include <cstdint>
 #include <vector>
 
-class CGraphViewState;
+#include "acquisition/CGraphViewSink.h"
+
 
 struct LiveMonitorSettings {
     float sampleFrequency = 0.0f;  // Hz
@@ -43,9 +44,9 @@ struct OverviewFeed {
 
 class CLiveMonitor {
 public:
-    static constexpr int kBlock = 1024;
+    static constexpr int kBlock = LiveViewFrame::kBlock;
     static constexpr int kEnvelopeColumns = 1024;
-    static constexpr int kXYRing = 20480;
+    static constexpr int kXYRing = LiveViewFrame::kXYRing;
 
     // Sizes and clears everything for a run over `channels` active positions
     // (g_channelList order). False when the buffers can't be had.
@@ -68,7 +69,7 @@ public:
     // One new frame into every graph view. n: frames taken into the displays
     // so far (before this one); totalDataCount: samples written;
     // vres[v]: the 1024-value block of virtual channel v.
-    void FeedLiveViews(CGraphViewState* const* views, int count, const int16_t* cur, int n,
+    void FeedLiveViews(CGraphViewSink* const* views, int count, const int16_t* cur, int n,
                        int totalDataCount, const float* const* vres, int virtualCount);
     // After a new point (NewPoint()), what the overview views get; clears
     // the new-point flag.

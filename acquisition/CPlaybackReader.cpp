@@ -12,7 +12,6 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
-#include "views/core/CGraphViewState.h"
 
 namespace {
 std::string VirtualFilePath(const std::string& dir, const std::string& name, int v) {
@@ -48,22 +47,9 @@ int CPlaybackReader::PositionOf(int channel) const {
     return -1;
 }
 
-void CPlaybackReader::PrepareViews(const std::vector<CGraphViewState*>& views) {
-    for (CGraphViewState* v : views) {
-        if (!v) continue;
-        v->FreeLineBuffers();
-        v->ScreenDataLeft = 0;
-        if (v->DrawMode == 1) v->DataMultiple_XY = 1.0f;
-        v->ScreenDataRight = kBlock - 1;
-        v->m_nWindowWidth = v->m_nPoints = kBlock;
-        if (v->DrawMode != 1) v->ZoomX = static_cast<float>(kBlock) / (v->m_nPoints - 1);
-        v->NowStartData = 0;
-        v->CurrentBlock = 0;
-        v->m_zoomHistory[0] = ZoomHistoryEntry{v->NowStartData, v->NowStartData + v->m_nPoints - 1,
-                                               v->ScreenDataLeft, v->ScreenDataRight};
-        v->m_nZoomHistoryCount = 1;
-        v->m_nZoomHistoryIndex = 0;
-    }
+void CPlaybackReader::PrepareViews(const std::vector<CGraphViewSink*>& views) {
+    for (CGraphViewSink* v : views)
+        if (v) v->PrepareForPlayback();
     g_bPlayback = true;
     m_bRunning = true;
 }
@@ -91,11 +77,11 @@ bool CPlaybackReader::OpenFiles() {
     return true;
 }
 
-bool CPlaybackReader::AllocViews(const std::vector<CGraphViewState*>& views) {
-    for (CGraphViewState* v : views) {
-        if (v && !v->AllocLineBuffers()) {
-            for (CGraphViewState* w : views)
-                if (w) w->FreeLineBuffers();
+bool CPlaybackReader::AllocViews(const std::vector<CGraphViewSink*>& views) {
+    for (CGraphViewSink* v : views) {
+        if (v && !v->AllocPlaybackBuffers()) {
+            for (CGraphViewSink* w : views)
+                if (w) w->FreePlaybackBuffers();
             return false;
         }
     }
@@ -108,11 +94,16 @@ bool CPlaybackReader::AllocBlocks() {
         m_vblocks.assign(static_cast<size_t>(m_nVirtual) * kBlock, 0.0f);
         m_blockRows.resize(static_cast<size_t>(m_nChannels));
         m_means.assign(static_cast<size_t>(m_nChannels), 0);
+        m_rowOfChannel.assign(kMaxChannels, nullptr);
     } catch (const std::bad_alloc&) {
         return false;
     }
     for (int k = 0; k < m_nChannels; ++k)
         m_blockRows[static_cast<size_t>(k)] = &m_blocks[static_cast<size_t>(k) * kBlock];
+    for (size_t c = 0; c < m_rowOfChannel.size(); ++c) {
+        const int k = PositionOf(static_cast<int>(c));
+        m_rowOfChannel[c] = k >= 0 ? m_blockRows[static_cast<size_t>(k)] : nullptr;
+    }
     return true;
 }
 
@@ -157,44 +148,26 @@ int CPlaybackReader::CountPulses(int samples) {
     return pulses;
 }
 
-void CPlaybackReader::FeedViews(const std::vector<CGraphViewState*>& views, int samples,
+void CPlaybackReader::FeedViews(const std::vector<CGraphViewSink*>& views, int samples,
                                 int nextStart) {
-    for (CGraphViewState* v : views)
-        if (v) v->m_bDataValid = 0;
-    for (CGraphViewState* v : views) {
-        if (!v) continue;
-        const int lines = std::clamp(v->LineCount, 0, CGraphViewState::kMaxLines);
-        const int n = std::min(samples, v->m_nBufferLength);
-        for (int i = 0; i < lines; ++i) {
-            const int data = v->LineData[i];
-            if (v->LineType == 2) {
-                const int virt = data - 128;
-                if (data > 127 && virt < m_nVirtual && v->m_pVirtualData[i])
-                    std::memcpy(v->m_pVirtualData[i], &m_vblocks[static_cast<size_t>(virt) * kBlock],
-                                static_cast<size_t>(n) * sizeof(float));
-            } else if (v->LineType <= 1) {
-                const int k = PositionOf(data);
-                if (k >= 0 && v->m_pRawData[i])
-                    std::memcpy(v->m_pRawData[i], m_blockRows[static_cast<size_t>(k)],
-                                static_cast<size_t>(n) * sizeof(int16_t));
-            }
-        }
-        // A shorter last pass shows only its own samples, not the rest of
-        // the block before.
-        if (samples < kBlock) {
-            v->ScreenDataLeft = 0;
-            v->ScreenDataRight = std::max(0, samples - 1);
-            v->m_nWindowWidth = v->m_nPoints = v->ScreenDataRight + 1;
-        }
-    }
-    for (CGraphViewState* v : views)
-        if (v) v->m_bDataValid = 1;
+    PlaybackViewBlock block;
+    block.rowOfChannel = m_rowOfChannel.data();
+    block.channelCount = static_cast<int>(m_rowOfChannel.size());
+    block.virtualBlocks = m_vblocks.data();
+    block.virtualCount = m_nVirtual;
+    block.samples = samples;
+    for (CGraphViewSink* v : views)
+        if (v) v->SetPlaybackValid(false);
+    for (CGraphViewSink* v : views)
+        if (v) v->TakePlaybackBlock(block);
+    for (CGraphViewSink* v : views)
+        if (v) v->SetPlaybackValid(true);
     m_pHost->PaintViews();
-    for (CGraphViewState* v : views)
-        if (v) v->NowStartData = nextStart;
+    for (CGraphViewSink* v : views)
+        if (v) v->SetPlaybackStart(nextStart);
 }
 
-void CPlaybackReader::Run(const std::vector<CGraphViewState*>& views) {
+void CPlaybackReader::Run(const std::vector<CGraphViewSink*>& views) {
     m_bRunning = true;
     m_nCurrentBlock = 0;
     m_nPulses = 0;
@@ -229,8 +202,8 @@ void CPlaybackReader::Run(const std::vector<CGraphViewState*>& views) {
     if (ok) {
         {
             std::lock_guard<std::recursive_mutex> lock(g_csData);
-            for (CGraphViewState* v : views)
-                if (v) v->NowStartData = 0;
+            for (CGraphViewSink* v : views)
+                if (v) v->SetPlaybackStart(0);
         }
         for (const Pass& pass : Plan(m_settings.totalDataCount, blocks)) {
             if (!g_bPlayback) break;
@@ -269,12 +242,8 @@ void CPlaybackReader::Run(const std::vector<CGraphViewState*>& views) {
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         const bool early = m_nCurrentBlock < blocks;
-        for (CGraphViewState* v : views) {
-            if (!v) continue;
-            v->FreeLineBuffers();
-            v->CurrentBlock = early ? m_nCurrentBlock : 0;
-            v->NowStartData = early ? m_nCurrentBlock * kBlock : 0;
-        }
+        for (CGraphViewSink* v : views)
+            if (v) v->EndPlayback(early ? m_nCurrentBlock : 0, early ? m_nCurrentBlock * kBlock : 0);
         g_bPlayback = false;
     }
     m_blocks.clear();
@@ -283,22 +252,9 @@ void CPlaybackReader::Run(const std::vector<CGraphViewState*>& views) {
     m_bRunning = false;
 }
 
-std::string CPlaybackReader::ReloadViews(const std::vector<CGraphViewState*>& views,
+std::string CPlaybackReader::ReloadViews(const std::vector<CGraphViewSink*>& views,
                                          int dataBlockCount) {
-    for (CGraphViewState* v : views) {
-        if (!v) continue;
-        v->BuildDataFilePaths();
-        if (!v->AllocLineBuffers()) {
-            v->m_bDataValid = 0;
-            break;
-        }
-        if (!v->LoadScreenData()) {
-            v->FreeLineBuffers();
-            v->m_bDataValid = 0;
-            break;
-        }
-        v->m_bDataValid = 1;
-        if (v->CursorNumber > 0) v->CursorScreenToData();
-    }
+    for (CGraphViewSink* v : views)
+        if (v && !v->ReloadAfterPlayback()) break;
     return BlockCountText(dataBlockCount);
 }

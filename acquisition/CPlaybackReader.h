@@ -26,10 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/CGraphViewSink.h"
 #include "platform/CFile.h"
 #include "platform/MessageBox.h"
-
-class CGraphViewState;
 
 struct PlaybackSettings {
     std::string projectDir;
@@ -65,7 +64,7 @@ public:
 
 class CPlaybackReader {
 public:
-    static constexpr int kBlock = 1024;
+    static constexpr int kBlock = PlaybackViewBlock::kBlock;
     static constexpr int kBlockCountPane = 61452;
     static constexpr const char* kSamplingText = "正在采样...";
     static constexpr const char* kOpenFailedText = "无法打开文件";
@@ -89,15 +88,15 @@ public:
     // The start command's part on the views (user-interface thread, under
     // g_csData): buffers freed, one-block window at the record's start, zoom
     // history of that one window; sets g_bPlayback and Running().
-    void PrepareViews(const std::vector<CGraphViewState*>& views);
+    void PrepareViews(const std::vector<CGraphViewSink*>& views);
     // The playback thread's body. Always ends with the files closed, the
     // views' buffers freed, g_bPlayback cleared and OnPlaybackEnd, on every
     // failure path too.
-    void Run(const std::vector<CGraphViewState*>& views);
+    void Run(const std::vector<CGraphViewSink*>& views);
     // The end message's part (user-interface thread, under g_csData): every
     // view reloads its normal window from its files, in order, until one
     // fails. Returns the text of the block-count pane.
-    static std::string ReloadViews(const std::vector<CGraphViewState*>& views, int dataBlockCount);
+    static std::string ReloadViews(const std::vector<CGraphViewSink*>& views, int dataBlockCount);
 
     bool Running() const { return m_bRunning; }
     int CurrentBlock() const { return m_nCurrentBlock; }
@@ -105,14 +104,14 @@ public:
 
 private:
     bool OpenFiles();
-    bool AllocViews(const std::vector<CGraphViewState*>& views);
+    bool AllocViews(const std::vector<CGraphViewSink*>& views);
     bool AllocBlocks();
     // Reads `samples` of pass block b of every file into the block buffers;
     // what a short file lacks reads as 0.
     void ReadPass(int b, int samples);
     // Pulses of the pulse channel in the first `samples` of the block.
     int CountPulses(int samples);
-    void FeedViews(const std::vector<CGraphViewState*>& views, int samples, int nextStart);
+    void FeedViews(const std::vector<CGraphViewSink*>& views, int samples, int nextStart);
     void CloseFiles();
     int PositionOf(int channel) const;
 
@@ -126,6 +125,7 @@ private:
     std::vector<int16_t> m_blocks;   // channels x 1024
     std::vector<float> m_vblocks;    // virtual x 1024
     std::vector<const int16_t*> m_blockRows;
+    std::vector<const int16_t*> m_rowOfChannel;  // by global channel, null when not recorded
     std::vector<int> m_means;
     int m_nPulsePosition = -1;
     float m_fPulseThreshold = 0.0f;

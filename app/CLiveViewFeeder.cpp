@@ -125,7 +125,7 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
         if (m_pColumnCount) *m_pColumnCount = m_monitor.ColumnCount();
     }
     if (frame.showNew) {
-        CGraphViewState* views[kMaxGraphViews] = {};
+        CGraphViewSink* views[kMaxGraphViews] = {};
         const int count = std::clamp(g_nViewCount, 0, kMaxGraphViews);
         for (int i = 0; i < count; ++i) {
             views[i] = g_pViews[i];

@@ -104,7 +104,7 @@ void CMainFrame::OnStartPlayback() {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         m_pPlayback->PrepareViews(m_pPlaybackHost->Views());
     }
-    for (CGraphViewState* state : m_pPlaybackHost->Views())
+    for (CGraphViewSink* state : m_pPlaybackHost->Views())
         if (auto* v = dynamic_cast<CVQ6052View*>(state)) v->RenderScreen();
     SetPaneText(ID_INDICATOR_BLOCKS, "0");
     RepaintBars();
@@ -157,7 +157,7 @@ void CMainFrame::OnPlaybackEnd() {
     std::vector<CVQ6052View*> reloaded;
     try {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
-        std::vector<CGraphViewState*> views;
+        std::vector<CGraphViewSink*> views;
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
             if (CVQ6052View* v = g_pViews[i]) {
                 // The short last pass narrowed the window to its own samples;

@@ -99,7 +99,7 @@ void CPlaybackReporter::PaintViews() {
     // g_csData is held by the reader; every view paints its own image and
     // only queues its repaint.
     std::lock_guard<std::recursive_mutex> lock(g_csData);
-    for (CGraphViewState* state : m_views)
+    for (CGraphViewSink* state : m_views)
         if (auto* view = dynamic_cast<CVQ6052View*>(state)) view->RenderScreen();
 }
 

@@ -32,7 +32,7 @@ public:
     ~CPlaybackReporter() override;
 
     // The list the reader walks; entries of closed windows are null.
-    const std::vector<CGraphViewState*>& Views() const { return m_views; }
+    const std::vector<CGraphViewSink*>& Views() const { return m_views; }
 
     int PlaybackInterval() override;
     void OnSampling() override;
@@ -53,6 +53,6 @@ private:
     void Forget(QObject* window);
 
     CMainFrame& m_frame;
-    std::vector<CGraphViewState*> m_views;
+    std::vector<CGraphViewSink*> m_views;
     std::vector<QMdiSubWindow*> m_frames;  // the child window of each entry
 };

@@ -45,7 +45,7 @@ void BM_LiveFrame(benchmark::State& state) {
     CLiveMonitor monitor;
     monitor.Begin(s, kMaxChannels);
     auto owned = Views(static_cast<int>(state.range(0)));
-    std::vector<CGraphViewState*> views;
+    std::vector<CGraphViewSink*> views;
     for (auto& v : owned) views.push_back(v.get());
     std::vector<int16_t> frame(kMaxChannels);
     int n = 0;

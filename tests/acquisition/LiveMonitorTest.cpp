@@ -196,7 +196,7 @@ TEST_F(LiveMonitorTest, YtViewsGetARingOfOneBlockAndTheirWindow) {
     CLiveMonitor m;
     ASSERT_TRUE(m.Begin(s, 8));
     auto v = LiveView({3, 0});
-    CGraphViewState* views[] = {v.get()};
+    CGraphViewSink* views[] = {v.get()};
     for (int n = 0; n < 1500; ++n) {
         std::vector<int16_t> f = Frame(n);
         m.FeedLiveViews(views, 1, f.data(), n, n + 1, nullptr, 0);
@@ -234,7 +234,7 @@ TEST_F(LiveMonitorTest, LiveCursorMovesEveryIntervalUnlessHeld) {
         EXPECT_EQ(m.CursorInterval(), c.interval) << c.name;
         auto v = LiveView({0});
         v->CursorNumber = 1;
-        CGraphViewState* views[] = {v.get()};
+        CGraphViewSink* views[] = {v.get()};
         std::vector<int16_t> f = Frame(0);
         for (int n = 0; n <= c.interval + 1; ++n) {
             m.FeedLiveViews(views, 1, f.data(), n, n + 1, nullptr, 0);
@@ -257,7 +257,7 @@ TEST_F(LiveMonitorTest, XYViewsKeepARingOf20480AndTheNewestEntry) {
     CLiveMonitor m;
     ASSERT_TRUE(m.Begin(LiveMonitorSettings{}, 8));
     auto v = LiveView({1, 2}, 1);
-    CGraphViewState* views[] = {v.get()};
+    CGraphViewSink* views[] = {v.get()};
     std::vector<int16_t> f = Frame(0);
     m.FeedLiveViews(views, 1, f.data(), 10, 11, nullptr, 0);
     EXPECT_EQ(v->ScreenDataRight, 10);
@@ -282,7 +282,7 @@ TEST_F(LiveMonitorTest, VirtualLinesTakeTheirWholeBlockOnceSamplesAreWritten) {
     v->LineType = 2;
     std::vector<float> a(1024, 1.5f), b(1024, -2.0f);
     const float* vres[] = {a.data(), b.data()};
-    CGraphViewState* views[] = {v.get()};
+    CGraphViewSink* views[] = {v.get()};
     std::vector<int16_t> f = Frame(0);
     m.FeedLiveViews(views, 1, f.data(), 0, 0, vres, 2);  // nothing written yet
     EXPECT_EQ(v->m_pVirtualData[0][1023], 0.0f);
@@ -299,7 +299,7 @@ TEST_F(LiveMonitorTest, EnvelopeReachesTheViewsWithAMeasuringTime) {
     CLiveMonitor m;
     ASSERT_TRUE(m.Begin(s, 8));
     auto v = LiveView({2});
-    CGraphViewState* views[] = {v.get()};
+    CGraphViewSink* views[] = {v.get()};
     v->m_fFullMax[0][1] = 99.0f;
     const int16_t values[] = {4, 8, -6, 3, 100};
     for (int n = 0; n < 5; ++n) {
@@ -330,7 +330,7 @@ public:
         }
     }
     CLiveMonitor monitor;
-    std::vector<CGraphViewState*> views;
+    std::vector<CGraphViewSink*> views;
 };
 
 std::vector<int16_t> FileSamples(const std::string& path) {

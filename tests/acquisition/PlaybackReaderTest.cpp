@@ -168,13 +168,14 @@ protected:
     void Play(const std::vector<CGraphViewState*>& views) {
         host.views = views;
         CPlaybackReader reader(settings, &host);
+        const std::vector<CGraphViewSink*> sinks(views.begin(), views.end());
         {
             std::lock_guard<std::recursive_mutex> lock(g_csData);
-            reader.PrepareViews(views);
+            reader.PrepareViews(sinks);
         }
         EXPECT_TRUE(g_bPlayback);
         EXPECT_TRUE(reader.Running());
-        reader.Run(views);
+        reader.Run(sinks);
         EXPECT_FALSE(reader.Running());
         currentBlock = reader.CurrentBlock();
         pulses = reader.PulseCount();

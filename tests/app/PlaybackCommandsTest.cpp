@@ -268,7 +268,7 @@ TEST_F(PlaybackCommandsTest, WindowClosedDuringPlaybackIsNoLongerFed) {
         sub->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(g_nViewCount, 0);
-        for (CGraphViewState* v : Frame()->m_pPlaybackHost->Views()) EXPECT_EQ(v, nullptr);
+        for (CGraphViewSink* v : Frame()->m_pPlaybackHost->Views()) EXPECT_EQ(v, nullptr);
         m_view = nullptr;
     };
     // The handler looks at the view only while it is there.

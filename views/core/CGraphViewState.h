@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "acquisition/CGraphViewSink.h"
 #include "model/LayoutViewRecord.h"
 #include "platform/CFile.h"
 #include "platform/LogFont.h"
@@ -63,7 +64,7 @@ struct GraphProfileDefaults {
     const char* statItems[5];
 };
 
-class CGraphViewState {
+class CGraphViewState : public CGraphViewSink {
 public:
     static constexpr int kMaxLines = 8;
     static constexpr int kEnvelopeColumns = 1024;
@@ -291,6 +292,17 @@ public:
     int OnKeypad(int n);
     // The line whose legend square holds the point, -1 for none.
     int LegendLineAt(POINT pt) const;
+
+    // ---- what the recording and the playback hand the view (CGraphViewFeed.cpp) ----
+    void TakeLiveFrame(const LiveViewFrame& frame) override;
+    void PrepareForPlayback() override;
+    bool AllocPlaybackBuffers() override;
+    void FreePlaybackBuffers() override;
+    void SetPlaybackValid(bool valid) override;
+    void TakePlaybackBlock(const PlaybackViewBlock& block) override;
+    void SetPlaybackStart(int nowStart) override;
+    void EndPlayback(int currentBlock, int nowStart) override;
+    bool ReloadAfterPlayback() override;
 
     // ---- line data files and buffers ----
     int BuildDataFilePaths();

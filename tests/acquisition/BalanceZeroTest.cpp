@@ -146,7 +146,7 @@ TEST_F(BalanceZeroTest, ZeroAcquisitionMeasuresTwoHundredFramesOfTheDevice) {
     EXPECT_EQ(g_bAlarmSet, 1);
     EXPECT_FALSE(g_bSampling);
     EXPECT_EQ(bench.Bus().OpenHandleCount(), 0);
-    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(status.front(), "正在清除零点，请等待...");
     EXPECT_EQ(status.back(), "");
 }
@@ -179,19 +179,19 @@ TEST_F(BalanceZeroTest, AcceptanceAsksAboutLargeOrUnsteadyZeros) {
         g_zeroMax[c] = tc.max;
         g_zeroMin[c] = tc.min;
         g_zeroMean[c] = tc.mean;
-        sink.shown.clear();
+        sink.boxes.clear();
         sink.answers.clear();
         if (tc.answer) sink.answers.push_back(tc.answer);
         const int list[] = {c};
         AcceptZeroValues(list, 1, Context(tc.mode, c));
         EXPECT_EQ(g_ChannelTable[c].zeroValue, tc.zero) << tc.name;
         if (tc.question) {
-            ASSERT_EQ(sink.shown.size(), 1u) << tc.name;
-            EXPECT_EQ(sink.shown[0].text, std::string("CH006") + tc.question) << tc.name;
+            ASSERT_EQ(sink.boxes.size(), 1u) << tc.name;
+            EXPECT_EQ(sink.boxes[0].text, std::string("CH006") + tc.question) << tc.name;
             // Enter answers No: a zero that is not sound is never taken by accident.
-            EXPECT_EQ(sink.shown[0].defaultAnswer, IDNO) << tc.name;
+            EXPECT_EQ(sink.boxes[0].defaultAnswer, IDNO) << tc.name;
         } else {
-            EXPECT_TRUE(sink.shown.empty()) << tc.name;
+            EXPECT_TRUE(sink.boxes.empty()) << tc.name;
         }
     }
 }
@@ -210,7 +210,7 @@ TEST_F(BalanceZeroTest, ClearZeroWritesTheAcceptedValues) {
     const std::string bytes = ReadBytes(zeroFile);
     EXPECT_EQ(ZeroInFile(bytes, 0), 5000);
     EXPECT_EQ(ZeroInFile(bytes, 2), 106);
-    EXPECT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.boxes.size(), 1u);
 }
 
 struct FailureCase {
@@ -236,12 +236,12 @@ TEST_F(BalanceZeroTest, FailedAcquisitionChangesNoZeroAndLeavesTheFile) {
         const std::string zeroFile = dir.File("ZeroValue.zer");
         ASSERT_EQ(WriteZeroFile(zeroFile), 1);
         const std::string before = ReadBytes(zeroFile);
-        sink.shown.clear();
+        sink.boxes.clear();
         const auto slept = bench.clock.Slept();
 
         EXPECT_FALSE(ClearZero(bench.instrument, Context(), zeroFile)) << tc.name;
-        ASSERT_EQ(sink.shown.size(), 1u) << tc.name;
-        EXPECT_EQ(sink.shown[0].text, tc.message) << tc.name;
+        ASSERT_EQ(sink.boxes.size(), 1u) << tc.name;
+        EXPECT_EQ(sink.boxes[0].text, tc.message) << tc.name;
         EXPECT_EQ(ReadBytes(zeroFile), before) << tc.name;
         for (int c = 0; c < 8; ++c) EXPECT_EQ(g_ChannelTable[c].zeroValue, 10 + c) << tc.name;
         EXPECT_EQ(g_zeroMean[3], 33.0f) << tc.name;

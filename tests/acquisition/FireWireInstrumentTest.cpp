@@ -521,14 +521,14 @@ TEST_F(FireWire, BaseDetectionReadsOneByteAPerSlot) {
 
 TEST_F(FireWire, ShowsTheDetectedInstruments) {
     inst->ShowDetectedInstruments(0);
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, "未检测到任何仪器，请检查。");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "未检测到任何仪器，请检查。");
     g_slotPresent[2] = 1;
     g_slotPresent[5] = 1;
     inst->ShowDetectedInstruments(2);
-    ASSERT_EQ(sink.shown.size(), 2u);
-    EXPECT_EQ(sink.shown[1].text, "检测到以下编号仪器：3 6 ");
-    EXPECT_EQ(sink.shown[1].icon, MsgIcon::Information);
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[1].text, "检测到以下编号仪器：3 6 ");
+    EXPECT_EQ(sink.boxes[1].icon, MsgIcon::Information);
 }
 
 // --- Start and stop ------------------------------------------------------------

@@ -23,27 +23,9 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
 
 namespace insttest {
-
-struct Shown {
-    std::string text;
-    MsgIcon icon;
-};
-
-class Sink : public CMessageSink {
-public:
-    Sink() { m_previous = SetMessageSink(this); }
-    ~Sink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon icon) override {
-        shown.push_back({text, icon});
-        return IDOK;
-    }
-    std::vector<Shown> shown;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
 
 // One log line of the bus split into its three parts.
 struct LogLine {
@@ -126,7 +108,7 @@ protected:
     CManualClock clock;
     CSimBusConfig config;
     std::unique_ptr<CSimBusDriver> bus;
-    Sink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
 
 private:
     std::string m_dir;

@@ -66,7 +66,7 @@ TEST_F(RecomputeMaximumTest, LargestMagnitudeOfTheRecordIntoTheChannelFile) {
     EXPECT_EQ(g_channelStats[2].max, 1.0f);
     // Samples 3 and -103: 16 and -196.
     EXPECT_EQ(g_channelStats[3].max, 196.0f);
-    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(status, (std::vector<std::string>{kRecomputeMaximumStatus, ""}));
 
     // The project's channel file holds the current table, maxima included.
@@ -119,8 +119,8 @@ TEST_F(RecomputeMaximumTest, MissingDataFileStopsThereAndWritesNoChannelFile) {
     EXPECT_FALSE(RecomputeChannelMaxima(dir.Path(), "p", 10, chn));
     EXPECT_EQ(g_channelStats[0].max, 77.0f);
     EXPECT_EQ(g_channelStats[2].max, 0.0f);
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, "数据文件 " + Data(1) + " 不存在，无法继续完成该操作");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "数据文件 " + Data(1) + " 不存在，无法继续完成该操作");
     EXPECT_EQ(ReadBytes(chn), "old");
 }
 

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Driver1394.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
 
 namespace rectest {
 
@@ -197,29 +198,11 @@ struct Shown {
     int defaultAnswer = 0;  // the button Enter presses
 };
 
-// Records the messages of the core (VQMessageBox) and answers with a script.
-class ScriptedSink : public CMessageSink {
+// Records the messages of the core (VQMessageBox); questions take the next
+// scripted answer, then No.
+class ScriptedSink : public InstalledSink {
 public:
-    ScriptedSink() { m_previous = SetMessageSink(this); }
-    ~ScriptedSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
-             MsgIcon icon) override {
-        return ShowWithDefault(text, caption, buttons, icon, FirstAnswer(buttons));
-    }
-    int ShowWithDefault(const std::string& text, const std::string& caption, MsgButtons buttons,
-                        MsgIcon icon, int defaultAnswer) override {
-        shown.push_back({text, caption, icon, defaultAnswer});
-        if (buttons == MsgButtons::Ok) return IDOK;
-        if (answers.empty()) return IDNO;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<Shown> shown;
-    std::deque<int> answers;
-
-private:
-    CMessageSink* m_previous = nullptr;
+    ScriptedSink() : InstalledSink(IDNO) {}
 };
 
 // What the main frame would have been told by a run.

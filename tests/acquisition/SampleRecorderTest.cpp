@@ -343,8 +343,8 @@ TEST_F(SampleRecorderTest, DeviceFailureLosesNothing) {
 
     EXPECT_FALSE(rec.Begin());
     EXPECT_FALSE(g_bSampling);
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_EQ(sink.shown[0].text, "打开设备错误");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "打开设备错误");
     EXPECT_EQ(ReadBytes(rec.DataFilePath(0)), oldData);
     EXPECT_EQ(ReadBytes(settings.projectFile), oldProject);
     EXPECT_FALSE(FileExists(rec.DataFilePath(1)));
@@ -361,8 +361,8 @@ TEST_F(SampleRecorderTest, FrequencyOfZeroIsRefusedBeforeAnythingHappens) {
         EXPECT_FALSE(DirExists(settings.projectDir));
         EXPECT_TRUE(bench.Bus().LogLines().empty());
     }
-    ASSERT_EQ(sink.shown.size(), 2u);
-    EXPECT_EQ(sink.shown[0].text, CSampleRecorder::kBadFrequencyText);
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[0].text, CSampleRecorder::kBadFrequencyText);
 }
 
 TEST_F(SampleRecorderTest, DataFileThatCannotBeCreatedClosesTheDevice) {
@@ -374,8 +374,8 @@ TEST_F(SampleRecorderTest, DataFileThatCannotBeCreatedClosesTheDevice) {
     EXPECT_FALSE(rec.Begin());
     EXPECT_FALSE(g_bSampling);
     EXPECT_EQ(bench.Bus().OpenHandleCount(), 0);
-    ASSERT_EQ(sink.shown.size(), 1u);
-    EXPECT_NE(sink.shown[0].text.find(rec.DataFilePath(2)), std::string::npos);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_NE(sink.boxes[0].text.find(rec.DataFilePath(2)), std::string::npos);
 }
 
 TEST_F(SampleRecorderTest, SilentInstrumentEndsTheRunWithCompleteEmptyFiles) {

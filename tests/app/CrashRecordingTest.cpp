@@ -25,6 +25,7 @@
 #include "derived/CVirtualTable.h"
 #include "model/CBookmarkFile.h"
 #include "model/DataFileHeader.h"
+#include "support/ScriptedFileDialogs.h"
 #include "tests/app/CrashRecordingSupport.h"
 
 extern char** environ;
@@ -125,13 +126,7 @@ TEST_F(CrashRecordingTest, KilledRecordingOpensWithEverySampleItsRecordCounts) {
         // The project opens as a user opens it, without a message.
         UseBus(crashrun::Bus());
         const std::string project = JoinPath(folder, std::string(crashrun::kProjectName) + ".v2p");
-        CShellServices::SetFileDialogFunction([project](QWidget*, const CShellServices::FileDialog&) {
-            CShellServices::FileChoice c;
-            c.ok = true;
-            c.path = project;
-            c.fileTitle = crashrun::kProjectName;
-            return c;
-        });
+        CShellServices::SetFileDialogFunction(ChooseAlways(project));
         ASSERT_TRUE(Start());
         CMainFrame* f = Frame();
         m_sink.boxes.clear();

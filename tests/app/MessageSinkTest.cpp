@@ -37,7 +37,7 @@ void PressEnterOnNextBox(std::string* defaultText) {
 }
 
 TEST(QtMessageSink, EnterPressesTheDefaultButtonTheCallerNamed) {
-    ShellTestApp();
+    TestApplication();
     const std::vector<EnterCase> cases = {
         {MsgButtons::YesNoCancel, IDNO, "否(&N)", IDNO},
         {MsgButtons::YesNo, IDNO, "否(&N)", IDNO},

@@ -35,6 +35,7 @@
 #include "derived/CVirtualTable.h"
 #include "model/DataFileHeader.h"
 #include "platform/Numbers.h"
+#include "support/ScriptedFileDialogs.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
@@ -166,15 +167,7 @@ class OverviewRecordingTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
-            CShellServices::FileChoice c;
-            if (m_choices.empty()) return c;
-            c.ok = true;
-            c.path = m_choices.front();
-            m_choices.pop_front();
-            c.fileTitle = GetFileTitle(c.path);
-            return c;
-        });
+        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices));
         ASSERT_TRUE(Start());
         ASSERT_NE(Frame(), nullptr);
         ASSERT_GT(g_channelCount, 2);

@@ -39,40 +39,16 @@
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
+#include "support/ScriptedFileDialogs.h"
+#include "support/TestApplication.h"
 
 namespace {
-
-QApplication& TestApp() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-class Sink : public CMessageSink {
-public:
-    int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
-             MsgIcon icon) override {
-        return ShowWithDefault(text, caption, buttons, icon, FirstAnswer(buttons));
-    }
-    int ShowWithDefault(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon,
-                        int defaultAnswer) override {
-        texts.push_back(text);
-        defaults.push_back(defaultAnswer);
-        if (buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel)
-            return pressEnter ? defaultAnswer : IDYES;
-        return IDOK;
-    }
-    std::vector<std::string> texts;
-    std::vector<int> defaults;  // the button Enter presses, box by box
-    bool pressEnter = false;    // questions answered with Enter instead of Yes
-};
 
 class ProjectCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TestApp();
+        TestApplication();
         char templ[] = "/tmp/vqprojcmdXXXXXX";
         m_root = ::mkdtemp(templ);
         m_programDir = JoinPath(m_root, "prog");
@@ -96,24 +72,14 @@ protected:
         g_bSampling = false;
         g_bPlayback = false;
         g_bStopPending = false;
-        CShellServices::SetFileDialogFunction(
-            [this](QWidget*, const CShellServices::FileDialog& d) {
-                m_dialogs.push_back(d);
-                CShellServices::FileChoice c;
-                if (m_choices.empty()) return c;
-                c.ok = true;
-                c.path = m_choices.front();
-                m_choices.pop_front();
-                c.fileTitle = GetFileTitle(c.path);
-                return c;
-            });
+        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices, &m_dialogs));
         CShellServices::SetOpenDocumentFunction([this](const std::string& path) {
             m_opened.push_back(path);
             return true;
         });
         m_app = std::make_unique<CVQ6052App>(m_programDir, std::string());
         ASSERT_TRUE(m_app->InitInstance());
-        m_sink.texts.clear();
+        m_sink.boxes.clear();
     }
 
     void TearDown() override {
@@ -172,7 +138,7 @@ protected:
     }
 
     std::string m_root, m_programDir;
-    Sink m_sink;
+    RecordingSink m_sink;
     CManualClock m_clock;
     std::unique_ptr<CSimBusDriver> m_bus;
     std::unique_ptr<CGuiDispatcher> m_dispatcher;
@@ -219,8 +185,8 @@ TEST_F(ProjectCommandsTest, NewCloseOpenRecentSaveAsExportAndImport) {
     EXPECT_TRUE(Frame().m_bNoProject);
     EXPECT_FALSE(Frame().m_bProjectOpen);
     // A fresh program folder got its zero file of zeros at the start: no warning.
-    EXPECT_TRUE(m_sink.texts.empty());
-    m_sink.texts.clear();
+    EXPECT_TRUE(m_sink.boxes.empty());
+    m_sink.boxes.clear();
 
     // It is recorded (as the recording part would leave it), then closed.
     Record(dir, "run1");
@@ -233,9 +199,9 @@ TEST_F(ProjectCommandsTest, NewCloseOpenRecentSaveAsExportAndImport) {
     ASSERT_TRUE(Run(ID_FILE_OPEN));
     EXPECT_EQ(m_dialogs.back().title, "打开项目");
     // Without a default layout the new project got none; its close writes one.
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "未找到项目布局参数文件" + JoinPath(dir, "run1.v2p") + ", 请新建绘图窗口");
-    m_sink.texts.clear();
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "未找到项目布局参数文件" + JoinPath(dir, "run1.v2p") + ", 请新建绘图窗口");
+    m_sink.boxes.clear();
     EXPECT_TRUE(Frame().m_bProjectOpen);
     EXPECT_TRUE(Frame().m_bProjectHasData);
     EXPECT_EQ(Frame().m_nTotalDataCount, 2048);
@@ -277,7 +243,7 @@ TEST_F(ProjectCommandsTest, NewCloseOpenRecentSaveAsExportAndImport) {
     EXPECT_EQ(Frame().m_nTotalDataCount, 2048);  // the open project keeps its record
     EXPECT_EQ(g_channelCount, channels);
     EXPECT_EQ(m_app->m_strProjectName, "run1");
-    EXPECT_TRUE(m_sink.texts.empty()) << (m_sink.texts.empty() ? "" : m_sink.texts.front());
+    EXPECT_TRUE(m_sink.boxes.empty()) << (m_sink.boxes.empty() ? "" : m_sink.boxes.front().text);
 }
 
 TEST_F(ProjectCommandsTest, RecentEntryWhoseProjectIsGoneIsDropped) {
@@ -285,29 +251,29 @@ TEST_F(ProjectCommandsTest, RecentEntryWhoseProjectIsGoneIsDropped) {
     const std::string gone = JoinPath(m_root, "gone/gone.v2p");
     m_app->m_pRecentProjects->Add(gone);
     EXPECT_FALSE(Run(ID_FILE_MRU_FIRST));
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "工程文件" + gone + "不存在");
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "工程文件" + gone + "不存在");
     EXPECT_EQ(m_app->m_pRecentProjects->GetCount(), 0);
 }
 
 TEST_F(ProjectCommandsTest, HelpOpensTheHelpFileBesideTheProgram) {
     ASSERT_TRUE(Run(ID_HELP_FILE));
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "未找到相应的帮助文件，无法显示帮助信息");
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "未找到相应的帮助文件，无法显示帮助信息");
     EXPECT_TRUE(m_opened.empty());
 
-    m_sink.texts.clear();
+    m_sink.boxes.clear();
     ASSERT_TRUE(WriteFileReplacing(JoinPath(m_programDir, "VQ6052.chm"), "chm"));
     ASSERT_TRUE(Run(ID_HELP_FILE));
-    EXPECT_TRUE(m_sink.texts.empty());
+    EXPECT_TRUE(m_sink.boxes.empty());
     ASSERT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(m_opened[0], JoinPath(m_programDir, "VQ6052.chm"));
 }
 
 TEST_F(ProjectCommandsTest, ExportWithoutProjectAsksForNoFile) {
     ASSERT_TRUE(Run(ID_EXPORT_PROJECT));
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "没有项目可以导出。");
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "没有项目可以导出。");
     EXPECT_TRUE(m_dialogs.empty());
 }
 
@@ -351,14 +317,13 @@ TEST_F(ProjectCommandsTest, NewProjectOverARecordedOneDefaultsToKeepingIt) {
     ASSERT_GT(before.size(), 2u);
 
     const std::string question = "文件夹" + dir + "中已有项目文件，确信要覆盖原来的项目";
-    m_sink.texts.clear();
-    m_sink.defaults.clear();
+    m_sink.boxes.clear();
     m_sink.pressEnter = true;
     m_choices = {dir};
     ASSERT_TRUE(Run(ID_FILE_NEW));
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], question);
-    EXPECT_EQ(m_sink.defaults[0], IDNO);
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, question);
+    EXPECT_EQ(m_sink.boxes[0].defaultAnswer, IDNO);
     EXPECT_TRUE(m_app->m_strProjectFile.empty());
     EXPECT_FALSE(Frame().m_bNoProject);
     std::map<std::string, std::string> after;
@@ -370,11 +335,11 @@ TEST_F(ProjectCommandsTest, NewProjectOverARecordedOneDefaultsToKeepingIt) {
     EXPECT_TRUE(after == before);
 
     m_sink.pressEnter = false;
-    m_sink.texts.clear();
+    m_sink.boxes.clear();
     m_choices = {dir};
     ASSERT_TRUE(Run(ID_FILE_NEW));
-    ASSERT_FALSE(m_sink.texts.empty());
-    EXPECT_EQ(m_sink.texts[0], question);
+    ASSERT_FALSE(m_sink.boxes.empty());
+    EXPECT_EQ(m_sink.boxes[0].text, question);
     EXPECT_EQ(m_app->m_strProjectFile, JoinPath(dir, "kept.v2p"));
     EXPECT_TRUE(Frame().m_bNoProject);
 }
@@ -394,7 +359,7 @@ TEST_F(ProjectCommandsTest, ProjectWindowsComeFromItsLayoutAndGoBackWithTheirRes
                                    "[View0]\r\nWindowLeft=10\r\nWindowTop=20\r\nWindowRight=410\r\nWindowBottom=220\r\n"
                                    "[View1]\r\nWindowLeft=30\r\nWindowTop=40\r\nWindowRight=330\r\nWindowBottom=240\r\n"));
     Frame().CloseProject(m_app->m_strProjectFile);
-    m_sink.texts.clear();
+    m_sink.boxes.clear();
     m_choices = {JoinPath(dir, "p.v2p")};
     ASSERT_TRUE(Run(ID_FILE_OPEN));
     ASSERT_TRUE(Frame().m_bProjectOpen);

@@ -19,6 +19,7 @@
 #include "command/CommandIds.h"
 #include "model/DataFileHeader.h"
 #include "platform/IniFile.h"
+#include "support/ScriptedFileDialogs.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -32,15 +33,7 @@ class RecordedProjectTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
-            CShellServices::FileChoice c;
-            if (m_choices.empty()) return c;
-            c.ok = true;
-            c.path = m_choices.front();
-            m_choices.pop_front();
-            c.fileTitle = GetFileTitle(c.path);
-            return c;
-        });
+        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices));
         ASSERT_TRUE(Start());
         ASSERT_NE(Frame(), nullptr);
         ASSERT_GT(g_channelCount, 1);

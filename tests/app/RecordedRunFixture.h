@@ -22,6 +22,7 @@
 #include "command/CommandIds.h"
 #include "model/DataFileHeader.h"
 #include "platform/Numbers.h"
+#include "support/ScriptedFileDialogs.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -30,15 +31,7 @@ class RecordedRunTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
-            CShellServices::FileChoice c;
-            if (m_choices.empty()) return c;
-            c.ok = true;
-            c.path = m_choices.front();
-            m_choices.pop_front();
-            c.fileTitle = GetFileTitle(c.path);
-            return c;
-        });
+        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices));
         m_projects = JoinPath(m_root, "projects");
         MakeDirs(m_projects);
         // The zero tables of an earlier zero clearing would be subtracted.

@@ -46,6 +46,7 @@
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 #include "app/CLiveViewFeeder.h"
+#include "support/ScriptedFileDialogs.h"
 
 namespace {
 
@@ -90,16 +91,7 @@ class RecordingCommandsTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog& d) {
-            m_dialogs.push_back(d);
-            CShellServices::FileChoice c;
-            if (m_choices.empty()) return c;
-            c.ok = true;
-            c.path = m_choices.front();
-            m_choices.pop_front();
-            c.fileTitle = GetFileTitle(c.path);
-            return c;
-        });
+        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices, &m_dialogs));
         m_projects = JoinPath(m_root, "projects");
         MakeDirs(m_projects);
         // The zero tables of an earlier zero clearing would be subtracted.

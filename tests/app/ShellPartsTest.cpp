@@ -151,7 +151,7 @@ public:
 }  // namespace
 
 TEST(ShellCommands, ActiveViewGetsTheCommandBeforeTheFrame) {
-    ShellTestApp();
+    TestApplication();
     std::vector<std::string> calls;
     Target view(&calls, "view"), frame(&calls, "frame");
     CCommandTarget app;
@@ -198,7 +198,7 @@ TEST_F(ShellTest, RecentListKeepsFourNewestInTheProfile) {
 }
 
 TEST(ShellAbout, BoxShowsTheProgramAndItsVersion) {
-    ShellTestApp();
+    TestApplication();
     CAboutDlg dlg;
     EXPECT_EQ(dlg.windowTitle().toStdString(), "关于 VKT-3数据采集分析系统");
     QStringList texts;
@@ -213,7 +213,7 @@ TEST(ShellAbout, BoxShowsTheProgramAndItsVersion) {
 // Qt's own texts come in Chinese: the file dialogs' buttons and the question
 // before a file is replaced.
 TEST(ShellTranslation, QtsOwnDialogTextsAreChinese) {
-    ShellTestApp();
+    TestApplication();
     QTranslator* translator = CVQ6052App::LoadQtTranslation(qApp);
     ASSERT_NE(translator, nullptr) << "Qt's Chinese translation is not installed";
     auto chinese = [](const QString& text) {

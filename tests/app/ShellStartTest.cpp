@@ -16,6 +16,7 @@
 #include "command/CommandIds.h"
 #include "model/ChannelParamFile.h"
 #include "platform/IniFile.h"
+#include "support/ScriptedFileDialogs.h"
 #include "views/graph/ViewRegistry.h"
 
 namespace {
@@ -438,13 +439,7 @@ TEST_F(ShellTest, FirstStartWritesAZeroFileOfZerosAndTheNewProjectDoesNotWarn) {
     EXPECT_EQ(bytes, std::string(640, '\0'));
 
     const std::string project = JoinPath(m_root, "first");  // the new project's folder
-    CShellServices::SetFileDialogFunction([project](QWidget*, const CShellServices::FileDialog&) {
-        CShellServices::FileChoice c;
-        c.ok = true;
-        c.path = project;
-        c.fileTitle = "first";
-        return c;
-    });
+    CShellServices::SetFileDialogFunction(ChooseAlways(project));
     m_sink.boxes.clear();
     ASSERT_TRUE(Frame()->Commands().Execute(ID_FILE_NEW));
     CShellServices::SetFileDialogFunction(nullptr);

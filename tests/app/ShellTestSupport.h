@@ -27,58 +27,14 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-
-inline QApplication& ShellTestApp() {
-    static int argc = 1;
-    static char name[] = "test_app";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
-
-struct RecordedBox {
-    std::string text;
-    std::string caption;
-    MsgButtons buttons;
-    MsgIcon icon;
-    int defaultAnswer;  // the button Enter presses
-};
-
-class RecordingSink : public CMessageSink {
-public:
-    int Show(const std::string& text, const std::string& caption, MsgButtons buttons,
-             MsgIcon icon) override {
-        return ShowWithDefault(text, caption, buttons, icon, FirstAnswer(buttons));
-    }
-    int ShowWithDefault(const std::string& text, const std::string& caption, MsgButtons buttons,
-                        MsgIcon icon, int defaultAnswer) override {
-        boxes.push_back({text, caption, buttons, icon, defaultAnswer});
-        if (onShow) onShow(boxes.back());
-        if (buttons != MsgButtons::YesNo && buttons != MsgButtons::YesNoCancel) return IDOK;
-        if (!answers.empty()) {
-            const int a = answers.front();
-            answers.pop_front();
-            return a;
-        }
-        return pressEnter ? defaultAnswer : answer;
-    }
-    bool Saw(const std::string& text) const {
-        for (const auto& b : boxes)
-            if (b.text == text) return true;
-        return false;
-    }
-    std::vector<RecordedBox> boxes;
-    std::deque<int> answers;  // the next questions' answers, then `answer` for the rest
-    int answer = IDYES;
-    bool pressEnter = false;  // every question answered with Enter: its default button
-    std::function<void(const RecordedBox&)> onShow;  // called as each box is shown
-};
+#include "support/RecordingSink.h"
+#include "support/TestApplication.h"
 
 // Counts the paint events of the main window and of every widget in it.
 class PaintCounter : public QObject {
 public:
-    PaintCounter() { ShellTestApp().installEventFilter(this); }
-    ~PaintCounter() override { ShellTestApp().removeEventFilter(this); }
+    PaintCounter() { TestApplication().installEventFilter(this); }
+    ~PaintCounter() override { TestApplication().removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint)
             if (auto* w = qobject_cast<QWidget*>(o); w && qobject_cast<CMainFrame*>(w->window())) ++paints;
@@ -90,7 +46,7 @@ public:
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ShellTestApp();
+        TestApplication();
         char templ[] = "/tmp/vqshellXXXXXX";
         m_root = ::mkdtemp(templ);
         m_programDir = JoinPath(m_root, "prog");

@@ -10,31 +10,11 @@
 #include "DerivedTestSupport.h"
 #include "derived/LineDataFilePath.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
 
 using namespace dertest;
 
 namespace {
-
-// Answers every question with `answer` and keeps what was shown.
-class AnswerSink : public CMessageSink {
-public:
-    explicit AnswerSink(int answer) : m_answer(answer) { m_previous = SetMessageSink(this); }
-    ~AnswerSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon icon) override {
-        shown.push_back({text, buttons, icon});
-        return buttons == MsgButtons::YesNo ? m_answer : IDOK;
-    }
-    struct Shown {
-        std::string text;
-        MsgButtons buttons;
-        MsgIcon icon;
-    };
-    std::vector<Shown> shown;
-
-private:
-    int m_answer;
-    CMessageSink* m_previous = nullptr;
-};
 
 // Each operation at both ends of the int16 range, the values worked by hand.
 TEST(ChannelArithCombine, Int16ResultsAreHeldToTheRange) {
@@ -172,11 +152,11 @@ TEST_F(ChannelArithFilesTest, WholeRecordOfInt16InBlocksAndARemainder) {
     request.target = 2;
     request.operation = kArithSubtract;
     request.totalSamples = 2500;
-    AnswerSink yes(IDYES);
+    InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
-    ASSERT_EQ(yes.shown.size(), 1u);
-    EXPECT_EQ(yes.shown[0].text, "该操作执行后无法恢复，确信要执行该操作");
-    EXPECT_EQ(yes.shown[0].icon, MsgIcon::Question);
+    ASSERT_EQ(yes.boxes.size(), 1u);
+    EXPECT_EQ(yes.boxes[0].text, "该操作执行后无法恢复，确信要执行该操作");
+    EXPECT_EQ(yes.boxes[0].icon, MsgIcon::Question);
 
     const auto got = ReadSamples<int16_t>(Path(0, 2));
     ASSERT_EQ(got.size(), 2600u);
@@ -200,10 +180,10 @@ TEST_F(ChannelArithFilesTest, SumsPastTheRangeStayAtItsEnds) {
     request.target = 2;
     request.operation = 0;
     request.totalSamples = 6;
-    AnswerSink yes(IDYES);
+    InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
-    ASSERT_EQ(yes.shown.size(), 1u);
-    EXPECT_EQ(yes.shown[0].text, "该操作执行后无法恢复，确信要执行该操作");
+    ASSERT_EQ(yes.boxes.size(), 1u);
+    EXPECT_EQ(yes.boxes[0].text, "该操作执行后无法恢复，确信要执行该操作");
     EXPECT_EQ(ReadSamples<int16_t>(Path(0, 2)), (std::vector<int16_t>{32767, -32768, 32767, -7068, 32767, -4}));
 
     request.operation = kArithMultiply;
@@ -221,7 +201,7 @@ TEST_F(ChannelArithFilesTest, TargetMayBeAnOperand) {
     request.target = 4;
     request.operation = kArithMultiply;
     request.totalSamples = 1500;
-    AnswerSink yes(IDYES);
+    InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
     const auto got = ReadSamples<int16_t>(Path(0, 4));
     ASSERT_EQ(got.size(), 1500u);
@@ -252,7 +232,7 @@ TEST_P(ChannelArithCursorTest, BetweenTheCursorsOfAVirtualView) {
     request.firstShown = 2048;
     request.cursorIndex1 = GetParam().first;
     request.cursorIndex2 = GetParam().second;
-    AnswerSink yes(IDYES);
+    InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
     const auto got = ReadSamples<float>(Path(2, 130));
     ASSERT_EQ(got.size(), 3000u);
@@ -276,7 +256,7 @@ TEST_F(ChannelArithFilesTest, CursorsPastTheRecordWriteOnlyInsideIt) {
     request.firstShown = 90;
     request.cursorIndex1 = -200;
     request.cursorIndex2 = 500;
-    AnswerSink yes(IDYES);
+    InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
     EXPECT_EQ(ReadSamples<float>(Path(2, 128)), std::vector<float>(100, 2.0f));
 }
@@ -292,7 +272,7 @@ TEST_F(ChannelArithFilesTest, RosetteViewAddressesTheGroupsResultFiles) {
     request.target = 0;
     request.operation = kArithMultiply;
     request.totalSamples = 10;
-    AnswerSink yes(IDYES);
+    InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
     EXPECT_EQ(ReadSamples<float>(Path(3, 0)), std::vector<float>(10, 2.0f));
     EXPECT_EQ(ReadSamples<float>(Path(3, 11)), std::vector<float>(10, 4.0f));
@@ -310,17 +290,17 @@ TEST_F(ChannelArithFilesTest, RefusalsChangeNothing) {
     request.totalSamples = 50;
     const std::string before = ReadBytes(Path(0, 2));
     {
-        AnswerSink no(IDNO);
+        InstalledSink no(IDNO);
         EXPECT_EQ(RunChannelArithmetic(request), ChannelArithResult::kCancelled);
     }
     {
-        AnswerSink yes(IDYES);
+        InstalledSink yes(IDYES);
         ChannelArithRequest missing = request;
         missing.second = 1;  // CH002 was never recorded
         EXPECT_EQ(RunChannelArithmetic(missing), ChannelArithResult::kMissingFile);
-        ASSERT_EQ(yes.shown.size(), 2u);
-        EXPECT_EQ(yes.shown[1].text, "数据文件" + Path(0, 1) + "不存在，无法打开");
-        EXPECT_EQ(yes.shown[1].icon, MsgIcon::Warning);
+        ASSERT_EQ(yes.boxes.size(), 2u);
+        EXPECT_EQ(yes.boxes[1].text, "数据文件" + Path(0, 1) + "不存在，无法打开");
+        EXPECT_EQ(yes.boxes[1].icon, MsgIcon::Warning);
         EXPECT_FALSE(FileExists(Path(0, 1)));
     }
     EXPECT_EQ(ReadBytes(Path(0, 2)), before);

@@ -14,11 +14,11 @@
 #include "model/DataFileHeader.h"
 #include "platform/CFile.h"
 #include "platform/Files.h"
+#include "support/RecordingSink.h"
 
 namespace dertest {
 
 using vqtest::ReadBytes;
-using vqtest::RecordingSink;
 using vqtest::ScratchDir;
 
 class ChannelGuard {

@@ -125,7 +125,7 @@ class RosetteFilesTest : public ::testing::Test {
 protected:
     ChannelGuard guard;
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
     RosetteGroupTable table;
     DataFileSampling sampling;
 
@@ -219,7 +219,7 @@ TEST_P(RosetteLengthTest, ThreeRectGroupOverTheWholeRecord) {
     table.YBHCount = 2;
     Group(1, "三片直角", "CH001", "CH002", "CH003");
     ASSERT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", S, sampling), RosetteRunResult::kDone);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_FALSE(FileExists(Result(0, 0)));
 
     DataFileHeader h;
@@ -355,10 +355,10 @@ TEST_P(RosetteBadGroupTest, KeepsTheGroupsEarlierResults) {
 
     EXPECT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 100, sampling),
               p.missingFile ? RosetteRunResult::kMissingFile : RosetteRunResult::kSettingError);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, p.missingFile ? "应变花2：数据文件" + Tim(5) + "不存在,无法打开"
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, p.missingFile ? "应变花2：数据文件" + Tim(5) + "不存在,无法打开"
                                                    : std::string("应变花2：设置错误，请重新设置"));
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
     EXPECT_EQ(GetFileSize(Result(0, 0)), 2048 + 4 * 100);
     EXPECT_EQ(ResultBytes(1), before);
     EXPECT_FALSE(FileExists(Result(2, 0)));
@@ -391,13 +391,13 @@ TEST_F(RosetteFilesTest, PoissonRatioOfGauge1OutsideItsRangeIsRefused) {
     for (const Case& c : cases) {
         WriteOldResults(0);
         const std::vector<std::string> before = ResultBytes(0);
-        sink.messages.clear();
+        sink.boxes.clear();
         g_ChannelTable[0].poissonRatio = c.mu;
         g_ChannelTable[1].poissonRatio = 0.3f;  // only gauge 1's counts
         const RosetteRunResult r = ComputeRosetteFiles(table, dir.Path(), "P", 50, sampling);
         if (*c.shown == '\0') {
             EXPECT_EQ(r, RosetteRunResult::kDone) << c.mu;
-            EXPECT_TRUE(sink.messages.empty()) << c.mu;
+            EXPECT_TRUE(sink.boxes.empty()) << c.mu;
             for (int i = 0; i < 6; ++i) {
                 const std::vector<float> v = ReadSamples<float>(Result(0, i));
                 ASSERT_EQ(v.size(), 50u);
@@ -405,8 +405,8 @@ TEST_F(RosetteFilesTest, PoissonRatioOfGauge1OutsideItsRangeIsRefused) {
             }
         } else {
             EXPECT_EQ(r, RosetteRunResult::kSettingError) << c.mu;
-            ASSERT_EQ(sink.messages.size(), 1u) << c.mu;
-            EXPECT_EQ(sink.messages[0].text,
+            ASSERT_EQ(sink.boxes.size(), 1u) << c.mu;
+            EXPECT_EQ(sink.boxes[0].text,
                       std::string("应变花1：通道CH001的泊松比") + c.shown + "不可用，泊松比必须大于等于0且小于0.5");
             EXPECT_EQ(ResultBytes(0), before) << c.mu;
         }
@@ -432,14 +432,14 @@ TEST_F(RosetteFilesTest, ElasticModulusOfGauge1ThatIsNoPositiveNumberIsRefused) 
     for (const Case& c : cases) {
         WriteOldResults(0);
         const std::vector<std::string> before = ResultBytes(0);
-        sink.messages.clear();
+        sink.boxes.clear();
         g_ChannelTable[0].poissonRatio = 0.3f;
         g_ChannelTable[0].elasticModulus = c.modulus;
         g_ChannelTable[1].elasticModulus = 2.1e5f;  // only gauge 1's counts
         const RosetteRunResult r = ComputeRosetteFiles(table, dir.Path(), "P", 50, sampling);
         if (*c.shown == '\0') {
             EXPECT_EQ(r, RosetteRunResult::kDone) << c.modulus;
-            EXPECT_TRUE(sink.messages.empty()) << c.modulus;
+            EXPECT_TRUE(sink.boxes.empty()) << c.modulus;
             for (int i = 0; i < 6; ++i) {
                 const std::vector<float> v = ReadSamples<float>(Result(0, i));
                 ASSERT_EQ(v.size(), 50u);
@@ -447,8 +447,8 @@ TEST_F(RosetteFilesTest, ElasticModulusOfGauge1ThatIsNoPositiveNumberIsRefused) 
             }
         } else {
             EXPECT_EQ(r, RosetteRunResult::kSettingError) << c.modulus;
-            ASSERT_EQ(sink.messages.size(), 1u) << c.modulus;
-            EXPECT_EQ(sink.messages[0].text,
+            ASSERT_EQ(sink.boxes.size(), 1u) << c.modulus;
+            EXPECT_EQ(sink.boxes[0].text,
                       std::string("应变花1：通道CH001的弹性模量") + c.shown + "不可用，弹性模量必须大于0");
             EXPECT_EQ(ResultBytes(0), before) << c.modulus;
         }
@@ -465,8 +465,8 @@ TEST_F(RosetteFilesTest, AFailedWriteKeepsEveryOldResult) {
     // A folder where the third result's pending file would go.
     ASSERT_TRUE(MakeDirs(JoinPath(dir.Path(), ".Pybh1.str3.new")));
     EXPECT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 30, sampling), RosetteRunResult::kFileError);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "应变花1：数据文件" + Result(0, 2) + "写入失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "应变花1：数据文件" + Result(0, 2) + "写入失败");
     EXPECT_EQ(ResultBytes(0), before);
     EXPECT_TRUE(HiddenFiles().empty());
 }
@@ -475,8 +475,8 @@ TEST_F(RosetteFilesTest, MissingGaugeFileIsNamed) {
     WriteTimFile(Tim(0), 0, std::vector<int16_t>(10, 1));
     Group(0, "两片直角", "CH001", "CH002");
     EXPECT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 10, sampling), RosetteRunResult::kMissingFile);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "应变花1：数据文件" + Tim(1) + "不存在,无法打开");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "应变花1：数据文件" + Tim(1) + "不存在,无法打开");
     // No earlier results: none are made.
     for (int i = 0; i < 6; ++i) EXPECT_FALSE(FileExists(Result(0, i))) << i;
     EXPECT_TRUE(HiddenFiles().empty());

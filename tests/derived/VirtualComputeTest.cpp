@@ -18,7 +18,7 @@ class VirtualComputeFilesTest : public ::testing::Test {
 protected:
     ChannelGuard guard;
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
     CVirtualTable table;
     // Channels 0, 2 and 4: Ch01, Ch03 and Ch05 in formulas.
     const int32_t channels[3] = {0, 2, 4};
@@ -57,7 +57,7 @@ TEST_F(VirtualComputeFilesTest, ProjectOf3000SamplesIsThreeBlocks) {
                                          [&](int d, int b) { progress.emplace_back(d, b); }),
               VirtualComputeResult::kDone);
     EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 
     const std::string tim = ReadBytes(Tim(0));
     for (int v = 0; v < 2; ++v) {
@@ -107,13 +107,13 @@ TEST_F(VirtualComputeFilesTest, MissingFilesChangeNoVirtualFile) {
     const std::string before = ReadBytes(Vir(0));
     // No first channel file: silently nothing.
     EXPECT_EQ(ComputeVirtualChannelFiles(table, dir.Path(), "P", channels, 3), VirtualComputeResult::kNoRecord);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     // Another channel's file missing: named, and still nothing written.
     WriteTimFile(Tim(0), 0, Ramp(10, 1, 0));
     WriteTimFile(Tim(4), 4, Ramp(10, 1, 0));
     EXPECT_EQ(ComputeVirtualChannelFiles(table, dir.Path(), "P", channels, 3), VirtualComputeResult::kMissingFile);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "数据文件" + Tim(2) + "不存在，无法打开");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "数据文件" + Tim(2) + "不存在，无法打开");
     EXPECT_EQ(ReadBytes(Vir(0)), before);
 }
 

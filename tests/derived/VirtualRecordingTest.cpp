@@ -97,7 +97,7 @@ TEST(VirtualRecording, FilesHoldTheFormulasOfTheConvertedRecord) {
         EXPECT_EQ(dertest::Int32At(bytes, 28), 1500);
     }
     EXPECT_EQ(rec.VirtualFilePath(1), GetVirtualDataFilePath(s.projectDir, "run", 1));
-    EXPECT_TRUE(sink.shown.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 }  // namespace

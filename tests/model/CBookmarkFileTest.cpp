@@ -124,17 +124,17 @@ TEST(BookmarkFile, UncreatableFileLeavesWriterInert) {
 // A file longer than 64 bookmarks is refused unread, and the user is told.
 TEST(BookmarkFile, FileLongerThanItCanBeIsNamed) {
     ScratchDir dir;
-    vqtest::RecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
     const std::string path = dir.File("long.mrk");
     std::vector<int32_t> positions(64, 7);
     ASSERT_TRUE(WriteFileReplacing(path, MakeFile(2000000001, 64, positions)));
     int32_t got[64];
     EXPECT_EQ(CBookmarkFile::Read(path, 100, got), 64);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ASSERT_EQ(::truncate(path.c_str(), int64_t(1) << 30), 0);
     EXPECT_EQ(CBookmarkFile::Read(path, 100, got), 0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_NE(sink.messages[0].text.find(path), std::string::npos);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_NE(sink.boxes[0].text.find(path), std::string::npos);
 }
 
 }  // namespace

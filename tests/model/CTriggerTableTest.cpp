@@ -128,14 +128,14 @@ TEST(CTriggerTableTest, UnterminatedTextIsCutTo63Bytes) {
 // puts the records in place and leaves the rest as it was.
 TEST(CTriggerTableTest, FileLongerThan128RecordsIsRefusedUnread) {
     ScratchDir dir;
-    vqtest::RecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
     const std::string path = dir.File(kTriggerFileName);
     ASSERT_TRUE(TableWith(128, 4)->WriteTriggerFile(path, 128));
     ASSERT_EQ(ReadBytes(path).size(), 9216u);
     auto full = TableWith(128, 6);
     ASSERT_TRUE(full->ReadTriggerFile(path, 128));
     EXPECT_EQ(full->m_strTriggerValue[127], "4127");
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 
     const std::string longer = ReadBytes(path) + "x";
     WriteBytes(path, longer);
@@ -143,8 +143,8 @@ TEST(CTriggerTableTest, FileLongerThan128RecordsIsRefusedUnread) {
     EXPECT_FALSE(t->ReadTriggerFile(path, 128));
     EXPECT_EQ(t->m_strTriggerValue[0], "6000");
     EXPECT_EQ(t->m_strTriggerValue[127], "6127");
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_NE(sink.messages[0].text.find(path), std::string::npos);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_NE(sink.boxes[0].text.find(path), std::string::npos);
 
     ASSERT_TRUE(TableWith(2, 8)->WriteTriggerFile(path, 2));
     const std::string after = ReadBytes(path);

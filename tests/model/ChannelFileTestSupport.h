@@ -12,46 +12,12 @@
 #include "model/ChannelModel.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 
 namespace vqtest {
 
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "vqfiles.XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) m_path = buf.data();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return JoinPath(m_path, name); }
-
-private:
-    std::string m_path;
-};
-
-struct ShownMessage {
-    std::string text;
-    MsgIcon icon;
-};
-
-class RecordingSink : public CMessageSink {
-public:
-    RecordingSink() { m_previous = SetMessageSink(this); }
-    ~RecordingSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon icon) override {
-        messages.push_back({text, icon});
-        return IDOK;
-    }
-    std::vector<ShownMessage> messages;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
+using ::ScratchDir;
 
 inline std::string ReadBytes(const std::string& path) {
     std::string bytes;

@@ -12,7 +12,6 @@
 #include "platform/Files.h"
 
 using vqtest::ReadBytes;
-using vqtest::RecordingSink;
 using vqtest::ScratchDir;
 using vqtest::WriteBytes;
 
@@ -74,7 +73,7 @@ protected:
     }
 
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
     std::vector<ChannelRecord> saved;
     int32_t pulse = 0;
 };
@@ -105,7 +104,7 @@ TEST_F(ChannelParamFileTest, WrittenFileLayout) {
 TEST_F(ChannelParamFileTest, ChannelsOutsideTheHardwareComeBackAsWritten) {
     const std::string path = WriteAndSpoil("VQ6052.chn");
     ASSERT_EQ(ReadChannelParamFile(path, kFirst, kLast, &pulse), 1);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     for (int c = kLast + 1; c < kMaxChannels; ++c) {
         ASSERT_EQ(std::memcmp(&g_ChannelTable[c], &saved[c], sizeof(ChannelRecord)), 0) << c;
         EXPECT_EQ(g_channelStats[c].max, 100.0f + c);
@@ -274,19 +273,19 @@ TEST_F(ChannelParamFileTest, UnreadableFilesChangeNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sink.messages.clear();
+        sink.boxes.clear();
         const std::string path = dir.File("bad.chn");
         WriteBytes(path, c.bytes);
         EXPECT_EQ(ReadChannelParamFile(path, kFirst, kLast, &pulse), 0);
         ExpectTableEquals(before);
         EXPECT_EQ(g_channelStats[50].max, 0.0f);
-        ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_EQ(sink.messages[0].text, c.message);
-        EXPECT_EQ(sink.messages[0].icon, MsgIcon::Error);
+        ASSERT_EQ(sink.boxes.size(), 1u);
+        EXPECT_EQ(sink.boxes[0].text, c.message);
+        EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Error);
     }
-    sink.messages.clear();
+    sink.boxes.clear();
     EXPECT_EQ(ReadChannelParamFile(dir.File("missing.chn"), kFirst, kLast, &pulse), 0);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ExpectTableEquals(before);
 }
 
@@ -304,13 +303,13 @@ TEST_F(ChannelParamFileTest, FileLongerThanItsEntriesIsRefusedUnread) {
     } cases[] = {{"one byte more", 34057}, {"a gigabyte", int64_t(1) << 30}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sink.messages.clear();
+        sink.boxes.clear();
         WriteBytes(path, good);
         ASSERT_EQ(::truncate(path.c_str(), c.size), 0);
         EXPECT_EQ(ReadChannelParamFile(path, kFirst, kLast, &pulse), 0);
         ExpectTableEquals(before);
-        ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_EQ(sink.messages[0].text, FileTooLargeText(path, 34056) + "\n操作通道参数文件失败!");
+        ASSERT_EQ(sink.boxes.size(), 1u);
+        EXPECT_EQ(sink.boxes[0].text, FileTooLargeText(path, 34056) + "\n操作通道参数文件失败!");
         ChannelParamTables tables;
         EXPECT_EQ(ReadChannelParamTables(path, kFirst, kLast, &pulse, &tables),
                   ChannelParamReadResult::kTooLarge);
@@ -364,7 +363,7 @@ TEST_F(ChannelParamFileTest, CopyDefaultIntoTheProject) {
 
     EXPECT_EQ(CopyDefaultChannelFile(def, project, project, false), 1);
     EXPECT_EQ(ReadBytes(project), ReadBytes(def));
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 
     // The open project's own file goes only once the copy is there.
     const std::string other = dir.File("other.chn");
@@ -379,9 +378,9 @@ TEST_F(ChannelParamFileTest, FailedCopyIntoTheProjectLosesNothing) {
     WriteBytes(project, "old project parameters");
     EXPECT_EQ(CopyDefaultChannelFile(dir.File("missing.chn"), project, project, false), 0);
     EXPECT_EQ(ReadBytes(project), "old project parameters");
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "保存通道参数失败");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "保存通道参数失败");
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
 }
 
 TEST_F(ChannelParamFileTest, ImportPathNamesAndBackup) {
@@ -422,7 +421,7 @@ TEST_F(ChannelParamFileTest, ImportMakesTheChosenFileTheDefault) {
     EXPECT_EQ(refreshes, 1);
     EXPECT_TRUE(lockedDuringRefresh);
     EXPECT_FALSE(FileExists(dir.File("VQ6052bak.chn")));
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     // Released on return.
     ASSERT_TRUE(g_csData.try_lock());
     g_csData.unlock();
@@ -439,8 +438,8 @@ TEST_F(ChannelParamFileTest, ImportOfAWrongFileRestoresTheDefault) {
     EXPECT_EQ(ImportChannelParamFile(dir.File("tpl.chn"), def, kFirst, kLast, &pulse,
                                      [&] { ++refreshes; }),
               0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "通道参数文件类型不符合!");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "通道参数文件类型不符合!");
     EXPECT_EQ(ReadBytes(def), before);
     EXPECT_FALSE(FileExists(dir.File("VQ6052bak.chn")));
     EXPECT_EQ(refreshes, 2);
@@ -461,8 +460,8 @@ TEST_F(ChannelParamFileTest, ImportOfAMissingFileIsAFailureThatChangesNothing) {
     ExpectTableEquals(table);
     EXPECT_FALSE(FileExists(dir.File("VQ6052bak.chn")));
     EXPECT_EQ(refreshes, 0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "操作通道参数文件失败!");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "操作通道参数文件失败!");
     EXPECT_EQ(ImportChannelParamFile("", def, kFirst, kLast, &pulse, nullptr), 0);
 }
 

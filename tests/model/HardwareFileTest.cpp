@@ -49,13 +49,13 @@ protected:
     int Read(const std::string& text) { return hw.ReadHardwareFile(Write(text)); }
 
     vqtest::ScratchDir dir;
-    vqtest::RecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
     CHardwareSettings hw;
 };
 
 TEST_F(HardwareFile, MissingKeysGiveTheDocumentedDefaults) {
     ASSERT_EQ(Read(std::string(kMinimal) + kFrequencies), 1);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(hw.m_nChannelsPerCase, 8);
     EXPECT_EQ(hw.m_nChannelFirst, 0);
     EXPECT_EQ(hw.m_nChannelLast, 7);
@@ -82,7 +82,7 @@ TEST_F(HardwareFile, MissingKeysGiveTheDocumentedDefaults) {
 // empty: nothing could be sampled with them, so the file is refused.
 TEST_F(HardwareFile, EmptyDefaultFrequenciesAreRefused) {
     EXPECT_EQ(Read(kMinimal), 0);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(HardwareFile, FullFileFillsTypesChannelsAndLists) {
@@ -133,11 +133,11 @@ TEST_F(HardwareFile, ChannelRangeLimits) {
         {"ChannelTypeCount=-1\n", 0},
     };
     for (const Case& c : cases) {
-        sink.messages.clear();
+        sink.boxes.clear();
         EXPECT_EQ(Read(std::string("[Channel]\n") + c.channel + kFrequencies), c.result)
             << c.channel;
         // Inconsistent counts and ranges leave the message to the caller.
-        EXPECT_TRUE(sink.messages.empty()) << c.channel;
+        EXPECT_TRUE(sink.boxes.empty()) << c.channel;
     }
 }
 
@@ -149,11 +149,11 @@ TEST_F(HardwareFile, UnknownChannelTypeIsReported) {
         "[Channel]\nChannelLast=7\nChannelTypeCount=0\n",
     };
     for (const char* text : cases) {
-        sink.messages.clear();
+        sink.boxes.clear();
         EXPECT_EQ(Read(std::string(text) + kFrequencies), 0) << text;
-        ASSERT_EQ(sink.messages.size(), 1u) << text;
-        EXPECT_EQ(sink.messages[0].text, kUnknownType);
-        EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+        ASSERT_EQ(sink.boxes.size(), 1u) << text;
+        EXPECT_EQ(sink.boxes[0].text, kUnknownType);
+        EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
     }
 }
 
@@ -180,12 +180,12 @@ TEST_F(HardwareFile, UnusableCountsAndValuesAreRefused) {
         g_ChannelTable[2].zeroValue = 33;
         g_pChannelTypes.assign(1, ChannelTypeRecord{});
         g_pChannelTypes[0].name = "old";
-        sink.messages.clear();
+        sink.boxes.clear();
         CHardwareSettings fresh;
         std::string file = std::string("[Channel]\nChannelLast=7\n") + text;
         if (!std::strstr(text, "[SampleFrequency]")) file += kFrequencies;
         EXPECT_EQ(fresh.ReadHardwareFile(Write(file)), 0) << text;
-        EXPECT_TRUE(sink.messages.empty()) << text;
+        EXPECT_TRUE(sink.boxes.empty()) << text;
         EXPECT_EQ(fresh.m_nFrequencyLevelCount, 0) << text;
         EXPECT_EQ(g_pChannelTypes[0].name, "old") << text;
         EXPECT_EQ(g_ChannelTable[2].zeroValue, 33) << text;
@@ -242,13 +242,13 @@ TEST_F(HardwareFile, UnreadableFileIsReported) {
         const char* why;
     } cases[] = {{dir.File("missing.ini"), "文件不存在"}, {dir.File("folder.ini"), "该路径是一个文件夹"}};
     for (const auto& c : cases) {
-        sink.messages.clear();
+        sink.boxes.clear();
         EXPECT_EQ(hw.ReadHardwareFile(c.path), 0) << c.path;
-        ASSERT_EQ(sink.messages.size(), 2u) << c.path;
-        EXPECT_EQ(sink.messages[0].text, "无法读取硬件参数文件" + c.path + "：" + c.why);
-        EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
-        EXPECT_EQ(sink.messages[1].text, "读取硬件参数失败，请检查硬件参数文件是否正确");
-        EXPECT_EQ(sink.messages[1].icon, MsgIcon::Warning);
+        ASSERT_EQ(sink.boxes.size(), 2u) << c.path;
+        EXPECT_EQ(sink.boxes[0].text, "无法读取硬件参数文件" + c.path + "：" + c.why);
+        EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(sink.boxes[1].text, "读取硬件参数失败，请检查硬件参数文件是否正确");
+        EXPECT_EQ(sink.boxes[1].icon, MsgIcon::Warning);
     }
 }
 
@@ -294,15 +294,15 @@ TEST_F(HardwareFile, FileLargerThanAnyDescriptionIsRefusedUnread) {
     g_pChannelTypes.assign(1, ChannelTypeRecord{});
     g_pChannelTypes[0].name = "old";
     EXPECT_EQ(hw.ReadHardwareFile(path), 0);
-    ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_EQ(sink.messages[0].text, FileTooLargeText(path, kMaxHardwareFileBytes));
-    EXPECT_EQ(sink.messages[1].text, "读取硬件参数失败，请检查硬件参数文件是否正确");
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[0].text, FileTooLargeText(path, kMaxHardwareFileBytes));
+    EXPECT_EQ(sink.boxes[1].text, "读取硬件参数失败，请检查硬件参数文件是否正确");
     EXPECT_EQ(g_pChannelTypes[0].name, "old");
     // At the bound itself the file is read.
     vqtest::WriteBytes(path, vqtest::ReadBytes(path).substr(0, static_cast<size_t>(kMaxHardwareFileBytes)));
-    sink.messages.clear();
+    sink.boxes.clear();
     EXPECT_EQ(hw.ReadHardwareFile(path), 1);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST(ParseFullVoltage, CodeAndValueOfRangeTexts) {

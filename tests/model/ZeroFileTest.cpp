@@ -11,7 +11,6 @@
 #include "platform/Files.h"
 
 using vqtest::ReadBytes;
-using vqtest::RecordingSink;
 using vqtest::ScratchDir;
 using vqtest::WriteBytes;
 
@@ -39,7 +38,7 @@ protected:
     }
 
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
 };
 
 int32_t ValueAt(const std::string& bytes, int channel) {
@@ -127,7 +126,7 @@ TEST_F(ZeroFileTest, ImportSavesTheValuesIntoTheDefaultFile) {
     ASSERT_EQ(WriteZeroFile(def), 1);
     WriteBytes(dir.File("chosen.ZER"), MakeZeroFile([](int c) { return -c; }));
     ASSERT_EQ(ImportZeroValues(dir.File("chosen.ZER"), def, 8192), 1);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(g_ChannelTable[9].zeroValue, -9);
     EXPECT_EQ(ValueAt(ReadBytes(def), 9), -9);
 
@@ -147,28 +146,28 @@ TEST_F(ZeroFileTest, FailedImportLeavesTheDefaultFileAndTheRecords) {
     EXPECT_EQ(ImportZeroValues(dir.File("missing.zer"), def, 8192), 0);
     EXPECT_EQ(ReadBytes(def), before);
     ExpectZeros(3);
-    ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_EQ(sink.messages[0].text, "通道零点文件不正确，引入通道零点失败");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[0].text, "通道零点文件不正确，引入通道零点失败");
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
 }
 
 TEST_F(ZeroFileTest, ImportWhoseDefaultFileCantBeSavedIsReportedAsFailed) {
     WriteBytes(dir.File("good.zer"), MakeZeroFile([](int c) { return c; }));
     EXPECT_EQ(ImportZeroValues(dir.File("good.zer"), dir.File("no/such/folder/ZeroValue.zer"), 8192),
               0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "保存通道零点失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "保存通道零点失败");
 }
 
 TEST_F(ZeroFileTest, ExportWritesTheChosenFileAndReportsAFailure) {
     SetZeros(11);
     ASSERT_EQ(ExportZeroValues(dir.File("saved")), 1);
     EXPECT_EQ(ValueAt(ReadBytes(dir.File("saved.zer")), 0), 11);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 
     EXPECT_EQ(ExportZeroValues(dir.File("no/such/folder/saved.zer")), 0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "导出通道零点失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "导出通道零点失败");
 }
 
 TEST_F(ZeroFileTest, BackupCopiesTheZeroFileBesideIt) {
@@ -216,25 +215,25 @@ TEST_F(ZeroFileTest, StartReadNamesADamagedFileAndTheGoodBackup) {
     } cases[] = {{"good backup", true}, {"damaged backup", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        sink.messages.clear();
+        sink.boxes.clear();
         SetZeros(50);
         WriteBytes(def, MakeZeroFile([](int ch) { return ch == 100 ? -9000 : 0; }));
         WriteBytes(prv, MakeZeroFile([&](int ch) { return c.backupGood ? ch : 9000; }));
         EXPECT_EQ(ReadZeroFileAtStart(def, 8192), 0);
         ExpectZeros(50);
-        ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_NE(sink.messages[0].text.find(def), std::string::npos);
-        EXPECT_EQ(sink.messages[0].text.find(prv) != std::string::npos, c.backupGood);
+        ASSERT_EQ(sink.boxes.size(), 1u);
+        EXPECT_NE(sink.boxes[0].text.find(def), std::string::npos);
+        EXPECT_EQ(sink.boxes[0].text.find(prv) != std::string::npos, c.backupGood);
         EXPECT_EQ(ValueAt(ReadBytes(def), 100), -9000);
     }
     // A missing file is the first start: nothing to say.
     RemoveFile(def);
-    sink.messages.clear();
+    sink.boxes.clear();
     EXPECT_EQ(ReadZeroFileAtStart(def, 8192), 0);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     WriteBytes(def, MakeZeroFile([](int ch) { return ch - 64; }));
     EXPECT_EQ(ReadZeroFileAtStart(def, 8192), 1);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(g_ChannelTable[0].zeroValue, -64);
 }
 

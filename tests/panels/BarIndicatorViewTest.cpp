@@ -28,6 +28,8 @@
 #include "platform/CProfile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
+#include "support/TestApplication.h"
 #include "views/bar/CBarIndicatorFrame.h"
 #include "views/bar/CBarIndicatorView.h"
 #include "views/bar/CDlgBarSignalSelect.h"
@@ -35,29 +37,6 @@
 #include "views/graph/ViewRegistry.h"
 
 namespace {
-
-QApplication* EnsureApp() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
-    static int argc = 1;
-    static char name[] = "test_panels";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
-
-class Sink : public CMessageSink {
-public:
-    Sink() { m_previous = SetMessageSink(this); }
-    ~Sink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon) override {
-        messages.push_back(text);
-        return IDOK;
-    }
-    std::vector<std::string> messages;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
 
 void IdentityChannel(int c, float fullScale, int alarm = 0, float limit = 0.0f) {
     SetDefaultChannelParam(c);
@@ -82,7 +61,7 @@ COLORREF Pixel(const QImage& img, int x, int y) {
 class BarViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        TestApplication();
         ResetChannelSets();
         for (int c = 0; c < kMaxChannels; ++c) IdentityChannel(c, 100.0f);
         std::fill(std::begin(g_alarmFlags), std::end(g_alarmFlags), 0);
@@ -296,7 +275,7 @@ TEST_F(BarViewTest, ChannelDialogRefusesThirtyThreeAndTakesNone) {
     Active(all);
     std::unique_ptr<CBarIndicatorView> v(MakeView(400, 300));
     ASSERT_EQ(v->m_nChannelCount, 32);
-    Sink sink;
+    InstalledSink sink{IDOK};
     int kept = -1;
     SetModalDialogHook([&](QDialog& d) {
         auto& dlg = dynamic_cast<CDlgBarSignalSelect&>(d);
@@ -308,7 +287,7 @@ TEST_F(BarViewTest, ChannelDialogRefusesThirtyThreeAndTakesNone) {
         EXPECT_EQ(dlg.m_listAvailable->count(), 7);
         dlg.m_btnOk->click();
         kept = dlg.result();
-        EXPECT_EQ(sink.messages, std::vector<std::string>{"一个棒图窗口内至多可以显示32个通道的信号"});
+        EXPECT_EQ(sink.Texts(), std::vector<std::string>{"一个棒图窗口内至多可以显示32个通道的信号"});
         // Everything back: none chosen.
         dlg.m_listChosen->selectAll();
         dlg.m_btnRemove->click();

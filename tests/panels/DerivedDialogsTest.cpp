@@ -28,6 +28,8 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "support/RecordingSink.h"
+#include "support/TestApplication.h"
 #include "tests/derived/DerivedTestSupport.h"
 #include "views/core/CGraphViewState.h"
 
@@ -36,38 +38,6 @@ namespace {
 using dertest::ChannelGuard;
 using dertest::ReadBytes;
 using dertest::ScratchDir;
-
-QApplication* EnsureApp() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
-    static int argc = 1;
-    static char name[] = "test_panels";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
-
-// Records every message; questions get the scripted answers in turn (Yes
-// when none is left).
-class ScriptedSink : public CMessageSink {
-public:
-    ScriptedSink() { m_previous = SetMessageSink(this); }
-    ~ScriptedSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon) override {
-        messages.push_back(text);
-        captions.push_back(caption);
-        if (buttons == MsgButtons::Ok) return IDOK;
-        if (answers.empty()) return IDYES;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<std::string> messages;
-    std::vector<std::string> captions;
-    std::deque<int> answers;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
 
 class FakeHost : public CVirtualChannelHost {
 public:
@@ -118,7 +88,7 @@ QComboBox* Mark(QTableWidget* grid, int gridRow) {
 class VirtualEditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        TestApplication();
         for (int c = 0; c < 4; ++c) {
             dertest::SetLinearChannel(c, 1.0f);
             SetFixedText(g_ChannelTable[c].unit, "mV");
@@ -140,7 +110,7 @@ protected:
     }
 
     ChannelGuard guard;
-    ScriptedSink sink;
+    InstalledSink sink;
     FakeHost host;
     std::unique_ptr<CDlgVirtualChannel> dlg;
 };
@@ -182,11 +152,11 @@ TEST_F(VirtualEditorTest, ChannelListAndThePadBuildAFormula) {
     // A constant that is not a number, or no finite float, is named and
     // appends nothing.
     for (const char* text : {"abc", "inf", "nan", "1e39"}) {
-        sink.messages.clear();
+        sink.boxes.clear();
         dlg->m_editConstant->setText(text);
         dlg->m_buttonConstant->click();
-        ASSERT_EQ(sink.messages.size(), 1u) << text;
-        EXPECT_EQ(sink.messages[0], "请输入一个数字。") << text;
+        ASSERT_EQ(sink.boxes.size(), 1u) << text;
+        EXPECT_EQ(sink.boxes[0].text, "请输入一个数字。") << text;
         EXPECT_EQ(Formula(), "") << text;
     }
 
@@ -224,8 +194,8 @@ TEST_F(VirtualEditorTest, ListRowsAreAddedModifiedAndWrittenBackOnExit) {
     // channel; a sound formula replaces the row's.
     dlg->m_buttonOpen->click();
     dlg->m_buttonModify->click();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "虚拟CH002：运算公式解析错误!");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "虚拟CH002：运算公式解析错误!");
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 2, 1), "Ch01 + Ch02 ");
     dlg->m_buttonBack->click();
     dlg->m_buttonBack->click();
@@ -242,10 +212,10 @@ TEST_F(VirtualEditorTest, ListRowsAreAddedModifiedAndWrittenBackOnExit) {
     dlg->m_buttonConstant->click();
     DoubleClickChannel(2);
     EXPECT_EQ(Formula(), "3 Ch02 ");
-    sink.messages.clear();
+    sink.boxes.clear();
     dlg->m_buttonAdd->click();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "虚拟CH003：运算公式解析错误!");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "虚拟CH003：运算公式解析错误!");
     EXPECT_EQ(dlg->Core().Count(), 2);
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 3, 1), "");
     EXPECT_EQ(dlg->Core().Selected(), 2);
@@ -285,9 +255,9 @@ TEST_F(VirtualEditorTest, TheHundredAndTwentyNinthChannelIsRefused) {
     Open(full);
     EXPECT_EQ(dlg->m_gridVirtual->rowCount(), 128);
     dlg->m_buttonAdd->click();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "虚拟通道个数最大不能超过128个!\n增加虚拟通道失败!\n");
-    EXPECT_EQ(sink.captions[0], "VKT-3数据采集分析系统");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "虚拟通道个数最大不能超过128个!\n增加虚拟通道失败!\n");
+    EXPECT_EQ(sink.boxes[0].caption, "VKT-3数据采集分析系统");
     EXPECT_EQ(dlg->Core().Count(), 128);
 }
 
@@ -299,7 +269,7 @@ TEST_F(VirtualEditorTest, DeleteAsksAndRenumbersTheRowsBelow) {
     EXPECT_EQ(dlg->Core().Count(), 3);
     sink.answers = {IDYES};
     dlg->m_buttonDelete->click();
-    EXPECT_EQ(sink.messages, (std::vector<std::string>{"是否确认删除数据?", "是否确认删除数据?"}));
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"是否确认删除数据?", "是否确认删除数据?"}));
     EXPECT_EQ(dlg->Core().Count(), 2);
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 2, 0), "2");
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 2, 1), "Ch04 ");
@@ -330,7 +300,7 @@ TEST_F(VirtualEditorTest, ApplyComputesTheProjectAndStaysOpen) {
     host.name = "P";
     Open({Record(0, "Ch01 + Ch02 ")}, 0, 1);
     dlg->m_buttonApply->click();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(dlg->m_progress->maximum(), 3);
     EXPECT_EQ(dlg->m_progress->value(), 3);
     const std::string vir = ReadBytes(GetVirtualDataFilePath(dir.Path(), "P", 0));
@@ -364,8 +334,8 @@ TEST_F(VirtualEditorTest, ApplyNamesTheRowsThatDoNotParse) {
     host.name = "P";
     Open({Record(0, "Ch01 * -2 "), Record(1, "3 Ch02 "), Record(2, "Ch02 - 1 "), Record(3, "( Ch01 ")}, 0, 1);
     dlg->m_buttonApply->click();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0],
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text,
               "下列虚拟通道的运算公式解析错误，未计算：\n虚拟CH002：3 Ch02\n虚拟CH004：( Ch01");
     auto sample = [&](int v, size_t j) {
         const std::string bytes = ReadBytes(GetVirtualDataFilePath(dir.Path(), "P", v));
@@ -388,7 +358,7 @@ TEST_F(VirtualEditorTest, ApplyWithoutTheFirstChannelFileWritesNothingBack) {
     host.name = "P";
     Open({Record(0, "Ch01 ")}, 0, 1);
     dlg->m_buttonApply->click();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(host.applied, 0);
     EXPECT_FALSE(FileExists(GetVirtualDataFilePath(dir.Path(), "P", 0)));
 }
@@ -405,7 +375,7 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
     EXPECT_EQ(host.lastFilter, "虚拟通道文件(*.vit)|*.vit||");
     const std::string path = JoinPath(dir.Path(), "MySet.vit");
     ASSERT_TRUE(FileExists(path));
-    EXPECT_TRUE(sink.messages.empty()) << "nothing to replace";
+    EXPECT_TRUE(sink.boxes.empty()) << "nothing to replace";
     EXPECT_EQ(ReadBytes(other), "other set");
 
     // Exporting again asks about the file that will be written; No keeps it.
@@ -413,14 +383,14 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
     Open({Record(0, "Ch02 ")});
     sink.answers = {IDNO};
     dlg->m_buttonExport->click();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], path + " 已存在。\n要替换它吗?");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, path + " 已存在。\n要替换它吗?");
     EXPECT_EQ(ReadBytes(path), written);
     // A name with an extension of its own is written as it stands.
     host.saveName = JoinPath(dir.Path(), "Sets.2024");
-    sink.messages.clear();
+    sink.boxes.clear();
     dlg->m_buttonExport->click();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_TRUE(FileExists(JoinPath(dir.Path(), "Sets.2024")));
     EXPECT_FALSE(FileExists(JoinPath(dir.Path(), "Sets.2024.vit")));
     EXPECT_EQ(ReadBytes(other), "other set");
@@ -430,16 +400,16 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
     host.saveName = JoinPath(dir.Path(), "Old");
     sink.answers = {IDYES};
     dlg->m_buttonExport->click();
-    EXPECT_EQ(sink.messages, (std::vector<std::string>{old + " 已存在。\n要替换它吗?"}));
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{old + " 已存在。\n要替换它吗?"}));
     EXPECT_EQ(ReadBytes(old).size(), 264u + 1052u);
-    sink.messages.clear();
+    sink.boxes.clear();
 
     // Imported into an editor whose range holds channel 4: the list is the set's.
     Open({Record(0, "Ch02 "), Record(1, "Ch02 ")});
     host.openName = path;
     dlg->m_buttonImport->click();
     EXPECT_EQ(host.lastCaption, "引入虚拟通道文件");
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(dlg->Core().Count(), 1);
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 1, 1), "Ch01 + Ch04 ");
     EXPECT_EQ(Mark(dlg->m_gridVirtual, 1)->currentText().toStdString(), "×");
@@ -448,7 +418,7 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
     // A range without channel 4 refuses it once and keeps the list.
     Open({Record(0, "Ch02 ")}, 0, 2);
     dlg->m_buttonImport->click();
-    EXPECT_EQ(sink.messages, (std::vector<std::string>{"设置了并不存在的通道!"}));
+    EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"设置了并不存在的通道!"}));
     EXPECT_EQ(dlg->Core().Count(), 1);
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 1, 1), "Ch02 ");
 }
@@ -458,7 +428,7 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
 class RosetteDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        TestApplication();
         for (int k = 0; k < 16; ++k) channels[k] = k;
     }
     ChannelGuard guard;
@@ -539,7 +509,7 @@ TEST_F(RosetteDialogTest, ExitLeavesTheTableAndOneChannelGivesNoRow) {
 class ChannelArithDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        TestApplication();
         view.LineType = 1;
         view.LineCount = 3;
         view.LineData[0] = 0;
@@ -562,7 +532,7 @@ protected:
     }
 
     ChannelGuard guard;
-    ScriptedSink sink;
+    InstalledSink sink;
     ScratchDir dir;
     CGraphViewState view;
 };
@@ -611,8 +581,8 @@ TEST_F(ChannelArithDialogTest, NoBoxTickedAdds) {
     emit dlg.m_listSecond->activated(1);
     dlg.m_buttonOk->click();
     ASSERT_EQ(dlg.LastResult(), ChannelArithResult::kDone);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "该操作执行后无法恢复，确信要执行该操作");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "该操作执行后无法恢复，确信要执行该操作");
     const std::vector<int16_t> t = Samples(0);  // the target stayed the first line
     ASSERT_EQ(t.size(), 2500u);
     EXPECT_EQ(t[0], 50);  // 30 + 20

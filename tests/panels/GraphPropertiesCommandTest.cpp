@@ -57,7 +57,7 @@ TEST_F(GraphPropertySheetTest, YLimitOutOfRangeKeepsTheSheetOpenAndTheViewUnchan
                  {"10", "0", "x"}};
     for (const Case& c : cases) {
         view->CoordMaxY = 77.0f;
-        sink.messages.clear();
+        sink.boxes.clear();
         bool stillOpen = false;
         RunCommand([&](CPropSheetGraph& sheet) {
             sheet.m_pageCoord->m_editYMax->setText(c.yMax);
@@ -69,7 +69,7 @@ TEST_F(GraphPropertySheetTest, YLimitOutOfRangeKeepsTheSheetOpenAndTheViewUnchan
             EXPECT_EQ(sheet.m_tabs->currentWidget(), sheet.m_pageCoord);
         });
         EXPECT_TRUE(stillOpen) << c.yMax;
-        EXPECT_EQ(sink.messages.size(), 2u) << c.yMax;
+        EXPECT_EQ(sink.boxes.size(), 2u) << c.yMax;
         EXPECT_FLOAT_EQ(view->CoordMaxY, 77.0f) << c.yMax;
     }
     // The limits themselves are allowed.

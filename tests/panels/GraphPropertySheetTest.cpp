@@ -70,8 +70,8 @@ TEST_F(GraphPropertySheetTest, NoStatisticItemLeftTurnsStatisticsOffWithAMessage
     EXPECT_TRUE(page.m_checkItem[0]->isEnabled());
     page.m_checkItem[2]->click();
     sheet.m_btnApply->click();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "您没有选择任何统计条目，将不显示统计信息");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "您没有选择任何统计条目，将不显示统计信息");
     EXPECT_FALSE(page.m_checkStat->isChecked());
     EXPECT_FALSE(page.m_checkItem[0]->isEnabled());
     EXPECT_FALSE(view->Stat);

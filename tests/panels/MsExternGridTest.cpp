@@ -9,25 +9,17 @@
 #include <QTest>
 #include <memory>
 
+#include "support/TestApplication.h"
 #include "widgets/grid/CGridCombo.h"
 #include "widgets/grid/CGridEdit.h"
 #include "widgets/grid/CMsExternGrid.h"
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "test_panels";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = QApplication::instance() ? static_cast<QApplication*>(QApplication::instance())
-                                                        : new QApplication(argc, argv);
-    return *app;
-}
-
 class MsExternGridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        App();
+        TestApplication();
         m_grid = std::make_unique<CMsExternGrid>();
         m_grid->setColumnCount(4);
         m_grid->setRowCount(20);

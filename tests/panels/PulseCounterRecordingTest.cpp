@@ -18,6 +18,7 @@
 #include "model/DataFileHeader.h"
 #include "panels/CDlgPulseCounter.h"
 #include "platform/Numbers.h"
+#include "support/ScriptedFileDialogs.h"
 
 namespace {
 CSimBusConfig RampBus() {
@@ -51,13 +52,7 @@ protected:
         ShellTest::SetUp();
         m_projects = JoinPath(m_root, "projects");
         MakeDirs(m_projects);
-        CShellServices::SetFileDialogFunction([this](QWidget*, const CShellServices::FileDialog&) {
-            CShellServices::FileChoice c;
-            c.ok = true;
-            c.path = JoinPath(m_projects, "pulses.v2p");
-            c.fileTitle = "pulses";
-            return c;
-        });
+        CShellServices::SetFileDialogFunction(ChooseAlways(JoinPath(m_projects, "pulses.v2p")));
         std::memset(g_zeroMean, 0, sizeof g_zeroMean);
         UseBus(RampBus());
         m_chunker = std::make_unique<rectest::ChunkingDriver>(*m_bus);

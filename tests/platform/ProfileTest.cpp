@@ -12,6 +12,7 @@
 
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
 
 namespace {
 
@@ -144,26 +145,19 @@ TEST_F(ProfileTest, DeleteKeyIsSaved) {
 // A profile larger than any the program writes is read as empty, named once,
 // and never saved over: the file stays as it is for inspection.
 TEST_F(ProfileTest, ProfileLargerThanAnyIsReadAsEmptyAndKept) {
-    class Sink : public CMessageSink {
-    public:
-        int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon) override {
-            texts.push_back(text);
-            return IDOK;
-        }
-        std::vector<std::string> texts;
-    } sink;
+    RecordingSink sink(IDOK);
     CMessageSink* previous = SetMessageSink(&sink);
     ASSERT_TRUE(WriteProfileInt("System", "SmoothTimes", 4));
     const std::string path = ExpectedFile();
     ASSERT_EQ(::truncate(path.c_str(), CProfile::kMaxFileBytes + 1), 0);
     CProfile::Instance().Reload();
     EXPECT_EQ(GetProfileInt("System", "SmoothTimes", -1), -1);
-    ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_EQ(sink.texts[0].find(FileTooLargeText(path, CProfile::kMaxFileBytes)), 0u);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text.find(FileTooLargeText(path, CProfile::kMaxFileBytes)), 0u);
     EXPECT_FALSE(WriteProfileInt("System", "SmoothTimes", 5));
     EXPECT_EQ(GetProfileInt("System", "SmoothTimes", -1), 5);  // kept for this run
     EXPECT_EQ(std::filesystem::file_size(path), uint64_t(CProfile::kMaxFileBytes + 1));
-    EXPECT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.boxes.size(), 1u);
     SetMessageSink(previous);
 }
 

@@ -17,7 +17,7 @@ struct LineCase {
 
 class CGraphDCTest : public ::testing::TestWithParam<LineCase> {
 protected:
-    void SetUp() override { EnsureApp(); }
+    void SetUp() override { TestApplication(); }
 };
 
 TEST_P(CGraphDCTest, LineLeavesOutItsEndPointOnly) {
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(CGraphDCConventions, ZeroLengthLinePaintsNothingAndSetPixelPaintsOne) {
-    EnsureApp();
+    TestApplication();
     QImage img(10, 10, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
@@ -65,7 +65,7 @@ TEST(CGraphDCConventions, ZeroLengthLinePaintsNothingAndSetPixelPaintsOne) {
 }
 
 TEST(CGraphDCConventions, WidePensDrawSolidAndThinDashesLeaveGaps) {
-    EnsureApp();
+    TestApplication();
     QImage img(80, 20, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
@@ -134,7 +134,7 @@ std::vector<uint8_t> WalkChain(const std::vector<POINT>& chain, const std::vecto
 // from their start paints, also for a dashed pen whose pattern runs on from
 // line to line.
 TEST(CGraphDCConventions, LinesFromFarOutsidePaintWhatTheWholeWalkPaints) {
-    EnsureApp();
+    TestApplication();
     const struct {
         const char* name;
         std::vector<POINT> chain;
@@ -181,7 +181,7 @@ TEST(CGraphDCConventions, LinesFromFarOutsidePaintWhatTheWholeWalkPaints) {
 // dashed, the dashes going on through lines that miss the clip) and for
 // the painter's (wide pens), pixels of text and fills as well.
 TEST(CGraphDCConventions, AClipKeepsInsideItWhatTheWholeDrawingPaints) {
-    EnsureApp();
+    TestApplication();
     const std::vector<std::vector<POINT>> chains = {
         {{-500, 7}, {60, 20}},
         {{30, -100000}, {35, 100000}},
@@ -229,7 +229,7 @@ TEST(CGraphDCConventions, AClipKeepsInsideItWhatTheWholeDrawingPaints) {
 }
 
 TEST(CGraphDCConventions, RectanglesExcludeRightAndBottom) {
-    EnsureApp();
+    TestApplication();
     QImage img(20, 20, QImage::Format_RGB32);
     img.fill(Qt::white);
     {
@@ -249,7 +249,7 @@ TEST(CGraphDCConventions, RectanglesExcludeRightAndBottom) {
 }
 
 TEST(CGraphDCConventions, FontsFollowTheRecord) {
-    EnsureApp();
+    TestApplication();
     LOGFONT lf;
     lf.lfHeight = -20;
     lf.lfWeight = 700;

@@ -11,6 +11,7 @@
 
 #include "export_excel/VQExportExcel.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
 #include "views/graph/CQtExportUi.h"
@@ -114,29 +115,6 @@ public:
 
 private:
     CExportUi* m_previous = nullptr;
-};
-
-class ScriptedSink : public CMessageSink {
-public:
-    ScriptedSink() { m_previous = SetMessageSink(this); }
-    ~ScriptedSink() override { SetMessageSink(m_previous); }
-    // Yes/No questions take the scripted answers, then `answer`.
-    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon icon) override {
-        messages.push_back(text);
-        icons.push_back(icon);
-        if (buttons != MsgButtons::YesNo) return IDOK;
-        if (answers.empty()) return answer;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<std::string> messages;
-    std::vector<MsgIcon> icons;
-    std::deque<int> answers;
-    int answer = IDYES;
-
-private:
-    CMessageSink* m_previous = nullptr;
 };
 
 }  // namespace vqui

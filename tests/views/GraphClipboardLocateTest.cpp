@@ -53,7 +53,7 @@ struct DibCase {
 
 class HvqBitmapDib : public ::testing::TestWithParam<DibCase> {
 protected:
-    void SetUp() override { EnsureApp(); }
+    void SetUp() override { TestApplication(); }
 };
 
 TEST_P(HvqBitmapDib, BlockHasTheHeaderTableAndPaddedRows) {
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DibCase>& info) { return std::string(info.param.name); });
 
 TEST(HvqBitmap, RowsRunBottomUpInBlueGreenRedOrder) {
-    EnsureApp();
+    TestApplication();
     QImage image(3, 2, QImage::Format_RGB32);
     image.fill(qRgb(0, 0, 0));
     image.setPixel(0, 0, qRgb(10, 20, 30));  // top-left
@@ -113,7 +113,7 @@ TEST(HvqBitmap, RowsRunBottomUpInBlueGreenRedOrder) {
 }
 
 TEST(HvqBitmap, EightBitColourTableComesFromThePalette) {
-    EnsureApp();
+    TestApplication();
     QImage image(4, 1, QImage::Format_Indexed8);
     image.setColorCount(256);
     for (int i = 0; i < 256; ++i) image.setColor(i, qRgb(i, 255 - i, 7));
@@ -129,7 +129,7 @@ TEST(HvqBitmap, EightBitColourTableComesFromThePalette) {
 }
 
 TEST(HvqBitmap, FileReadsBackAndReplacesALargerOneCompletely) {
-    EnsureApp();
+    TestApplication();
     ScratchDir dir;
     const std::string path = dir.File("picture.bmp");
     {
@@ -157,7 +157,7 @@ TEST(HvqBitmap, FileReadsBackAndReplacesALargerOneCompletely) {
 }
 
 TEST(HvqBitmap, NothingCapturedWritesNothing) {
-    EnsureApp();
+    TestApplication();
     ScratchDir dir;
     CHvqBitmap bmp;
     EXPECT_FALSE(bmp.CaptureRect(nullptr, QRect(0, 0, 10, 10)));
@@ -219,7 +219,7 @@ TEST_F(GraphOutput, CopyPutsTheViewsPictureOnTheClipboard) {
     const QImage shown = v->GetImage();
     for (QPoint p : {QPoint(1, 1), QPoint(300, 200), QPoint(598, 398)})
         EXPECT_EQ(copied.pixel(p) & 0xFFFFFF, shown.pixel(p) & 0xFFFFFF) << p.x() << "," << p.y();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(GraphOutput, CopyIsOfferedWithDataAndNotWhileSampling) {
@@ -262,7 +262,7 @@ TEST_P(GraphBitmapName, TheFileGetsItsExtensionOnlyWhenItLacksOne) {
     // The window with 5 pixels around it and 22 above for its caption.
     QImage back(QString::fromStdString(path), "BMP");
     EXPECT_EQ(back.size(), QSize(610, 427));
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GraphBitmapName,
@@ -407,7 +407,7 @@ TEST_F(GraphOutput, ABitmapThatCannotBeWrittenIsReported) {
     Register({v.get()});
     ui.fileAnswer = m_dir.File("no such folder/shot.bmp");
     ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
-    EXPECT_EQ(sink.messages,
+    EXPECT_EQ(sink.Texts(),
               (std::vector<std::string>{"另存为位图文件失败\n" + m_dir.File("no such folder/shot.bmp")}));
     EXPECT_FALSE(FileExists(m_dir.File("no such folder/shot.bmp")));
 }
@@ -421,11 +421,11 @@ TEST_F(GraphOutput, TheBitmapQuestionIsAboutTheFileWritten) {
     Register({v.get()});
     const std::string written = m_dir.File("shot.bmp");
     ASSERT_TRUE(WriteFileReplacing(written, "old"));
-    ScriptedSink asked;
+    InstalledSink asked;
     asked.answers = {IDNO, IDYES};
     ui.fileAnswers = {m_dir.File("shot"), ""};
     ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
-    EXPECT_EQ(asked.messages, (std::vector<std::string>{written + " 已存在。\n要替换它吗?"}));
+    EXPECT_EQ(asked.Texts(), (std::vector<std::string>{written + " 已存在。\n要替换它吗?"}));
     EXPECT_EQ(ui.fileDialogs.size(), 2u);
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(written, &bytes));
@@ -433,7 +433,7 @@ TEST_F(GraphOutput, TheBitmapQuestionIsAboutTheFileWritten) {
 
     ui.fileAnswers = {m_dir.File("shot")};
     ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
-    EXPECT_EQ(asked.messages.size(), 2u);
+    EXPECT_EQ(asked.boxes.size(), 2u);
     EXPECT_EQ(QImage(QString::fromStdString(written), "BMP").size(), QSize(610, 427));
 }
 

@@ -16,6 +16,7 @@
 #include "app/CActionCmdUI.h"
 #include "command/CommandIds.h"
 #include "platform/Numbers.h"
+#include "support/RecordingSink.h"
 #include "views/graph/CDlgCursorEdit.h"
 #include "views/graph/CDlgDataCorrect.h"
 #include "views/graph/CDlgSmoothTimes.h"
@@ -46,23 +47,6 @@ private:
         return script ? script(*dlg) : IDCANCEL;
     }
     CEditUi* m_previous = nullptr;
-};
-
-class AnsweringSink : public CMessageSink {
-public:
-    AnsweringSink() { m_previous = SetMessageSink(this); }
-    ~AnsweringSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon icon) override {
-        messages.push_back(text);
-        icons.push_back(icon);
-        return buttons == MsgButtons::YesNo ? answer : IDOK;
-    }
-    std::vector<std::string> messages;
-    std::vector<MsgIcon> icons;
-    int answer = IDYES;
-
-private:
-    CMessageSink* m_previous = nullptr;
 };
 
 class GraphEditCommands : public GraphUiTest {
@@ -151,7 +135,7 @@ protected:
     std::map<int, std::vector<int16_t>> m_samples;
     std::vector<std::unique_ptr<CVQ6052View>> m_views;
     ScriptedEditUi ui;
-    AnsweringSink answers;
+    InstalledSink answers;
 };
 
 TEST_F(GraphEditCommands, UpdateHandlersFollowTheRunFlagsCursorsAndLines) {
@@ -195,7 +179,7 @@ TEST_F(GraphEditCommands, UpdateHandlersFollowTheRunFlagsCursorsAndLines) {
     EXPECT_TRUE(view->OnCmdMsg(ID_SMOOTH));
     g_bSampling = false;
     EXPECT_EQ(ui.runs, 0);
-    EXPECT_TRUE(answers.messages.empty());
+    EXPECT_TRUE(answers.boxes.empty());
 }
 
 TEST_F(GraphEditCommands, SingleCursorEditStoresTheRawCountOfTheTypedValue) {
@@ -220,9 +204,9 @@ TEST_F(GraphEditCommands, SingleCursorEditStoresTheRawCountOfTheTypedValue) {
     EXPECT_FALSE(radiosEnabled);
     EXPECT_FLOAT_EQ(shownX, 1.23f);  // through the view's "%.2f"
     EXPECT_FLOAT_EQ(shownY, 7.89f);
-    ASSERT_EQ(answers.messages.size(), 1u);
-    EXPECT_EQ(answers.messages[0], "该操作执行后无法恢复，确信要执行该操作");
-    EXPECT_EQ(answers.icons[0], MsgIcon::Question);
+    ASSERT_EQ(answers.boxes.size(), 1u);
+    EXPECT_EQ(answers.boxes[0].text, "该操作执行后无法恢复，确信要执行该操作");
+    EXPECT_EQ(answers.boxes[0].icon, MsgIcon::Question);
     std::vector<int16_t> expected = m_samples[0];
     expected[1034] = 4;  // (5 - 1) / 2 / 0.5
     EXPECT_EQ(FileSamples(0), expected);
@@ -271,8 +255,8 @@ TEST_F(GraphEditCommands, SingleCursorEditRefusesAValueNoCountGives) {
         return dlg.Result();
     };
     view->OnEditData();
-    ASSERT_EQ(answers.messages.size(), 2u);
-    EXPECT_EQ(answers.icons[1], MsgIcon::Warning);
+    ASSERT_EQ(answers.boxes.size(), 2u);
+    EXPECT_EQ(answers.boxes[1].icon, MsgIcon::Warning);
     EXPECT_EQ(FileSamples(0), m_samples[0]);
 }
 
@@ -393,8 +377,8 @@ TEST_F(GraphEditCommands, DeleteWithAMissingChannelFileSaysSoAndChangesNothing) 
         return dlg.Result();
     };
     view->OnEditData();
-    ASSERT_EQ(answers.messages.size(), 2u);
-    EXPECT_EQ(answers.messages[1],
+    ASSERT_EQ(answers.boxes.size(), 2u);
+    EXPECT_EQ(answers.boxes[1].text,
               GetChannelDataFilePath(m_dir.Path(), "test", 9) + "文件不存在，无法打开。");
     EXPECT_EQ(FileSamples(0), m_samples[0]);
     EXPECT_EQ(FileSamples(4), m_samples[4]);
@@ -413,7 +397,7 @@ TEST_F(GraphEditCommands, SmoothingAsksTakesTheCountAndWritesTheWindowBack) {
         dlg.m_editTimes->setText("0");
         dlg.OnOK();  // refused: the dialog stays
         EXPECT_EQ(dlg.Result(), 0);
-        refusals = answers.messages;
+        refusals = answers.Texts();
         dlg.m_editTimes->setText("2");
         dlg.OnOK();
         return dlg.Result();
@@ -422,7 +406,7 @@ TEST_F(GraphEditCommands, SmoothingAsksTakesTheCountAndWritesTheWindowBack) {
     EXPECT_EQ(shown, "3");
     ASSERT_EQ(refusals.size(), 2u);
     EXPECT_EQ(refusals[0], "平滑操作将覆盖原始数据，是否平滑？");
-    EXPECT_EQ(answers.icons[0], MsgIcon::Warning);
+    EXPECT_EQ(answers.boxes[0].icon, MsgIcon::Warning);
     EXPECT_EQ(refusals[1], "平滑次数设置错误。");
     EXPECT_EQ(view->m_nSmoothTimes, 2);
     EXPECT_EQ(GetProfileInt("System", "SmoothTimes", 1), 2);
@@ -454,8 +438,8 @@ TEST_F(GraphEditCommands, SmoothingOfAMissingFileNamesIt) {
         return dlg.Result();
     };
     view->OnSmooth();
-    ASSERT_FALSE(answers.messages.empty());
-    EXPECT_EQ(answers.messages.back(), path + "文件不存在，无法打开。");
+    ASSERT_FALSE(answers.boxes.empty());
+    EXPECT_EQ(answers.boxes.back().text, path + "文件不存在，无法打开。");
     EXPECT_FALSE(FileExists(path));
 }
 
@@ -510,7 +494,7 @@ TEST_F(GraphEditCommands, CorrectionDialogRefusesCoefficientsOutOfRange) {
                  {"abc", "0", "系数 a 超出系统允许的范围，请重新设置"},
                  {"1", "20000000", "系数 b 超出系统允许的范围，请重新设置"}};
     for (const Case& k : cases) {
-        answers.messages.clear();
+        answers.boxes.clear();
         ui.dataCorrect = [&](CDlgDataCorrect& dlg) {
             dlg.m_editA->setText(k.a);
             dlg.m_editB->setText(k.b);
@@ -519,9 +503,9 @@ TEST_F(GraphEditCommands, CorrectionDialogRefusesCoefficientsOutOfRange) {
             return IDCANCEL;
         };
         view->OnDataCorrect();
-        ASSERT_EQ(answers.messages.size(), 1u) << k.a;
-        EXPECT_EQ(answers.messages[0], k.message);
-        EXPECT_EQ(answers.icons[0], MsgIcon::Warning);
+        ASSERT_EQ(answers.boxes.size(), 1u) << k.a;
+        EXPECT_EQ(answers.boxes[0].text, k.message);
+        EXPECT_EQ(answers.boxes[0].icon, MsgIcon::Warning);
     }
     EXPECT_FLOAT_EQ(g_ChannelTable[0].correctionScale, 1.0f);
     EXPECT_EQ(g_CorrectionDirty[0], 0);

@@ -93,7 +93,7 @@ protected:
     std::string m_out;
     std::vector<std::unique_ptr<CVQ6052View>> m_views;
     ScriptedExportUi ui;
-    ScriptedSink scripted;
+    InstalledSink scripted;
 };
 
 TEST_F(GraphExportCommands, SettingsDialogStartsWithEveryChannelSelectedAndTheViewsTexts) {
@@ -180,8 +180,8 @@ TEST_F(GraphExportCommands, ChannelsMoveBetweenTheListsAndAnEmptySelectionKeepsT
     EXPECT_EQ(empty.m_listSelected->count(), 0);
     empty.OnOK();
     EXPECT_NE(empty.Result(), IDOK);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0], "您没有选择要保存的通道，无法进行保存");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "您没有选择要保存的通道，无法进行保存");
 }
 
 TEST_F(GraphExportCommands, SelectedDataOutsideTheRecordIsRefusedByTheDialog) {
@@ -201,7 +201,7 @@ TEST_F(GraphExportCommands, SelectedDataOutsideTheRecordIsRefusedByTheDialog) {
     ASSERT_EQ(dlg.Result(), IDOK);  // the shortfall question answered Yes
     EXPECT_EQ(dlg.m_nStartSample, 4500);
     EXPECT_EQ(dlg.m_nSampleCount, 500);
-    EXPECT_EQ(scripted.messages.size(), 3u);
+    EXPECT_EQ(scripted.boxes.size(), 3u);
 }
 
 TEST_F(GraphExportCommands, TextCommandWritesTheChosenFileUnderTheWaitCursor) {
@@ -226,7 +226,7 @@ TEST_F(GraphExportCommands, TextCommandWritesTheChosenFileUnderTheWaitCursor) {
     for (size_t at = bytes.find("\r\n"); at != std::string::npos; at = bytes.find("\r\n", at + 2)) ++lines;
     EXPECT_EQ(lines, 2u + 3000u);
     EXPECT_NE(bytes.find("\r\n1.024               "), std::string::npos);
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 }
 
 // A range that holds no sample (here a view that knows no record) is
@@ -242,7 +242,7 @@ TEST_F(GraphExportCommands, RangeWithoutSamplesIsReportedAndWritesNothing) {
                  {ID_SAVE_AS_MAT, true},   {ID_SAVE_AS_EXCEL, false}, {ID_SAVE_AS_EXCEL, true}};
     for (const auto& k : cases) {
         SCOPED_TRACE(testing::Message() << k.id << " all " << k.allData);
-        scripted.messages.clear();
+        scripted.boxes.clear();
         ui.path = m_out + "/empty.dat";
         ui.onSaveData = [&k](CDlgSaveDataSet* d) {
             (k.allData ? d->m_radioAllData : d->m_radioShownData)->click();
@@ -250,9 +250,9 @@ TEST_F(GraphExportCommands, RangeWithoutSamplesIsReportedAndWritesNothing) {
             return true;
         };
         ASSERT_TRUE(view->OnCmdMsg(k.id));
-        ASSERT_EQ(scripted.messages.size(), 1u);
-        EXPECT_EQ(scripted.messages[0], CGraphDataExport::kNoSamplesText);
-        EXPECT_EQ(scripted.icons[0], MsgIcon::Warning);
+        ASSERT_EQ(scripted.boxes.size(), 1u);
+        EXPECT_EQ(scripted.boxes[0].text, CGraphDataExport::kNoSamplesText);
+        EXPECT_EQ(scripted.boxes[0].icon, MsgIcon::Warning);
     }
     EXPECT_TRUE(ListFiles(m_out).empty());
     EXPECT_TRUE(ui.excel.empty());
@@ -309,7 +309,7 @@ TEST_F(GraphExportCommands, MatCommandLoadsTheLibraryAndWritesTheFile) {
     std::string bytes;
     ASSERT_TRUE(ReadWholeFile(m_out + "/m.mat", &bytes));
     EXPECT_EQ(bytes.compare(0, 10, "MATLAB 5.0"), 0);
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 }
 
 TEST_F(GraphExportCommands, MatCommandReportsALibraryItCannotBind) {
@@ -319,16 +319,16 @@ TEST_F(GraphExportCommands, MatCommandReportsALibraryItCannotBind) {
     view->OnSaveAsMat();
     ui.bindResult = -1;
     view->OnSaveAsMat();
-    ASSERT_EQ(scripted.messages.size(), 2u);
-    EXPECT_EQ(scripted.messages[0], "no such library");
-    EXPECT_EQ(scripted.icons[0], MsgIcon::Information);
-    EXPECT_EQ(scripted.messages[1], "不能加载相应的程序，无法完成该操作");
+    ASSERT_EQ(scripted.boxes.size(), 2u);
+    EXPECT_EQ(scripted.boxes[0].text, "no such library");
+    EXPECT_EQ(scripted.boxes[0].icon, MsgIcon::Information);
+    EXPECT_EQ(scripted.boxes[1].text, "不能加载相应的程序，无法完成该操作");
     EXPECT_EQ(ui.waitBegun, 0);
     EXPECT_TRUE(ListFiles(m_out).empty());
 
     // With "建立文件夹": the library is found missing before the file dialog,
     // and no folder is left behind.
-    scripted.messages.clear();
+    scripted.boxes.clear();
     ui.fileDialogs.clear();
     ui.path = m_out + "/inside.mat";
     ui.onSaveData = [](CDlgSaveDataSet* d) {
@@ -337,8 +337,8 @@ TEST_F(GraphExportCommands, MatCommandReportsALibraryItCannotBind) {
     };
     ui.bindResult = 0;
     view->OnSaveAsMat();
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0], "no such library");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "no such library");
     EXPECT_TRUE(ui.fileDialogs.empty());
     EXPECT_TRUE(std::filesystem::is_empty(m_out));
     ui.onSaveData = nullptr;
@@ -384,15 +384,15 @@ TEST_F(GraphExportCommands, CutCommandMakesTheNamedProject) {
     EXPECT_EQ(project.GetInt("SystemParam", "DataBlockCount", 0), 1);
     EXPECT_EQ(GetFileSize(m_dir.File("Projects/cut/cutCH010.tim")), 2048 + 2048);
     EXPECT_TRUE(FileExists(m_dir.File("Projects/cut/cut.lyt")));
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 
     // A section past the record keeps the dialog open: the cut does not run.
     ui.fileDialogs.clear();
     ui.onCut = [](CDlgDataCut* d) { d->m_editBlocks->setText("5"); };
     view->OnCutData();
     EXPECT_TRUE(ui.fileDialogs.empty());
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0], "截取的数据量超出允许范围，请重新设置");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "截取的数据量超出允许范围，请重新设置");
 }
 
 struct DataKind {
@@ -418,11 +418,11 @@ TEST_F(GraphExportCommands, TheTypedNameIsWrittenAndTheQuestionIsAboutThatFile) 
         const std::string upper = m_out + "/a." + k.upper;
         ASSERT_TRUE(WriteFileReplacing(upper, "old"));
         // Typed "a.ext" beside "a.EXT": no question, "a.ext" written.
-        scripted.messages.clear();
+        scripted.boxes.clear();
         ui.excel.clear();
         ui.paths = {lower};
         ASSERT_TRUE(view->OnCmdMsg(k.command));
-        EXPECT_TRUE(scripted.messages.empty());
+        EXPECT_TRUE(scripted.boxes.empty());
         if (k.command == ID_SAVE_AS_EXCEL) {
             ASSERT_EQ(ui.excel.size(), 1u);
             EXPECT_EQ(ui.excel[0].path, lower);
@@ -434,23 +434,23 @@ TEST_F(GraphExportCommands, TheTypedNameIsWrittenAndTheQuestionIsAboutThatFile) 
 
         // Typed "a": asked about "a.ext", No goes back to the file dialog.
         const std::string before = ReadWhole(lower);
-        scripted.messages.clear();
+        scripted.boxes.clear();
         scripted.answers = {IDNO};
         ui.fileDialogs.clear();
         ui.excel.clear();
         ui.paths = {m_out + "/a", ""};
         ASSERT_TRUE(view->OnCmdMsg(k.command));
-        EXPECT_EQ(scripted.messages, (std::vector<std::string>{lower + " 已存在。\n要替换它吗?"}));
+        EXPECT_EQ(scripted.Texts(), (std::vector<std::string>{lower + " 已存在。\n要替换它吗?"}));
         EXPECT_EQ(ui.fileDialogs.size(), 2u);
         EXPECT_EQ(ui.fileDialogs[1][2], m_out);  // the second dialog starts where the first ended
         EXPECT_TRUE(ui.excel.empty());
         EXPECT_EQ(ReadWhole(lower), before);
 
         // Typed "a.EXT": asked about "a.EXT"; Yes replaces it.
-        scripted.messages.clear();
+        scripted.boxes.clear();
         ui.paths = {upper};
         ASSERT_TRUE(view->OnCmdMsg(k.command));
-        EXPECT_EQ(scripted.messages, (std::vector<std::string>{upper + " 已存在。\n要替换它吗?"}));
+        EXPECT_EQ(scripted.Texts(), (std::vector<std::string>{upper + " 已存在。\n要替换它吗?"}));
         if (k.command == ID_SAVE_AS_EXCEL) {
             ASSERT_EQ(ui.excel.size(), 1u);
             EXPECT_EQ(ui.excel[0].path, upper);
@@ -470,7 +470,7 @@ TEST_F(GraphExportCommands, PerChannelFilesToBeReplacedAreAskedAboutTogether) {
     ui.path = m_out + "/t.txt";
     scripted.answers = {IDYES};
     ASSERT_TRUE(view->OnCmdMsg(ID_SAVE_AS_TEXT));
-    EXPECT_EQ(scripted.messages,
+    EXPECT_EQ(scripted.Texts(),
               (std::vector<std::string>{m_out + "/t_CH001.txt\n" + m_out + "/t_CH010.txt\n已存在。\n要替换它们吗?"}));
     EXPECT_NE(ReadWhole(m_out + "/t_CH001.txt"), "old");
     EXPECT_NE(ReadWhole(m_out + "/t_CH010.txt"), "old");
@@ -478,13 +478,13 @@ TEST_F(GraphExportCommands, PerChannelFilesToBeReplacedAreAskedAboutTogether) {
     EXPECT_EQ(ReadWhole(m_out + "/t.txt"), "old");
 
     // "建立文件夹" writes into a new folder: nothing there to ask about.
-    scripted.messages.clear();
+    scripted.boxes.clear();
     ui.onSaveData = [](CDlgSaveDataSet* d) {
         d->m_checkFolder->setChecked(true);
         return true;
     };
     ASSERT_TRUE(view->OnCmdMsg(ID_SAVE_AS_TEXT));
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
     EXPECT_TRUE(FileExists(m_out + "/t/t_CH005.txt"));
 }
 
@@ -551,13 +551,13 @@ TEST_F(GraphExportCommands, SeveralFilesIntoAFolderThatCannotBeWrittenGiveOneMes
         {ID_SAVE_AS_MAT, "另存为Matlab Workspace文件失败\n" + gone + "/book_CH001.mat"},
     };
     for (const Case& k : cases) {
-        scripted.messages.clear();
+        scripted.boxes.clear();
         ui.excel.clear();
         ui.paths = {gone + "/book"};
         ASSERT_TRUE(view->OnCmdMsg(k.command));
-        EXPECT_EQ(scripted.messages, (std::vector<std::string>{k.message})) << k.command;
+        EXPECT_EQ(scripted.Texts(), (std::vector<std::string>{k.message})) << k.command;
         EXPECT_LE(ui.excel.size(), 1u);
-        for (const std::string& m : scripted.messages)
+        for (const std::string& m : scripted.Texts())
             for (const char* english : {"cannot", "No such", "error"}) EXPECT_EQ(m.find(english), std::string::npos) << m;
     }
     EXPECT_FALSE(DirExists(gone));
@@ -575,7 +575,7 @@ TEST_F(GraphExportCommands, CutIntoAnExistingFolderIsRefused) {
     ui.path = existing;
     view->OnCutData();
     EXPECT_EQ(ui.folderDialogs, 1);
-    EXPECT_EQ(scripted.messages, (std::vector<std::string>{"另存项目失败"}));
+    EXPECT_EQ(scripted.Texts(), (std::vector<std::string>{"另存项目失败"}));
     EXPECT_EQ(ListFiles(existing), (std::vector<std::string>{"keep.txt"}));
 }
 

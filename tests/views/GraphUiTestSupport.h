@@ -20,6 +20,9 @@
 #include "platform/CProfile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
+#include "support/TestApplication.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewHostValues.h"
 #include "views/graph/CGraphDC.h"
@@ -28,52 +31,10 @@
 
 namespace vqui {
 
-inline QApplication* EnsureApp() {
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
-    static int argc = 1;
-    static char name[] = "test_views";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-}
-
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "vqgraphui.XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) m_path = buf.data();
-    }
-    ~ScratchDir() {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return JoinPath(m_path, name); }
-
-private:
-    std::string m_path;
-};
-
-class RecordingSink : public CMessageSink {
-public:
-    RecordingSink() { m_previous = SetMessageSink(this); }
-    ~RecordingSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon) override {
-        messages.push_back(text);
-        return IDOK;
-    }
-    std::vector<std::string> messages;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
-
 class GraphUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EnsureApp();
+        TestApplication();
         for (int c = 0; c < kMaxChannels; ++c) SetDefaultChannelParam(c);
         ResetChannelSets();
         g_bSampling = false;
@@ -145,7 +106,7 @@ protected:
 
     ScratchDir m_dir;
     CGraphViewHostValues host;
-    RecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
 
 private:
     CGraphViewHost* m_previousHost = nullptr;

@@ -537,7 +537,7 @@ TEST_F(GraphViewRenderTest, AWorkerRendersUnderTheLockWithoutMessages) {
     worker.join();
     EXPECT_TRUE(ok);
     QCoreApplication::processEvents();  // the queued repaint
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     const QImage img = v->GetImage();
     EXPECT_TRUE(Is(img, 65, 200, kAxis));
 }

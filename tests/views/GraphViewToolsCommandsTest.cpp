@@ -123,12 +123,12 @@ TEST_F(GraphViewToolsTest, ConstantsDialogEditsOneRowOrAllAndRefusesOutOfRange) 
     EXPECT_EQ(dlg.m_nEditChannel, 9);
     dlg.m_editValue->setText("2e13");
     dlg.OnKillFocusEdit();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "参数超出合理范围，请重新设置");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "参数超出合理范围，请重新设置");
     EXPECT_EQ(dlg.m_grid->item(2, 1)->text().toStdString(), "2e13");
     dlg.OnOK();
     EXPECT_NE(dlg.Result(), IDOK);
-    EXPECT_EQ(sink.messages.size(), 2u);
+    EXPECT_EQ(sink.boxes.size(), 2u);
 
     // An empty edit changes nothing.
     dlg.OnGridRowColChange(2, 1);
@@ -173,16 +173,16 @@ TEST_F(GraphViewToolsTest, PulseJudgeDialogRefusesAThresholdThatIsNoVoltageAbove
         CDlgPulseJudge dlg;
         dlg.SetTexts("2", "1.5");
         dlg.OnInitDialog();
-        sink.messages.clear();
+        sink.boxes.clear();
         dlg.m_editJudge->setText(c.text);
         dlg.OnOK();
         if (c.ok) {
             EXPECT_EQ(dlg.Result(), IDOK) << c.text;
-            EXPECT_TRUE(sink.messages.empty()) << c.text;
+            EXPECT_TRUE(sink.boxes.empty()) << c.text;
             EXPECT_EQ(dlg.m_strJudgePulseData, c.text);
         } else {
             EXPECT_EQ(dlg.Result(), 0) << c.text;
-            EXPECT_EQ(sink.messages, std::vector<std::string>{CDlgPulseJudge::kBadThresholdText}) << c.text;
+            EXPECT_EQ(sink.Texts(), std::vector<std::string>{CDlgPulseJudge::kBadThresholdText}) << c.text;
             EXPECT_EQ(dlg.m_strJudgePulseData, "2") << c.text;
             EXPECT_EQ(dlg.m_strSetRate, "1.5") << c.text;
         }

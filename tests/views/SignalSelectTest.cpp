@@ -113,7 +113,7 @@ TEST_F(SignalSelectTest, KindsDoNotMixAndDerivedSignalsForceTheNormalDisplay) {
     m_view->LineData[0] = 0;
     auto d = Dialog(true);
     Add(*d, "虚拟CH002");
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"同一窗口内必须显示相同类型的信号"});
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"同一窗口内必须显示相同类型的信号"});
     EXPECT_EQ(d->m_listX->count(), 1);
     // Emptied, the list takes a virtual channel, which switches the X-Y choice off.
     d->m_radioXY->click();
@@ -150,9 +150,9 @@ TEST_F(SignalSelectTest, XYChoiceAlternatesAndTheChecksKeepTheDialogOpen) {
         d->m_listY->clear();
         for (const char* t : c.x) d->m_listX->addItem(QString::fromUtf8(t));
         for (const char* t : c.y) d->m_listY->addItem(QString::fromUtf8(t));
-        sink.messages.clear();
+        sink.boxes.clear();
         d->OnOK();
-        EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(sink.Texts(), std::vector<std::string>{c.message});
         EXPECT_EQ(d->result(), QDialog::Rejected) << c.message;
     }
     // Double clicks alternate X and Y.
@@ -162,9 +162,9 @@ TEST_F(SignalSelectTest, XYChoiceAlternatesAndTheChecksKeepTheDialogOpen) {
     for (const char* t : {"CH001", "CH003", "CH005", "CH007"}) Add(*d, t);
     EXPECT_EQ(Texts(d->m_listX), (std::vector<std::string>{"CH001", "CH005"}));
     EXPECT_EQ(Texts(d->m_listY), (std::vector<std::string>{"CH003", "CH007"}));
-    sink.messages.clear();
+    sink.boxes.clear();
     d->OnOK();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ASSERT_EQ(d->m_nLineCount, 4);
     EXPECT_EQ(std::vector<int>(d->m_nChannels, d->m_nChannels + 4), (std::vector<int>{0, 2, 4, 6}));
 }
@@ -196,14 +196,14 @@ TEST_F(SignalSelectTest, AddButtonChecksTheKindAsTheDoubleClickDoes) {
         m_view->LineData[0] = 0;
         auto d = Dialog();
         for (const char* t : c.selected) Find(d->m_listAvailable, t)->setSelected(true);
-        sink.messages.clear();
+        sink.boxes.clear();
         d->m_btnAddX->click();
         EXPECT_EQ(Texts(d->m_listX), c.chosen);
-        EXPECT_EQ(sink.messages, c.refused ? std::vector<std::string>{"同一窗口内必须显示相同类型的信号"}
+        EXPECT_EQ(sink.Texts(), c.refused ? std::vector<std::string>{"同一窗口内必须显示相同类型的信号"}
                                            : std::vector<std::string>{});
-        sink.messages.clear();
+        sink.boxes.clear();
         d->OnOK();
-        EXPECT_TRUE(sink.messages.empty());
+        EXPECT_TRUE(sink.boxes.empty());
         EXPECT_EQ(d->result(), QDialog::Accepted);
         EXPECT_EQ(d->m_nKind, c.kind);
         EXPECT_EQ(std::vector<int>(d->m_nChannels, d->m_nChannels + d->m_nLineCount), c.lines);
@@ -230,9 +230,9 @@ TEST_F(SignalSelectTest, AddButtonChecksTheKindAsTheDoubleClickDoes) {
     // keep the dialog open instead of dropping the odd one.
     auto e = Dialog();
     e->m_listX->addItem(QString::fromUtf8("虚拟CH001"));
-    sink.messages.clear();
+    sink.boxes.clear();
     e->OnOK();
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"同一窗口内必须显示相同类型的信号"});
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"同一窗口内必须显示相同类型的信号"});
     EXPECT_NE(e->result(), QDialog::Accepted);
 }
 
@@ -265,7 +265,7 @@ TEST_F(SignalSelectTest, XYResultIsAlwaysAMeasuredWindow) {
     // X = CH003, Y = CH007.
     delete d->m_listX->takeItem(1);
     d->OnOK();
-    for (const std::string& m : sink.messages) ADD_FAILURE() << m;
+    for (const std::string& m : sink.Texts()) ADD_FAILURE() << m;
     EXPECT_EQ(d->m_nKind, 1);
     EXPECT_EQ(d->m_nXYMode, 1);
     EXPECT_EQ(std::vector<int>(d->m_nChannels, d->m_nChannels + d->m_nLineCount),
@@ -284,7 +284,7 @@ TEST_F(SignalSelectTest, XYResultIsAlwaysAMeasuredWindow) {
         return dlg.result();
     });
     m_view->OnSignalSelect();
-    for (const std::string& m : sink.messages) ADD_FAILURE() << m;
+    for (const std::string& m : sink.Texts()) ADD_FAILURE() << m;
     EXPECT_EQ(m_view->LineType, 1);
     EXPECT_EQ(m_view->DrawMode, 1);
     ASSERT_EQ(m_view->LineCount, 2);
@@ -301,7 +301,7 @@ TEST_F(SignalSelectTest, ThreeXChannelsAndOneYGiveOnePair) {
     for (const char* t : {"CH003", "CH005", "CH007"}) d->m_listX->addItem(QString::fromUtf8(t));
     d->m_listY->addItem("CH009");
     d->OnOK();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ASSERT_EQ(d->m_nLineCount, 2);
     EXPECT_EQ(d->m_nChannels[0], 2);
     EXPECT_EQ(d->m_nChannels[1], 8);
@@ -327,13 +327,13 @@ TEST_F(SignalSelectTest, NormalResultsByKind) {
         d->m_nKind = 0;
         // The double clicks take the order clicked.
         for (const char* t : c.items) Add(*d, t);
-        sink.messages.clear();
+        sink.boxes.clear();
         d->OnOK();
         if (c.message) {
-            EXPECT_EQ(sink.messages, std::vector<std::string>{c.message});
+            EXPECT_EQ(sink.Texts(), std::vector<std::string>{c.message});
             continue;
         }
-        EXPECT_TRUE(sink.messages.empty()) << c.items[0];
+        EXPECT_TRUE(sink.boxes.empty()) << c.items[0];
         EXPECT_EQ(d->m_nKind, c.kind);
         EXPECT_EQ(std::vector<int>(d->m_nChannels, d->m_nChannels + d->m_nLineCount), c.lines);
     }
@@ -387,7 +387,7 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
         return d.result();
     });
     m_view->OnSignalSelect();
-    for (const std::string& m : sink.messages) ADD_FAILURE() << m;
+    for (const std::string& m : sink.Texts()) ADD_FAILURE() << m;
     ASSERT_EQ(m_view->LineCount, 2);
     EXPECT_EQ(m_view->LineData[0], 8);
     EXPECT_EQ(m_view->LineData[1], 4);
@@ -415,25 +415,25 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
     };
     choose("CH013");
     const std::string missing = GetChannelDataFilePath(m_dir.Path(), "test", 12);
-    EXPECT_EQ(sink.messages, std::vector<std::string>{"数据文件" + missing + "不存在，无法打开"});
+    EXPECT_EQ(sink.Texts(), std::vector<std::string>{"数据文件" + missing + "不存在，无法打开"});
     EXPECT_EQ(m_view->LineData[0], 12);
     EXPECT_FALSE(m_view->m_bDataValid);
     EXPECT_NE(m_view->windowTitle().toStdString().find("T CH013 "), std::string::npos)
         << m_view->windowTitle().toStdString();
-    sink.messages.clear();
+    sink.boxes.clear();
 
     // A file too short for its header is named.
     const std::string damaged = GetChannelDataFilePath(m_dir.Path(), "test", 14);
     ASSERT_TRUE(WriteFileReplacing(damaged, std::string(100, '\0')));
     choose("CH015");
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0], "数据文件" + damaged + "不正确，无法打开");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "数据文件" + damaged + "不正确，无法打开");
     EXPECT_EQ(m_view->LineData[0], 14);
     EXPECT_FALSE(m_view->m_bDataValid);
 
     // A file that carries another channel's header is named with the channel
     // it names, and that channel's record keeps its own values.
-    sink.messages.clear();
+    sink.boxes.clear();
     const std::string foreign = WriteChannelFile(16, a);
     g_ChannelTable[4].quadB = 9.0f;
     {
@@ -444,7 +444,7 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
     }
     g_ChannelTable[4].quadB = 1.0f;
     choose("CH017");
-    EXPECT_EQ(sink.messages,
+    EXPECT_EQ(sink.Texts(),
               std::vector<std::string>{"数据文件" + foreign + "不正确，无法打开\n数据文件" + foreign +
                                        "记录的是通道CH005的数据，不是通道CH017的数据文件"});
     EXPECT_EQ(m_view->LineData[0], 16);
@@ -452,9 +452,9 @@ TEST_F(SignalSelectTest, ViewTakesTheChosenLinesWithTheirFiles) {
     EXPECT_FLOAT_EQ(g_ChannelTable[4].quadB, 1.0f);
 
     // Back to a good file: the data comes again.
-    sink.messages.clear();
+    sink.boxes.clear();
     choose("CH005");
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ASSERT_TRUE(m_view->m_bDataValid);
     EXPECT_EQ(m_view->m_pRawData[0][7], 7);
 }
@@ -518,7 +518,7 @@ TEST_F(SignalSelectTest, RecordingViewGetsLiveBuffersForTheNewLines) {
     });
     m_view->OnSignalSelect();
     g_bSampling = false;
-    for (const std::string& m : sink.messages) ADD_FAILURE() << m;
+    for (const std::string& m : sink.Texts()) ADD_FAILURE() << m;
     ASSERT_EQ(m_view->LineCount, 3);
     EXPECT_EQ(m_view->LineData[2], 10);
     for (int i = 0; i < 3; ++i) EXPECT_NE(m_view->m_pRawData[i], nullptr) << i;

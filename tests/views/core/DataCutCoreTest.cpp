@@ -69,13 +69,13 @@ TEST_F(DataCutCore, TheSectionMustLieInTheRecord) {
     EXPECT_EQ(start, 1952);
     EXPECT_TRUE(CDataCutCore::CheckSection(1000.4f, 1, 2.0f, 5024, &start));  // rounded to the nearest
     EXPECT_EQ(start, 500);
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
     EXPECT_FALSE(CDataCutCore::CheckSection(1953.0f, 3, 1.0f, 5024, &start));
     EXPECT_FALSE(CDataCutCore::CheckSection(0.0f, 2147483647, 1.0f, 5024, &start));  // no overflow
     EXPECT_FALSE(CDataCutCore::CheckSection(1e12f, 1, 0.001f, 5024, &start));
-    ASSERT_EQ(scripted.messages.size(), 3u);
-    EXPECT_EQ(scripted.messages[0].text, "截取的数据量超出允许范围，请重新设置");
-    EXPECT_EQ(scripted.messages[0].icon, MsgIcon::Information);
+    ASSERT_EQ(scripted.boxes.size(), 3u);
+    EXPECT_EQ(scripted.boxes[0].text, "截取的数据量超出允许范围，请重新设置");
+    EXPECT_EQ(scripted.boxes[0].icon, MsgIcon::Information);
     double ms = 0;
     int blocks = 0;
     EXPECT_TRUE(CDataCutCore::ParseStartMs("1e12", &ms));
@@ -113,7 +113,7 @@ TEST_F(DataCutCore, ALateStartNamesItsOwnSample) {
 
 TEST_F(DataCutCore, TheNewProjectHoldsTheSectionFromItsStartSample) {
     ASSERT_EQ(CDataCutCore::CutProject(m_source, m_target, "cut1", 1000, 2), 1);
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 
     CIniFile project(m_target + "/cut1.v2p");
     EXPECT_EQ(project.GetInt("SystemParam", "DataBlockCount", -1), 2);
@@ -149,8 +149,8 @@ TEST_F(DataCutCore, TheNewProjectHoldsTheSectionFromItsStartSample) {
 TEST_F(DataCutCore, AnExistingFolderIsRefusedAndNothingIsWritten) {
     ASSERT_TRUE(MakeDirs(m_target));
     EXPECT_EQ(CDataCutCore::CutProject(m_source, m_target, "cut1", 0, 1), 0);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存项目失败");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "另存项目失败");
     EXPECT_TRUE(ListFiles(m_target).empty());
 }
 
@@ -158,8 +158,8 @@ TEST_F(DataCutCore, AShortDataFileFailsTheCutAndLeavesNoHalfProject) {
     WriteChannelFile(9, Ramp(3000));  // shorter than the section
     const std::string before = Read(GetChannelDataFilePath(m_dir.Path(), "test", 0));
     EXPECT_EQ(CDataCutCore::CutProject(m_source, m_target, "cut1", 1000, 2), 0);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存项目失败");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "另存项目失败");
     EXPECT_FALSE(DirExists(m_target));
     EXPECT_TRUE(ListFiles(m_dir.File("Projects")).empty());
     std::error_code ec;

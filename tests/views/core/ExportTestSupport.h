@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the export tests: a message sink with scripted answers, views
-// made of given lines, and reading back what an export wrote.
+// Helpers of the export tests: views made of given lines, and reading back
+// what an export wrote.
 #include <deque>
 #include <memory>
 #include <string>
@@ -11,27 +11,6 @@
 #include "views/core/GraphViewTestSupport.h"
 
 namespace vqtest {
-
-// Records every message; Yes/No questions take the next scripted answer
-// (IDNO when the script is empty), so no test ever waits for a box.
-class ScriptedSink : public CMessageSink {
-public:
-    ScriptedSink() { m_previous = SetMessageSink(this); }
-    ~ScriptedSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon icon) override {
-        messages.push_back({text, icon});
-        if (buttons != MsgButtons::YesNo) return IDOK;
-        if (answers.empty()) return IDNO;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<GraphShownMessage> messages;
-    std::deque<int> answers;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
 
 class ExportTest : public GraphViewTest {
 protected:
@@ -75,7 +54,7 @@ protected:
     }
     std::vector<std::string> FolderFiles() const { return ListFiles(m_dir.Path()); }
 
-    ScriptedSink scripted;
+    InstalledSink scripted{IDNO};  // questions answered No once the script is out
 };
 
 }  // namespace vqtest

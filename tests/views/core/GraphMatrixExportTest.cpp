@@ -235,7 +235,7 @@ TEST_F(GraphMatrixExport, AStoppedWorkbookEndsThePerChannelRunButNotThePerWindow
     writer.results = {1, 0, 1};
     EXPECT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get()}, c), 1);
     EXPECT_EQ(writer.calls.size(), 2u);  // the third workbook is not made
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 
     writer.calls.clear();
     auto other = ViewOf(1, {9}, 10000);
@@ -253,8 +253,8 @@ TEST_F(GraphMatrixExport, AMatFileTheLibraryCouldNotWriteIsReported) {
     writer.results = {1, 0};
     EXPECT_EQ(Export(CGraphDataExport::kMat, *view, {view.get()}, c), 0);
     EXPECT_EQ(writer.calls.size(), 2u);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为Matlab Workspace文件失败\n" + m_dir.File("t_CH002.mat"));
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "另存为Matlab Workspace文件失败\n" + m_dir.File("t_CH002.mat"));
 }
 
 // A workbook the library could not write was reported by the library: the
@@ -271,7 +271,7 @@ TEST_F(GraphMatrixExport, AWorkbookTheLibraryFailedEndsTheRunWithoutAnotherMessa
         c.m_nSaveMode = mode;
         EXPECT_EQ(Export(CGraphDataExport::kExcel, *view, {view.get(), other.get()}, c), 0) << mode;
         EXPECT_EQ(writer.calls.size(), 1u) << mode;
-        EXPECT_TRUE(scripted.messages.empty()) << mode;
+        EXPECT_TRUE(scripted.boxes.empty()) << mode;
     }
 }
 
@@ -282,12 +282,12 @@ TEST_F(GraphMatrixExport, AMissingDataFileEndsTheRunWithItsMessage) {
     c.m_nDataRange = 1;
     for (int mode : {0, 2}) {
         writer.calls.clear();
-        scripted.messages.clear();
+        scripted.boxes.clear();
         c.m_nSaveMode = mode;
         EXPECT_EQ(Export(CGraphDataExport::kMat, *view, {view.get()}, c), 1);
         EXPECT_EQ(writer.calls.size(), mode == 0 ? 1u : 0u) << mode;
-        ASSERT_EQ(scripted.messages.size(), 1u);
-        EXPECT_EQ(scripted.messages[0].text, "数据文件 " + GetChannelDataFilePath(m_dir.Path(), "test", 20) +
+        ASSERT_EQ(scripted.boxes.size(), 1u);
+        EXPECT_EQ(scripted.boxes[0].text, "数据文件 " + GetChannelDataFilePath(m_dir.Path(), "test", 20) +
                                                  " 不存在，无法继续完成该操作");
     }
 }

@@ -113,8 +113,8 @@ TEST_F(GraphTextExport, OneFileHasTitleLineBlankLineAndFixedWidthRowsInBlocks) {
                                      Value(ConvertRawToValue(b[r], 4));
         EXPECT_EQ(lines[2 + r], expected) << r;
     }
-    EXPECT_TRUE(sink.messages.empty());
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 }
 
 TEST_F(GraphTextExport, ValuesAreConvertedAsTheViewShowsThem) {
@@ -280,8 +280,8 @@ TEST_F(GraphTextExport, ADiskFullMidwayIsReportedAndKeepsTheOldFile) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, 0);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败\n" + m_out + "/t.txt");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "另存为文本文件失败\n" + m_out + "/t.txt");
     EXPECT_EQ(Read(m_out + "/t.txt"), "old");
     EXPECT_EQ(ListFiles(m_out).size(), 1u);  // no temporary file left
 }
@@ -296,8 +296,8 @@ TEST_F(GraphTextExport, AMissingOutputFolderIsReported) {
     ASSERT_TRUE(e.MarkChannels(CGraphDataExport::kText));
     ASSERT_TRUE(e.ComputeSampleRange());
     EXPECT_EQ(e.WriteText({m_out + "/gone", "t", "txt"}), 0);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败\n" + m_out + "/gone/t.txt");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "另存为文本文件失败\n" + m_out + "/gone/t.txt");
 }
 
 TEST_F(GraphTextExport, OneFileWithAMissingDataFileWritesNothing) {
@@ -307,8 +307,8 @@ TEST_F(GraphTextExport, OneFileWithAMissingDataFileWritesNothing) {
     c.m_nDataRange = 1;
     c.m_nSaveMode = 2;
     EXPECT_EQ(Export(*view, {view.get()}, c), 1);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text,
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text,
               "数据文件 " + GetChannelDataFilePath(m_dir.Path(), "test", 4) + " 不存在，无法继续完成该操作");
     EXPECT_TRUE(ListFiles(m_out).empty());
 }
@@ -325,8 +325,8 @@ TEST_F(GraphTextExport, PerChannelStopsAtAMissingFileAndStillWritesTheVirtualCha
     c.m_nDataRange = 1;
     c.m_bSaveLabels = 1;
     ASSERT_EQ(Export(*measured, {measured.get(), virtuals.get()}, c), 1);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_NE(scripted.messages[0].text.find("testCH005.tim"), std::string::npos);
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_NE(scripted.boxes[0].text.find("testCH005.tim"), std::string::npos);
     EXPECT_TRUE(FileExists(m_out + "/t_CH001.txt"));
     EXPECT_FALSE(FileExists(m_out + "/t_CH009.txt"));
     const auto v1 = Lines(Read(m_out + "/t_V001.txt"));
@@ -374,8 +374,8 @@ TEST_F(GraphTextExport, PerWindowWithAMissingLineFileFails) {
     c.m_nDataRange = 1;
     c.m_nSaveMode = 1;
     EXPECT_EQ(Export(*view, {view.get()}, c), 0);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败\n" + m_out + "/tWin1.txt");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "另存为文本文件失败\n" + m_out + "/tWin1.txt");
     EXPECT_TRUE(ListFiles(m_out).empty());
 }
 
@@ -529,7 +529,7 @@ TEST_F(GraphTextExport, ALongRecordIsWrittenRowForRow) {
                                      Value(ConvertRawToValue(rawB, 4), 3) + Value(v[i], 3);
         ASSERT_EQ(lines[2 + static_cast<size_t>(r)], expected) << "row " << r;
     }
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 }
 
 // Many channels make many chunks whatever the machine's threads, so the
@@ -565,7 +565,7 @@ TEST_F(GraphTextExport, ManyChannelsAreWrittenRowForRowAcrossManyChunks) {
             expected += Value(ConvertRawToValue(raw[static_cast<size_t>(ch)][static_cast<size_t>(r)], ch));
         ASSERT_EQ(lines[static_cast<size_t>(r)], expected) << "row " << r;
     }
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 
     // The disk full midway: reported, the file as it was.
     struct rlimit saved {};
@@ -579,8 +579,8 @@ TEST_F(GraphTextExport, ManyChannelsAreWrittenRowForRowAcrossManyChunks) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previous);
     EXPECT_EQ(result, 0);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "另存为文本文件失败\n" + m_out + "/t.txt");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "另存为文本文件失败\n" + m_out + "/t.txt");
     EXPECT_EQ(Lines(Read(m_out + "/t.txt")), lines);
     EXPECT_EQ(ListFiles(m_out).size(), 1u);  // no temporary file left
 }

@@ -68,7 +68,7 @@ TEST_F(GraphViewDataFiles, MissingFileStopsThePathsWithoutAMessage) {
     EXPECT_EQ(v->m_strDataPath[0], m_dir.File("testCH001.tim"));
     EXPECT_EQ(v->m_strDataPath[1], m_dir.File("testCH002.tim"));
     EXPECT_EQ(v->m_strDataPath[2], "");  // not built after the missing one
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(GraphViewDataFiles, ShownWindowIsReadFromItsStartInTheRecord) {
@@ -159,9 +159,9 @@ TEST_F(GraphViewDataFiles, MissingFileAtOpeningIsReportedAndTheOpenedFilesClosed
     v->m_strDataPath[1] = m_dir.File("testCH002.tim");
     v->m_strDataPath[2] = third;
     EXPECT_EQ(v->OpenDataFiles(), 0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, m_dir.File("testCH002.tim") + "文件不存在，无法打开。");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, m_dir.File("testCH002.tim") + "文件不存在，无法打开。");
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(v->m_fileData[i].IsOpen()) << i;
     // A reload fails the same way and leaves the buffers alone.
     host.m_bProjectOpen = true;
@@ -179,8 +179,8 @@ TEST_F(GraphViewDataFiles, FileThatCannotBeOpenedIsReportedNotRead) {
     auto v = ViewOf(1, {0});
     v->m_strDataPath[0] = path;
     EXPECT_EQ(v->OpenDataFiles(), 0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_NE(sink.messages[0].text.find(path), std::string::npos);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_NE(sink.boxes[0].text.find(path), std::string::npos);
     EXPECT_FALSE(v->m_fileData[0].IsOpen());
 }
 

@@ -129,7 +129,7 @@ TEST_F(GraphViewDataModel, RecordedProjectOpensWithTheFirstWindowOfItsData) {
     EXPECT_EQ(v->m_bGdiCreated, 1);
     EXPECT_FLOAT_EQ(v->m_fYMax, 5000.0f);  // symmetric by the channel's full scale
     EXPECT_EQ(v->m_zoomHistory[0], (ZoomHistoryEntry{0, 1023, 0, 1023}));
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     // The files are open only while the window is read.
     for (int i = 0; i < CGraphViewState::kMaxLines; ++i) EXPECT_FALSE(v->m_fileData[i].IsOpen());
 }
@@ -142,7 +142,7 @@ TEST_F(GraphViewDataModel, MissingDataFileOpensTheWindowEmptyWithoutAMessage) {
     EXPECT_EQ(v->m_bDataValid, 0);
     EXPECT_EQ(v->m_pRawData[0], nullptr);
     EXPECT_EQ(v->m_bGdiCreated, 0);  // the steps after the data are skipped
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(GraphViewDataModel, UnreadableHeaderIsReportedAndShowsNoData) {
@@ -154,9 +154,9 @@ TEST_F(GraphViewDataModel, UnreadableHeaderIsReportedAndShowsNoData) {
     auto v = std::make_unique<CGraphViewState>();
     EXPECT_EQ(v->Construct(nullptr, 0), 1);
     EXPECT_EQ(v->m_bDataValid, 0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "打开数据文件失败");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "打开数据文件失败");
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
 }
 
 // A measured line's file must carry its own channel's header; one of another
@@ -180,10 +180,10 @@ TEST_F(GraphViewDataModel, HeaderOfAnotherChannelIsRefusedAndChangesNoRecord) {
     EXPECT_EQ(v->LineData[0], 0);
     EXPECT_EQ(v->m_bDataValid, 0);
     EXPECT_EQ(v->m_pRawData[0], nullptr);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text,
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text,
               "打开数据文件失败\n数据文件" + path + "记录的是通道CH005的数据，不是通道CH001的数据文件");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
     EXPECT_EQ(std::memcmp(&g_ChannelTable[0], &before0, sizeof before0), 0);
     EXPECT_EQ(std::memcmp(&g_ChannelTable[4], &before4, sizeof before4), 0);
 }
@@ -313,7 +313,7 @@ TEST_F(GraphViewDataModel, ProjectWindowOfVirtualLinesReadsTheirFiles) {
     EXPECT_EQ(v->m_pVirtualData[1][7], -7.0f);
     EXPECT_FLOAT_EQ(v->m_fFullScale[1], 5000.0f);
     EXPECT_EQ(v->BuildTitle(true, "test"), "[test] T 虚拟CH001 虚拟CH002 ");
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(GraphViewDataModel, LiveViewGetsRingBuffersWhileSampling) {

@@ -19,55 +19,17 @@
 #include "platform/CProfile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewHostValues.h"
 #include "views/core/CGraphViewState.h"
 
 namespace vqtest {
 
-class GraphScratchDir {
-public:
-    GraphScratchDir() {
-        std::string templ = (std::filesystem::temp_directory_path() / "vqgraph.XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        if (::mkdtemp(buf.data())) m_path = buf.data();
-    }
-    ~GraphScratchDir() {
-        std::error_code ec;
-        if (!m_path.empty()) {
-            // Read-only fixtures must not stop the clean-up.
-            for (auto& e : std::filesystem::recursive_directory_iterator(m_path, ec))
-                std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::add, ec);
-            std::filesystem::remove_all(m_path, ec);
-        }
-    }
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return JoinPath(m_path, name); }
+// The scratch folder of the view tests.
+using GraphScratchDir = ScratchDir;
 
-private:
-    std::string m_path;
-};
-
-struct GraphShownMessage {
-    std::string text;
-    MsgIcon icon;
-};
-
-class GraphRecordingSink : public CMessageSink {
-public:
-    GraphRecordingSink() { m_previous = SetMessageSink(this); }
-    ~GraphRecordingSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon icon) override {
-        messages.push_back({text, icon});
-        return IDOK;
-    }
-    std::vector<GraphShownMessage> messages;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
 
 // Every test starts from the program's start values: default channel records,
 // no active set, no run flags, an empty profile and a host of its own.
@@ -150,7 +112,7 @@ protected:
 
     GraphScratchDir m_dir;
     CGraphViewHostValues host;
-    GraphRecordingSink sink;
+    InstalledSink sink{IDOK};  // every box answered OK
 
 private:
     CGraphViewHost* m_previousHost = nullptr;

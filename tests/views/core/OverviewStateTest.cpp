@@ -206,13 +206,13 @@ TEST_F(OverviewStateTest, MissingDataFileOfARecordedProjectIsReportedAndLeavesNo
     OpenRecordedProject(2048, 2);
     auto v = MakeOverview();
     EXPECT_FALSE(v->m_bDataValid);
-    ASSERT_FALSE(sink.messages.empty());
-    EXPECT_EQ(sink.messages.back().text, "打开数据文件失败");
+    ASSERT_FALSE(sink.boxes.empty());
+    EXPECT_EQ(sink.boxes.back().text, "打开数据文件失败");
     // Opening the files later names the missing one.
-    sink.messages.clear();
+    sink.boxes.clear();
     EXPECT_EQ(v->LoadScreenData(), 0);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "数据文件" + v->m_strDataPath[0] + "不存在，无法打开");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "数据文件" + v->m_strDataPath[0] + "不存在，无法打开");
 }
 
 TEST_F(OverviewStateTest, RecordedProjectLoadsItsWindow) {

@@ -74,20 +74,20 @@ TEST_F(SaveDataSetCore, EditsTakeOnlyNumbersInTheirRange) {
     ASSERT_TRUE(CSaveDataSetCore::ParseLengthK("819200", &v));
     EXPECT_EQ(v, 819200);
     const size_t failures = 5 + 4;  // each refusal shows the range message
-    EXPECT_EQ(scripted.messages.size(), failures);
+    EXPECT_EQ(scripted.boxes.size(), failures);
 }
 
 TEST_F(SaveDataSetCore, AStartAtTheRecordLengthIsRefused) {
     SaveDataChoices c;
     c.m_nDataRange = 2;
     EXPECT_EQ(Ok(&c, 10.0, 1, 10000), 0);  // 10 s at 1 ms = sample 10000
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "设置的起始数据已经超出总数据量，请重新设置");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "设置的起始数据已经超出总数据量，请重新设置");
     // 8e9 s at a fast rate is far past any record, not a wrapped-round int.
-    scripted.messages.clear();
+    scripted.boxes.clear();
     EXPECT_EQ(CSaveDataSetCore::ApplyOk(&c, 8e9, 1, {}, false, 10000, CExportTimeColumn(0.001f, 1.0f, 0)), 0);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "设置的起始数据已经超出总数据量，请重新设置");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "设置的起始数据已经超出总数据量，请重新设置");
 }
 
 TEST_F(SaveDataSetCore, ARangeReachingTheEndAsksAndYesTakesWhatIsThere) {
@@ -108,13 +108,13 @@ TEST_F(SaveDataSetCore, ARangeReachingTheEndAsksAndYesTakesWhatIsThere) {
     for (const Case& k : cases) {
         SaveDataChoices c;
         c.m_nDataRange = 2;
-        scripted.messages.clear();
+        scripted.boxes.clear();
         scripted.answers = {k.answer};
         EXPECT_EQ(Ok(&c, k.seconds, k.lengthK, 10000), k.result);
-        ASSERT_EQ(scripted.messages.size(), 1u);
-        EXPECT_EQ(scripted.messages[0].text, std::string("选定的数据量不足1K，仅为：") + k.shown +
+        ASSERT_EQ(scripted.boxes.size(), 1u);
+        EXPECT_EQ(scripted.boxes[0].text, std::string("选定的数据量不足1K，仅为：") + k.shown +
                                                  "，是否按照当前的数据量进行保存");
-        EXPECT_EQ(scripted.messages[0].icon, MsgIcon::Question);
+        EXPECT_EQ(scripted.boxes[0].icon, MsgIcon::Question);
         if (k.result) {
             EXPECT_EQ(c.m_nStartSample, k.start);
             EXPECT_EQ(c.m_nSampleCount, k.count);
@@ -122,9 +122,9 @@ TEST_F(SaveDataSetCore, ARangeReachingTheEndAsksAndYesTakesWhatIsThere) {
     }
     SaveDataChoices inside;
     inside.m_nDataRange = 2;
-    scripted.messages.clear();
+    scripted.boxes.clear();
     EXPECT_EQ(Ok(&inside, 1.0, 3, 10000), 1);
-    EXPECT_TRUE(scripted.messages.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
     EXPECT_EQ(inside.m_nStartSample, 1000);
     EXPECT_EQ(inside.m_nSampleCount, 3072);
 }
@@ -144,8 +144,8 @@ TEST_F(SaveDataSetCore, SelectedChannelsBecomeFlags) {
     SaveDataChoices empty;
     empty.m_nChannelRange = 2;
     EXPECT_EQ(Ok(&empty, 0, 1, 10000, {}), 0);
-    ASSERT_EQ(scripted.messages.size(), 1u);
-    EXPECT_EQ(scripted.messages[0].text, "您没有选择要保存的通道，无法进行保存");
+    ASSERT_EQ(scripted.boxes.size(), 1u);
+    EXPECT_EQ(scripted.boxes[0].text, "您没有选择要保存的通道，无法进行保存");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "support/RecordingSink.h"
 
 namespace {
 class UnitListTest : public ::testing::Test {
@@ -91,26 +92,19 @@ TEST_F(UnitListTest, LongUnitIsCutTo127Bytes) {
 // Larger than any unit list: refused unread and named; the dialog's OK does
 // not replace the file it could not read.
 TEST_F(UnitListTest, FileLargerThanAnyListIsRefusedUnread) {
-    class Sink : public CMessageSink {
-    public:
-        int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon) override {
-            texts.push_back(text);
-            return IDOK;
-        }
-        std::vector<std::string> texts;
-    } sink;
+    RecordingSink sink(IDOK);
     CMessageSink* previous = SetMessageSink(&sink);
     WriteFile("[EngineerUnits]\r\nTotalUnits=1\r\n[UNIT1]\r\nEU=kN\r\n");
     ASSERT_EQ(::truncate(m_path.c_str(), kMaxUnitsFileBytes), 0);
     CUnitList list;
     ASSERT_TRUE(list.Load(m_path));
     EXPECT_EQ(list.m_units, std::vector<std::string>{"kN"});
-    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ASSERT_EQ(::truncate(m_path.c_str(), kMaxUnitsFileBytes + 1), 0);
     EXPECT_FALSE(list.Load(m_path));
     EXPECT_TRUE(list.m_units.empty());
-    ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_EQ(sink.texts[0].find(FileTooLargeText(m_path, kMaxUnitsFileBytes)), 0u);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text.find(FileTooLargeText(m_path, kMaxUnitsFileBytes)), 0u);
     list.Add();
     EXPECT_FALSE(list.Save(m_path));
     EXPECT_EQ(GetFileSize(m_path), kMaxUnitsFileBytes + 1);

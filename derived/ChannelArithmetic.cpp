@@ -11,6 +11,7 @@
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "platform/CFile.h"
+#include "platform/CReplacingOutputFile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
@@ -85,7 +86,7 @@ constexpr int kBlock = kDataFileBlockSamples;
 template <typename T>
 class ArithRun {
 public:
-    ArithRun(CFile* a, CFile* b, CFile* out, int op) : m_a(a), m_b(b), m_out(out), m_op(op) {}
+    ArithRun(CFile* a, CFile* b, CReplacingOutputFile* out, int op) : m_a(a), m_b(b), m_out(out), m_op(op) {}
 
     // n samples from sample `at`: both operands read first (what the file
     // does not hold reads as 0), then the results written.
@@ -98,19 +99,19 @@ public:
         if (!m_b->Seek(offset)) return false;
         m_b->Read(m_y.data(), size_t(n) * sizeof(T));
         for (int i = 0; i < n; ++i) m_x[size_t(i)] = CombineSamples(m_x[size_t(i)], m_y[size_t(i)], m_op);
-        return m_out->Seek(offset) && m_out->Write(m_x.data(), size_t(n) * sizeof(T));
+        return m_out->WriteAt(uint64_t(offset), m_x.data(), size_t(n) * sizeof(T));
     }
 
 private:
     CFile* m_a;
     CFile* m_b;
-    CFile* m_out;
+    CReplacingOutputFile* m_out;
     int m_op;
     std::vector<T> m_x, m_y;
 };
 
 template <typename T>
-bool Combine(const ChannelArithRequest& r, CFile* a, CFile* b, CFile* out) {
+bool Combine(const ChannelArithRequest& r, CFile* a, CFile* b, CReplacingOutputFile* out) {
     ArithRun<T> run(a, b, out, r.operation);
     const int64_t total = std::max(r.totalSamples, 0);
     if (r.range == kArithBetweenCursors) {
@@ -143,27 +144,38 @@ ChannelArithResult RunChannelArithmetic(const ChannelArithRequest& r) {
             return ChannelArithResult::kMissingFile;
         }
     }
-    // One handle per file: an operand that is also the target is read and
-    // written through the same stream.
-    CFile files[3];
-    CFile* roles[3] = {};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < i && !roles[i]; ++j)
-            if (paths[j] == paths[i]) roles[i] = roles[j];
-        if (roles[i]) continue;
-        ClearReadOnlyAttribute(paths[i]);
-        if (!files[i].Open(paths[i], CFile::modeReadWrite)) {
+    // The operands are read from the files as they are; the target's new
+    // version, its old bytes with the combined span over them, replaces it
+    // only when complete, so a failure midway leaves the target as it was.
+    // An operand that is also the target reads its old samples, as each span
+    // is read before it is written.
+    CFile operands[2];
+    for (int i = 0; i < 2; ++i) {
+        if (!operands[i].Open(paths[i], CFile::modeRead)) {
             VQMessageBox(ChannelArithMissingFileText(paths[i]), MsgButtons::Ok, MsgIcon::Warning);
             return ChannelArithResult::kFileError;
         }
-        roles[i] = &files[i];
     }
-    const bool ok = r.lineType <= 1 ? Combine<int16_t>(r, roles[0], roles[1], roles[2])
-                                    : Combine<float>(r, roles[0], roles[1], roles[2]);
-    bool closed = true;
-    for (CFile& f : files)
-        if (!f.Close()) closed = false;
-    if (!ok || !closed) {
+    CFile old;
+    CReplacingOutputFile out;
+    if (!old.Open(paths[2], CFile::modeRead) || !out.Open(paths[2])) {
+        VQMessageBox(ChannelArithMissingFileText(paths[2]), MsgButtons::Ok, MsgIcon::Warning);
+        return ChannelArithResult::kFileError;
+    }
+    const int64_t length = old.GetLength();
+    int64_t copied = 0;
+    std::vector<char> chunk(1 << 20);
+    for (;;) {
+        const size_t got = old.Read(chunk.data(), chunk.size());
+        if (got == 0 || !out.Write(chunk.data(), got)) break;
+        copied += int64_t(got);
+    }
+    old.Close();
+    // A read that stops short would drop the target's later samples.
+    bool ok = copied == length;
+    ok = ok && (r.lineType <= 1 ? Combine<int16_t>(r, &operands[0], &operands[1], &out)
+                                : Combine<float>(r, &operands[0], &operands[1], &out));
+    if (!ok || !out.Commit()) {
         VQMessageBox("数据文件" + paths[2] + "写入失败", MsgButtons::Ok, MsgIcon::Warning);
         return ChannelArithResult::kFileError;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // Channel arithmetic: two curves of a graph view combined sample by sample
 // with + - * / and written over a third curve's data file, for the whole
-// record or between the view's two cursors. It works in place on the
-// project's files and cannot be undone, so it asks first.
+// record or between the view's two cursors. It replaces the project's file
+// (whole, or not at all) and cannot be undone, so it asks first.
 //
 // The channel-arithmetic dialog keeps a ChannelArithRequest (its members) and
 // hands it to RunChannelArithmetic on "处理"; the item texts of its three

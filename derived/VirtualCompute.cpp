@@ -10,6 +10,7 @@
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "platform/CFile.h"
+#include "platform/CReplacingOutputFile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 
@@ -56,7 +57,9 @@ VirtualComputeResult ComputeVirtualChannelFiles(const CVirtualTable& table,
 
     const int count = table.GetCount();
     std::vector<std::unique_ptr<CVirtualEval>> evals;
-    std::vector<CFile> outputs(static_cast<size_t>(count));
+    // The new versions replace the old ".vir" files all together, and only
+    // once every block is written: a failure leaves every old file as it was.
+    std::vector<CReplacingOutputFile> outputs(static_cast<size_t>(count));
     for (int v = 0; v < count; ++v) {
         auto eval = std::make_unique<CVirtualEval>();
         if (!eval->SetFormula(table.GetRecord(v).GetFormula())) {
@@ -76,9 +79,7 @@ VirtualComputeResult ComputeVirtualChannelFiles(const CVirtualTable& table,
         std::memcpy(h + 0, &tag, 4);
         std::memcpy(h + 16, &number, 4);
         const std::string path = GetVirtualDataFilePath(projectDir, projectName, v);
-        if (FileExists(path)) ClearReadOnlyAttribute(path);
-        if (!outputs[size_t(v)].Open(path, CFile::modeCreate | CFile::modeReadWrite) ||
-            !outputs[size_t(v)].Write(h, sizeof h)) {
+        if (!outputs[size_t(v)].Open(path) || !outputs[size_t(v)].Write(h, sizeof h)) {
             VQMessageBox("数据文件" + path + "写入失败", MsgButtons::Ok, MsgIcon::Warning);
             return VirtualComputeResult::kFileError;
         }
@@ -105,19 +106,21 @@ VirtualComputeResult ComputeVirtualChannelFiles(const CVirtualTable& table,
         for (int v = 0; v < count; ++v) {
             if (!evals[size_t(v)]) continue;
             evals[size_t(v)]->Evaluate(rows.data(), out.data(), m);
-            CFile& f = outputs[size_t(v)];
-            if (!f.Seek(kDataFileHeaderArea + int64_t(4) * kBlock * b) ||
-                !f.Write(out.data(), size_t(m) * sizeof(float))) {
-                VQMessageBox("数据文件" + f.GetFilePath() + "写入失败", MsgButtons::Ok, MsgIcon::Warning);
+            CReplacingOutputFile& f = outputs[size_t(v)];
+            if (!f.WriteAt(kDataFileHeaderArea + uint64_t(4) * kBlock * b, out.data(), size_t(m) * sizeof(float))) {
+                VQMessageBox("数据文件" + f.Target() + "写入失败", MsgButtons::Ok, MsgIcon::Warning);
                 return VirtualComputeResult::kFileError;
             }
         }
         if (progress) progress(b + 1, blockCount);
     }
-    for (CFile& f : outputs)
-        if (!f.Close()) {
-            VQMessageBox("数据文件" + f.GetFilePath() + "写入失败", MsgButtons::Ok, MsgIcon::Warning);
-            return VirtualComputeResult::kFileError;
-        }
+    std::vector<CReplacingOutputFile*> written;
+    for (CReplacingOutputFile& f : outputs)
+        if (f.IsOpen()) written.push_back(&f);
+    size_t failed = 0;
+    if (!CReplacingOutputFile::CommitAll(written, &failed)) {
+        VQMessageBox("数据文件" + written[failed]->Target() + "写入失败", MsgButtons::Ok, MsgIcon::Warning);
+        return VirtualComputeResult::kFileError;
+    }
     return VirtualComputeResult::kDone;
 }

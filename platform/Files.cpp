@@ -1,5 +1,6 @@
 #include "platform/Files.h"
 
+#include "platform/CReplacingOutputFile.h"
 #include "platform/Text.h"
 
 #include <dirent.h>
@@ -208,88 +209,29 @@ std::string FileTooLargeText(const std::string& path, int64_t maxBytes) {
            std::to_string(static_cast<long long>(maxBytes)) + "字节，不予读取";
 }
 
-namespace {
-
-// Creates a temporary file beside `path`; returns its descriptor and name.
-int MakeTempBeside(const std::string& path, std::string* tmpName) {
-    std::string dir = GetDirName(path);
-    std::string templ = JoinPath(dir.empty() ? "." : dir, "." + GetFileName(path) + ".XXXXXX");
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    int fd = ::mkstemp(buf.data());
-    if (fd >= 0) *tmpName = buf.data();
-    return fd;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t w = ::write(fd, data, size);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += w;
-        size -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
-// Moves a finished temporary file over the target, keeping the target's
-// permissions (plus the owner's write bit) when it existed.
-bool Commit(int fd, const std::string& tmp, const std::string& path) {
-    ::fchmod(fd, GetReplacingFileMode(path));
-    if (::fsync(fd) != 0 && errno != EINVAL) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::close(fd) != 0 || ::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool WriteFileReplacing(const std::string& path, const std::string& bytes) {
-    std::string tmp;
-    int fd = MakeTempBeside(path, &tmp);
-    if (fd < 0) return false;
-    if (!WriteAll(fd, bytes.data(), bytes.size())) {
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return Commit(fd, tmp, path);
+    CReplacingOutputFile out;
+    return out.Open(path) && out.Write(bytes) && out.Commit();
 }
 
 bool CopyFileSafe(const std::string& src, const std::string& dst, bool failIfExists) {
     if (failIfExists && (FileExists(dst) || DirExists(dst))) return false;
-    int in = ::open(src.c_str(), O_RDONLY);
+    int in = ::open(src.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    std::string tmp;
-    int out = MakeTempBeside(dst, &tmp);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
+    CReplacingOutputFile out;
+    bool ok = out.Open(dst);
     char buf[1 << 16];
-    bool ok = true;
-    for (;;) {
+    while (ok) {
         ssize_t n = ::read(in, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) { ok = false; break; }
-        if (n == 0) break;
-        if (!WriteAll(out, buf, static_cast<size_t>(n))) { ok = false; break; }
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = out.Write(buf, static_cast<size_t>(n));
     }
     ::close(in);
-    if (!ok) {
-        ::close(out);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return Commit(out, tmp, dst);
+    return ok && out.Commit();
 }
 
 std::string GetProgramDir() {

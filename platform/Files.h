@@ -1,9 +1,9 @@
 #pragma once
 // File and path services of the program.
 //
-// Paths are UTF-8 and joined with '/'. Writes that replace a file go through a
-// temporary file in the same folder and a rename, so a failed write or copy
-// never destroys the file it was meant to replace. All functions are free of
+// Paths are UTF-8 and joined with '/'. Writes that replace a file go through
+// CReplacingOutputFile, so a failed write or copy never destroys the file it
+// was meant to replace. All functions are free of
 // shared state and may be called from any thread.
 #include <sys/types.h>
 
@@ -53,7 +53,7 @@ FileReadResult ReadFileHead(const std::string& path, int64_t count, std::string*
 // "文件<path>大于此类文件所能容纳的<max>字节，不予读取": the reason a reader
 // gives before its own message when it refuses a file for its size.
 std::string FileTooLargeText(const std::string& path, int64_t maxBytes);
-// Writes `bytes` as the new content of `path` via a temporary file and rename.
+// Writes `bytes` as the new content of `path` (CReplacingOutputFile).
 bool WriteFileReplacing(const std::string& path, const std::string& bytes);
 // Copies src to dst. With failIfExists an existing dst is left alone and the
 // copy fails. A failed copy leaves dst as it was.

@@ -1,14 +1,7 @@
 #include "export_excel/core/CCompoundFileWriter.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "platform/Files.h"
 
 namespace {
 
@@ -58,13 +51,7 @@ bool CCompoundFileWriter::Open(const std::string& path, const std::string& strea
     m_fileBytes = 0;
     m_used = 0;
     if (path.empty()) return Fail("no file name", 0);
-    const std::string dir = GetDirName(path);
-    std::string templ = (dir.empty() ? std::string(".") : dir) + "/." + GetFileName(path) + ".XXXXXX";
-    std::vector<char> name(templ.begin(), templ.end());
-    name.push_back('\0');
-    m_fd = ::mkstemp(name.data());
-    if (m_fd < 0) return Fail("cannot create " + path, errno);
-    m_tmpPath = name.data();
+    if (!m_out.Open(path)) return Fail("cannot create " + path, m_out.ErrorCode());
     m_buffer.assign(kBufferSize, 0);
     // Room for the header, which is written once the layout is known.
     unsigned char header[kSectorSize] = {};
@@ -87,37 +74,19 @@ bool CCompoundFileWriter::WriteRaw(const void* data, size_t size) {
 
 bool CCompoundFileWriter::Flush() {
     if (!m_error.empty()) return false;
-    size_t done = 0;
-    while (done < m_used) {
-        ssize_t w = ::write(m_fd, m_buffer.data() + done, m_used - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return Fail("cannot write " + m_path, errno);
-        }
-        done += static_cast<size_t>(w);
-    }
+    if (!m_out.Write(m_buffer.data(), m_used)) return Fail("cannot write " + m_path, m_out.ErrorCode());
     m_fileBytes += m_used;
     m_used = 0;
     return true;
 }
 
 bool CCompoundFileWriter::PWriteAll(const void* data, size_t size, uint64_t fileOffset) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        ssize_t w = ::pwrite(m_fd, p, size, static_cast<off_t>(fileOffset));
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return Fail("cannot write " + m_path, errno);
-        }
-        p += w;
-        size -= static_cast<size_t>(w);
-        fileOffset += static_cast<uint64_t>(w);
-    }
+    if (!m_out.WriteAt(fileOffset, data, size)) return Fail("cannot write " + m_path, m_out.ErrorCode());
     return true;
 }
 
 bool CCompoundFileWriter::Write(const void* data, size_t size) {
-    if (m_fd < 0) return Fail("file not open", 0);
+    if (!m_out.IsOpen()) return Fail("file not open", 0);
     if (!m_error.empty()) return false;
     if (size > m_maxStreamSize - m_streamSize)
         return Fail("the file would exceed its format's size limit", 0);
@@ -134,7 +103,7 @@ bool CCompoundFileWriter::Write(const void* data, size_t size) {
 }
 
 bool CCompoundFileWriter::Patch(uint64_t offset, const void* data, size_t size) {
-    if (m_fd < 0) return Fail("file not open", 0);
+    if (!m_out.IsOpen()) return Fail("file not open", 0);
     if (!m_error.empty()) return false;
     if (offset > m_streamSize || size > m_streamSize - offset)
         return Fail("patch outside the written stream", 0);
@@ -237,7 +206,7 @@ void CCompoundFileWriter::WriteHeader(uint32_t n, uint32_t fatSectors, uint32_t 
 }
 
 bool CCompoundFileWriter::Finish() {
-    if (m_fd < 0) return Fail("file not open", 0);
+    if (!m_out.IsOpen()) return Fail("file not open", 0);
     if (!m_error.empty()) {
         Abandon();
         return false;
@@ -276,22 +245,9 @@ bool CCompoundFileWriter::Finish() {
         Abandon();
         return false;
     }
-    ::fchmod(m_fd, GetReplacingFileMode(m_path));
-    if (::fsync(m_fd) != 0 && errno != EINVAL) {
-        Fail("cannot write " + m_path, errno);
+    if (!m_out.Commit()) {
+        Fail((m_out.FailedToPlace() ? "cannot replace " : "cannot write ") + m_path, m_out.ErrorCode());
         Abandon();
-        return false;
-    }
-    int fd = m_fd;
-    m_fd = -1;
-    if (::close(fd) != 0) {
-        Fail("cannot write " + m_path, errno);
-        ::unlink(m_tmpPath.c_str());
-        return false;
-    }
-    if (::rename(m_tmpPath.c_str(), m_path.c_str()) != 0) {
-        Fail("cannot replace " + m_path, errno);
-        ::unlink(m_tmpPath.c_str());
         return false;
     }
     m_buffer.clear();
@@ -300,10 +256,7 @@ bool CCompoundFileWriter::Finish() {
 }
 
 void CCompoundFileWriter::Abandon() {
-    if (m_fd < 0) return;
-    ::close(m_fd);
-    m_fd = -1;
-    ::unlink(m_tmpPath.c_str());
+    m_out.Abandon();
     m_buffer.clear();
     m_buffer.shrink_to_fit();
     m_used = 0;

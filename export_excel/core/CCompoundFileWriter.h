@@ -14,15 +14,17 @@
 // padded with zero bytes up to it, so that it always lives in regular sectors;
 // the workbook format ignores bytes after its last record.
 //
-// The file is written under a temporary name beside the target and renamed over
-// the target only by a successful Finish(), so a failed or abandoned write never
-// leaves a broken file and never destroys a file that was there before.
+// The file is written through CReplacingOutputFile and moved over the target
+// only by a successful Finish(), so a failed or abandoned write never leaves a
+// broken file and never destroys a file that was there before.
 //
 // Owns the temporary file while open. Not thread-safe: one thread uses an object.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/CReplacingOutputFile.h"
 
 class CCompoundFileWriter {
 public:
@@ -41,7 +43,7 @@ public:
     // (ASCII, at most 31 characters). False, with Error() set, when the file
     // can't be created.
     bool Open(const std::string& path, const std::string& streamName);
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const { return m_out.IsOpen(); }
 
     // Appends to the stream. False once anything has failed (a write error or
     // the stream growing beyond the size limit); the first failure is kept.
@@ -72,9 +74,8 @@ private:
     void WriteHeader(uint32_t streamSectors, uint32_t fatSectors, uint32_t difatSectors);
 
     uint64_t m_maxStreamSize;
-    int m_fd = -1;
+    CReplacingOutputFile m_out;
     std::string m_path;
-    std::string m_tmpPath;
     std::string m_streamName;
     std::vector<unsigned char> m_buffer;  // bytes not yet handed to the file
     size_t m_used = 0;

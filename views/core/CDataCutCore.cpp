@@ -14,6 +14,7 @@
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "platform/CFile.h"
+#include "platform/CReplacingOutputFile.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
@@ -38,9 +39,10 @@ bool CutDataFile(const std::string& src, const std::string& dst, int64_t start, 
     header.DataBlockCount = blocks;
     header.TotalDataCount = blocks * kBlock;
 
-    CFile in, out;
+    CFile in;
+    CReplacingOutputFile out;
     if (!in.Open(src, CFile::modeRead) || !in.Seek(from)) return false;
-    if (!out.Open(dst, CFile::modeCreate | CFile::modeWrite)) return false;
+    if (!out.Open(dst)) return false;
     std::vector<char> area(kDataFileHeaderArea, 0);
     std::copy_n(reinterpret_cast<const char*>(&header), sizeof header, area.begin());
     std::copy_n(reinterpret_cast<const char*>(&coefficients), sizeof coefficients,
@@ -52,7 +54,7 @@ bool CutDataFile(const std::string& src, const std::string& dst, int64_t start, 
         if (in.Read(buffer.data(), n) != n || !out.Write(buffer.data(), n)) return false;
         done += static_cast<int64_t>(n);
     }
-    return out.Close();
+    return out.Commit();
 }
 
 void RemoveTree(const std::string& path) {
@@ -166,5 +168,6 @@ int CDataCutCore::CutProject(const DataCutSource& source, const std::string& fol
     ::umask(mask);
     ::chmod(temp.c_str(), 0777 & ~mask);
     if (std::rename(temp.c_str(), folder.c_str()) != 0) return abandon();
+    (void)SyncToDisk(parent);
     return 1;
 }

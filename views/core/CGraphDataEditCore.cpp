@@ -13,7 +13,7 @@
 #include "platform/CFile.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
-#include "views/core/CReplacingOutputFile.h"
+#include "platform/CReplacingOutputFile.h"
 
 namespace {
 

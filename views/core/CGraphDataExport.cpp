@@ -19,7 +19,7 @@
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewState.h"
 #include "views/core/CRawValueConverter.h"
-#include "views/core/CReplacingOutputFile.h"
+#include "platform/CReplacingOutputFile.h"
 
 namespace {
 constexpr int kColumnWidth = 20;

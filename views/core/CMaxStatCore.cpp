@@ -7,7 +7,7 @@
 #include "platform/Files.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
-#include "views/core/CReplacingOutputFile.h"
+#include "platform/CReplacingOutputFile.h"
 
 std::vector<MaxStatRow> CMaxStatCore::BuildRows() {
     std::vector<MaxStatRow> rows;

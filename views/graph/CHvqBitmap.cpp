@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <cstring>
 
-#include "views/core/CReplacingOutputFile.h"
+#include "platform/CReplacingOutputFile.h"
 
 namespace {
 void Put16(char* p, uint16_t v) {

@@ -8,6 +8,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSlider>
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,7 @@
 
 #include "app/CActionCmdUI.h"
 #include "command/CommandIds.h"
+#include "platform/CReplacingOutputFile.h"
 #include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "tests/views/ViewOutputTestSupport.h"
@@ -154,6 +157,32 @@ TEST(HvqBitmap, FileReadsBackAndReplacesALargerOneCompletely) {
     EXPECT_EQ(back.size(), QSize(100, 50));
     EXPECT_EQ(back.pixel(0, 0) & 0xFFFFFF, qRgb(200, 100, 50) & 0xFFFFFF);
     EXPECT_EQ(back.pixel(99, 49) & 0xFFFFFF, qRgb(1, 2, 3) & 0xFFFFFF);
+}
+
+TEST(HvqBitmap, AFullDiskMidwayKeepsTheOldPictureAndItsMode) {
+    EnsureApp();
+    ScratchDir dir;
+    const std::string path = dir.File("picture.bmp");
+    {
+        std::ofstream old(path, std::ios::binary);
+        old << "the old picture";
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    QImage image(100, 50, QImage::Format_RGB32);
+    image.fill(qRgb(200, 100, 50));
+    CHvqBitmap bmp;
+    bmp.SetImage(image);
+    {
+        // The file takes 14 + 40 + 15000 bytes; the disk holds 5000.
+        CReplacingOutputFile::ShortDiskForTest disk(5000);
+        EXPECT_FALSE(bmp.SaveFile(path));
+    }
+    EXPECT_EQ(ReadAll(path), QByteArray("the old picture"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "no temporary file is left";
 }
 
 TEST(HvqBitmap, NothingCapturedWritesNothing) {

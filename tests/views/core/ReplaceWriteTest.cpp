@@ -233,8 +233,8 @@ TEST_F(ReplaceWrite, ACutOnAFullDiskLeavesNoProject) {
         EXPECT_EQ(CDataCutCore::CutProject(source, m_out + "/cut", "cut", 0, 2), 0);
     }
     EXPECT_EQ(Entries(m_dir.Path()), entries);
-    ASSERT_FALSE(scripted.messages.empty());
-    EXPECT_EQ(scripted.messages.back().text, "另存项目失败");
+    ASSERT_FALSE(scripted.boxes.empty());
+    EXPECT_EQ(scripted.boxes.back().text, "另存项目失败");
 
     // With room the project is made, its data file the cut's 2048 samples.
     EXPECT_EQ(CDataCutCore::CutProject(source, m_out + "/cut", "cut", 0, 2), 1);

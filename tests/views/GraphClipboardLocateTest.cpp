@@ -160,7 +160,7 @@ TEST(HvqBitmap, FileReadsBackAndReplacesALargerOneCompletely) {
 }
 
 TEST(HvqBitmap, AFullDiskMidwayKeepsTheOldPictureAndItsMode) {
-    EnsureApp();
+    TestApplication();
     ScratchDir dir;
     const std::string path = dir.File("picture.bmp");
     {

@@ -1,14 +1,11 @@
 #include "export_mat/CMatFileWriter.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <matio.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
-#include "platform/Files.h"
+#include "platform/CReplacingOutputFile.h"
 
 namespace {
 
@@ -57,22 +54,15 @@ bool CMatFileWriter::Write(const char* path, double sampleFrequency, const doubl
     for (const Variable& v : vars) expected += Mat5MatrixBytes(v.name, v.rows, v.cols);
     m_usedMat73 = NeedsMat73(uint64_t(rows), uint64_t(columns), m_mat5Limit);
 
-    const std::string target = path;
-    const std::string dir = GetDirName(target);
-    std::string templ = JoinPath(dir.empty() ? "." : dir, "." + GetFileName(target) + ".XXXXXX");
-    std::vector<char> tmpName(templ.begin(), templ.end());
-    tmpName.push_back('\0');
-    int fd = ::mkstemp(tmpName.data());
-    if (fd < 0) {
-        m_error = std::string("cannot create the file: ") + std::strerror(errno);
+    // The file is written beside the target and moved over it only when
+    // complete and synced, so a full disk never costs the old export.
+    CReplacingOutputFile out;
+    if (!out.OpenByPath(path)) {
+        m_error = std::string("cannot create the file: ") + std::strerror(out.ErrorCode());
         return false;
     }
-    ::close(fd);
-    const std::string tmp = tmpName.data();
-
-    mat_t* mat = Mat_CreateVer(tmp.c_str(), nullptr, m_usedMat73 ? MAT_FT_MAT73 : MAT_FT_MAT5);
+    mat_t* mat = Mat_CreateVer(out.TempPath().c_str(), nullptr, m_usedMat73 ? MAT_FT_MAT73 : MAT_FT_MAT5);
     if (!mat) {
-        ::unlink(tmp.c_str());
         m_error = "cannot create the MAT file";
         return false;
     }
@@ -94,27 +84,17 @@ bool CMatFileWriter::Write(const char* path, double sampleFrequency, const doubl
         m_error = "cannot close the MAT file";
     }
     if (ok && !m_usedMat73) {
+        // matio does not report a short write of its data part.
         struct stat st;
-        if (::stat(tmp.c_str(), &st) != 0 || uint64_t(st.st_size) != expected) {
+        if (::stat(out.TempPath().c_str(), &st) != 0 || uint64_t(st.st_size) != expected) {
             ok = false;
             m_error = "the MAT file is incomplete (disk full?)";
         }
     }
-    if (ok) {
-        int f = ::open(tmp.c_str(), O_RDWR);
-        if (f < 0 || ::fchmod(f, GetReplacingFileMode(target)) != 0 || (::fsync(f) != 0 && errno != EINVAL)) {
-            ok = false;
-            m_error = std::string("cannot write the MAT file: ") + std::strerror(errno);
-        }
-        if (f >= 0 && ::close(f) != 0 && ok) {
-            ok = false;
-            m_error = std::string("cannot write the MAT file: ") + std::strerror(errno);
-        }
-    }
-    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+    if (ok && !out.Commit()) {
         ok = false;
-        m_error = std::string("cannot replace the file: ") + std::strerror(errno);
+        m_error = std::string(out.FailedToPlace() ? "cannot replace the file: " : "cannot write the MAT file: ") +
+                  std::strerror(out.ErrorCode());
     }
-    if (!ok) ::unlink(tmp.c_str());
     return ok;
 }

@@ -8,10 +8,11 @@
 // straight from its buffer (no copy). When "Data" would go beyond the MAT 5 limit
 // of one variable (2 GiB) the whole file is written as MAT 7.3 (HDF5) instead.
 //
-// The file is written under a temporary name beside the target and moved over
-// it only when it is complete (for MAT 5 its size is checked against the size
-// the four variables must take, which catches a disk that filled up unnoticed);
-// so a failure leaves no broken file and keeps a file that was there before.
+// The file is written through the platform's replace-write (a temporary file
+// beside the target, synced and moved over it with the target's mode) only when
+// it is complete (for MAT 5 its size is checked against the size the four
+// variables must take, which catches a disk that filled up unnoticed); so a
+// failure leaves no broken file and keeps a file that was there before.
 //
 // Holds nothing between calls; any thread may use its own object.
 #include <cstdint>

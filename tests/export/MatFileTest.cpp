@@ -18,6 +18,7 @@
 #include "ExportTestSupport.h"
 #include "export_mat/CMatFileWriter.h"
 #include "export_mat/VQMat32.h"
+#include "platform/CReplacingOutputFile.h"
 
 using namespace exporttest;
 
@@ -208,6 +209,45 @@ TEST(VQMat32, FailuresReturnZeroAndKeepTheOldFile) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(ReadFileBytes(path), "old");
     EXPECT_EQ(dir.List(), std::vector<std::string>{"old.mat"});
+}
+
+// The writer replaces a file the way every writer of the program does: the
+// new file keeps the old one's permissions, and a disk that fills up midway
+// keeps the old file byte for byte, with its permissions, and leaves nothing.
+TEST(MatFileWriter, ReplacesAFileKeepingItsModeOrKeepsItWhole) {
+    std::vector<double> v = Values(3000);
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full ? "disk full midway" : "room enough");
+        CScratchDir dir;
+        const std::string path = dir.File("old.mat");
+        { FILE* f = std::fopen(path.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
+        ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+        CMatFileWriter w;
+        bool written;
+        {
+            // 1000 rows x 3 columns of doubles need 24 000 bytes of data alone.
+            CReplacingOutputFile::ShortDiskForTest disk(full ? 4096 : 1u << 30);
+            written = w.Write(path.c_str(), 500, v.data(), 1000, 3, true);
+        }
+        EXPECT_EQ(written, !full) << w.Error();
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+        EXPECT_EQ(dir.List(), std::vector<std::string>{"old.mat"});
+        if (full) {
+            EXPECT_EQ(ReadFileBytes(path), "old");
+        } else {
+            mat_t* mat = Mat_Open(path.c_str(), MAT_ACC_RDONLY);
+            ASSERT_NE(mat, nullptr);
+            matvar_t* data = Mat_VarRead(mat, "Data");
+            ASSERT_NE(data, nullptr);
+            EXPECT_EQ(data->dims[0], 1000u);
+            EXPECT_EQ(data->dims[1], 3u);
+            EXPECT_EQ(static_cast<const double*>(data->data)[2999], v[2999]);
+            Mat_VarFree(data);
+            Mat_Close(mat);
+        }
+    }
 }
 
 // Where MAT 5 ends: a "Data" of 2 GiB or more needs MAT 7.3.

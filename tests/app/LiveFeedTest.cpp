@@ -25,18 +25,11 @@
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
+#include "tests/support/DataFileSamples.h"
 
 namespace {
 
-std::vector<int16_t> Samples(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, &bytes);
-    std::vector<int16_t> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
-    return out;
-}
+using testsupport::Samples;
 
 struct AtBlock {
     int block = 0;

@@ -44,28 +44,12 @@
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
+#include "tests/support/DataFileSamples.h"
 
 namespace {
 
-std::vector<int16_t> Samples(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, &bytes);
-    std::vector<int16_t> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
-    return out;
-}
-
-std::vector<float> Floats(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, &bytes);
-    std::vector<float> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 4);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 4);
-    return out;
-}
+using testsupport::Samples;
+using testsupport::Floats;
 
 // Overview point k of three samples: their mean, toward zero.
 int16_t MeanOfThree(const std::vector<int16_t>& file, size_t first) {

@@ -37,8 +37,11 @@
 #include "views/graph/CDlgSignalSelect.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
+#include "tests/support/DataFileSamples.h"
 
 namespace {
+
+using testsupport::Samples;
 
 // CH004 (channel 3) a square wave between 1000 and 5000 counts, 5 periods a
 // second: a rise of 4000 counts (2441 mV) every 40 frames. CH001, the
@@ -61,16 +64,6 @@ CSimBusConfig TorsionBus() {
     p.offset = (kHigh + kLow) / 2.0;
     p.frequency = 5.0;
     return config;
-}
-
-std::vector<int16_t> Samples(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, &bytes);
-    std::vector<int16_t> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
-    return out;
 }
 
 class TorsionRecordingTest : public ShellTest {

@@ -19,8 +19,11 @@
 #include "panels/CDlgPulseCounter.h"
 #include "platform/Numbers.h"
 #include "support/ScriptedFileDialogs.h"
+#include "tests/support/DataFileSamples.h"
 
 namespace {
+
+using testsupport::Samples;
 CSimBusConfig RampBus() {
     CSimBusConfig config;
     config.occupiedSlots = {0, 1};
@@ -35,15 +38,6 @@ CSimBusConfig RampBus() {
     return config;
 }
 
-std::vector<int16_t> Samples(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, &bytes);
-    std::vector<int16_t> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
-    return out;
-}
 }  // namespace
 
 class PulseCounterRecordingTest : public ShellTest {

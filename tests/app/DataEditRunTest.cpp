@@ -14,37 +14,31 @@
 #include "derived/CVirtualTable.h"
 #include "model/CProjectFile.h"
 #include "platform/IniFile.h"
+#include "support/ScriptedDialogs.h"
 #include "views/graph/CDlgCursorEdit.h"
-#include "views/graph/CDlgDataCorrect.h"
 #include "views/graph/CDlgSmoothTimes.h"
-#include "views/graph/CEditUi.h"
 
 namespace {
 
-class ScriptedEditUi : public CEditUi {
-public:
-    ScriptedEditUi() { m_previous = SetGraphEditUi(this); }
-    ~ScriptedEditUi() override { SetGraphEditUi(m_previous); }
-    int RunCursorEditDialog(CDlgCursorEdit* dlg) override {
-        dlg->OnInitDialog();
-        // The deletion, as the user chooses it.
-        dlg->m_radioDelete->setChecked(true);
-        dlg->OnDeleteRadio();
-        dlg->OnOK();
-        return dlg->Result();
+// The cursor-edit dialog chooses the deletion; the smoothing dialog runs
+// smoothTimes passes, or is cancelled while that is below 1.
+struct ScriptedEditDialogs : ScriptedDialogs {
+    ScriptedEditDialogs() {
+        Script<CDlgCursorEdit>() = [](CDlgCursorEdit& dlg) {
+            // The deletion, as the user chooses it.
+            dlg.m_radioDelete->setChecked(true);
+            dlg.OnDeleteRadio();
+            dlg.OnOK();
+            return dlg.Result();
+        };
+        Script<CDlgSmoothTimes>() = [this](CDlgSmoothTimes& dlg) {
+            if (smoothTimes < 1) return static_cast<int>(IDCANCEL);
+            dlg.m_editTimes->setText(QString::number(smoothTimes));
+            dlg.OnOK();
+            return dlg.Result();
+        };
     }
-    int RunDataCorrectDialog(CDlgDataCorrect*) override { return IDCANCEL; }
-    // Smoothing runs this many passes; 0 cancels it.
     int smoothTimes = 0;
-    int RunSmoothTimesDialog(CDlgSmoothTimes* dlg) override {
-        if (smoothTimes < 1) return IDCANCEL;
-        dlg->m_editTimes->setText(QString::number(smoothTimes));
-        dlg->OnOK();
-        return dlg->Result();
-    }
-
-private:
-    CEditUi* m_previous = nullptr;
 };
 
 int32_t IntAt(const std::string& bytes, size_t at) {
@@ -90,7 +84,7 @@ protected:
     }
     std::vector<std::pair<std::string, int>> m_files;  // path, bytes per sample
     std::map<std::string, std::string> m_before;
-    ScriptedEditUi m_ui;
+    ScriptedEditDialogs m_ui;
 };
 
 TEST_F(DataEditRunTest, DeleteShiftsEveryDataFileAndEveryWindowAlike) {

@@ -10,30 +10,21 @@
 #include "app/CMainFrameProjectHost.h"
 #include "model/CBookmarkFile.h"
 #include "platform/IniFile.h"
+#include "support/ScriptedDialogs.h"
 #include "views/graph/CDlgCursorEdit.h"
-#include "views/graph/CDlgDataCorrect.h"
-#include "views/graph/CDlgSmoothTimes.h"
-#include "views/graph/CEditUi.h"
 
 namespace {
 
 // The cursor-edit dialog answered with "双光标内的数据删除" and OK.
-class DeletingEditUi : public CEditUi {
-public:
-    DeletingEditUi() { m_previous = SetGraphEditUi(this); }
-    ~DeletingEditUi() override { SetGraphEditUi(m_previous); }
-    int RunCursorEditDialog(CDlgCursorEdit* dlg) override {
-        dlg->OnInitDialog();
-        dlg->m_radioDelete->setChecked(true);
-        dlg->OnDeleteRadio();
-        dlg->OnOK();
-        return dlg->Result();
+struct DeletingEditDialogs : ScriptedDialogs {
+    DeletingEditDialogs() {
+        Script<CDlgCursorEdit>() = [](CDlgCursorEdit& dlg) {
+            dlg.m_radioDelete->setChecked(true);
+            dlg.OnDeleteRadio();
+            dlg.OnOK();
+            return dlg.Result();
+        };
     }
-    int RunDataCorrectDialog(CDlgDataCorrect*) override { return IDCANCEL; }
-    int RunSmoothTimesDialog(CDlgSmoothTimes*) override { return IDCANCEL; }
-
-private:
-    CEditUi* m_previous = nullptr;
 };
 
 std::string Int32s(const std::vector<int32_t>& values) {
@@ -130,7 +121,7 @@ protected:
     std::string Layout() const { return JoinPath(m_dir, m_name + ".lyt"); }
     std::string MarkPath() const { return JoinPath(m_dir, m_name + ".mrk"); }
 
-    DeletingEditUi m_ui;
+    DeletingEditDialogs m_ui;
     std::string m_project;
 };
 

@@ -3,10 +3,9 @@
 // know, and a data correction that is not saved yet is offered when the main
 // window closes and then reaches the channel's data-file header.
 #include "tests/app/RecordedProjectFixture.h"
+#include "support/ScriptedDialogs.h"
 #include "views/graph/CDlgCursorEdit.h"
 #include "views/graph/CDlgDataCorrect.h"
-#include "views/graph/CDlgSmoothTimes.h"
-#include "views/graph/CEditUi.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,29 +13,16 @@
 
 namespace {
 
-class ScriptedEditUi : public CEditUi {
-public:
-    ScriptedEditUi() { m_previous = SetGraphEditUi(this); }
-    ~ScriptedEditUi() override { SetGraphEditUi(m_previous); }
-    std::function<int(CDlgCursorEdit&)> cursorEdit;
-    std::function<int(CDlgDataCorrect&)> dataCorrect;
-    int RunCursorEditDialog(CDlgCursorEdit* dlg) override {
-        dlg->OnInitDialog();
-        return cursorEdit ? cursorEdit(*dlg) : IDCANCEL;
-    }
-    int RunDataCorrectDialog(CDlgDataCorrect* dlg) override {
-        dlg->OnInitDialog();
-        return dataCorrect ? dataCorrect(*dlg) : IDCANCEL;
-    }
-    int RunSmoothTimesDialog(CDlgSmoothTimes*) override { return IDCANCEL; }
-
-private:
-    CEditUi* m_previous = nullptr;
+// Each script gets the dialog after it filled its controls and returns the
+// loop's end; no script: cancelled.
+struct ScriptedEditDialogs : ScriptedDialogs {
+    std::function<int(CDlgCursorEdit&)>& cursorEdit = Script<CDlgCursorEdit>();
+    std::function<int(CDlgDataCorrect&)>& dataCorrect = Script<CDlgDataCorrect>();
 };
 
 class EditCommandsTest : public RecordedProjectTest {
 protected:
-    ScriptedEditUi ui;
+    ScriptedEditDialogs ui;
 };
 
 TEST_F(EditCommandsTest, DeleteBetweenTheCursorsShortensTheProjectsRecord) {

@@ -1,7 +1,8 @@
 // The graph view's editing commands through their dialogs: the cursor edit of
 // one sample, zeroing and deleting between the cursors, smoothing of the shown
 // window, the data correction, and the update handlers. The dialogs run from
-// a script (never modally) and the questions are answered by a sink.
+// scripts through the modal hook (never modally) and the questions are
+// answered by a sink.
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -17,36 +18,20 @@
 #include "command/CommandIds.h"
 #include "platform/Numbers.h"
 #include "support/RecordingSink.h"
+#include "support/ScriptedDialogs.h"
 #include "views/graph/CDlgCursorEdit.h"
 #include "views/graph/CDlgDataCorrect.h"
 #include "views/graph/CDlgSmoothTimes.h"
-#include "views/graph/CEditUi.h"
 
 namespace vqui {
 namespace {
 
-class ScriptedEditUi : public CEditUi {
-public:
-    ScriptedEditUi() { m_previous = SetGraphEditUi(this); }
-    ~ScriptedEditUi() override { SetGraphEditUi(m_previous); }
-    // Each script gets the dialog after OnInitDialog and returns its answer.
-    std::function<int(CDlgCursorEdit&)> cursorEdit;
-    std::function<int(CDlgDataCorrect&)> dataCorrect;
-    std::function<int(CDlgSmoothTimes&)> smoothTimes;
-    int runs = 0;
-
-    int RunCursorEditDialog(CDlgCursorEdit* dlg) override { return Run(dlg, cursorEdit); }
-    int RunDataCorrectDialog(CDlgDataCorrect* dlg) override { return Run(dlg, dataCorrect); }
-    int RunSmoothTimesDialog(CDlgSmoothTimes* dlg) override { return Run(dlg, smoothTimes); }
-
-private:
-    template <typename Dlg>
-    int Run(Dlg* dlg, const std::function<int(Dlg&)>& script) {
-        ++runs;
-        dlg->OnInitDialog();
-        return script ? script(*dlg) : IDCANCEL;
-    }
-    CEditUi* m_previous = nullptr;
+// Each script gets the dialog after it filled its controls and returns the
+// loop's end; no script: cancelled.
+struct ScriptedEditDialogs : ScriptedDialogs {
+    std::function<int(CDlgCursorEdit&)>& cursorEdit = Script<CDlgCursorEdit>();
+    std::function<int(CDlgDataCorrect&)>& dataCorrect = Script<CDlgDataCorrect>();
+    std::function<int(CDlgSmoothTimes&)>& smoothTimes = Script<CDlgSmoothTimes>();
 };
 
 class GraphEditCommands : public GraphUiTest {
@@ -134,7 +119,7 @@ protected:
 
     std::map<int, std::vector<int16_t>> m_samples;
     std::vector<std::unique_ptr<CVQ6052View>> m_views;
-    ScriptedEditUi ui;
+    ScriptedEditDialogs ui;
     InstalledSink answers;
 };
 

@@ -14,6 +14,7 @@
 #include "acquisition/CLiveMonitor.h"
 #include "app/CActionCmdUI.h"
 #include "command/CommandIds.h"
+#include "support/ScriptedDialogs.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "tests/views/ViewOutputTestSupport.h"
 #include "views/graph/CChildFrame.h"
@@ -21,27 +22,14 @@
 #include "panels/CDialogTemplate.h"
 #include "views/graph/CDlgSignalSelect.h"
 #include "views/graph/CVQ6052Doc.h"
-#include "views/graph/CEditUi.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 
 namespace vqui {
 namespace {
 
 // Answers the data-correction dialog with a script.
-class CorrectionUi : public CEditUi {
-public:
-    CorrectionUi() { m_previous = SetGraphEditUi(this); }
-    ~CorrectionUi() override { SetGraphEditUi(m_previous); }
-    std::function<int(CDlgDataCorrect&)> dataCorrect;
-    int RunCursorEditDialog(CDlgCursorEdit*) override { return IDCANCEL; }
-    int RunDataCorrectDialog(CDlgDataCorrect* dlg) override {
-        dlg->OnInitDialog();
-        return dataCorrect ? dataCorrect(*dlg) : IDCANCEL;
-    }
-    int RunSmoothTimesDialog(CDlgSmoothTimes*) override { return IDCANCEL; }
-
-private:
-    CEditUi* m_previous = nullptr;
+struct CorrectionDialogs : ScriptedDialogs {
+    std::function<int(CDlgDataCorrect&)>& dataCorrect = Script<CDlgDataCorrect>();
 };
 
 class OverviewWindowTest : public GraphUiTest {
@@ -277,7 +265,7 @@ TEST_F(OverviewWindowTest, CorrectionEnteredTwiceReplacesTheFirst) {
     CVQ6052COMPRESSView* v = Open();
     ASSERT_NE(v, nullptr);
     const int channel = v->LineData[0];
-    CorrectionUi ui;
+    CorrectionDialogs ui;
     for (const char* a : {"2", "3"}) {
         ui.dataCorrect = [&](CDlgDataCorrect& dlg) {
             dlg.m_editA->setText(a);

@@ -312,8 +312,9 @@ public:
 
     // ---- data editing, smoothing and correction (CVQ6052ViewEdit.cpp) ----
     // The commands that change the open project's data files; the dialogs
-    // run through the installed CEditUi (SetGraphEditUi). User-interface
-    // thread; the correction takes g_csData around the channel records.
+    // run through DoModal (a test scripts them with SetModalDialogHook).
+    // User-interface thread; the correction takes g_csData around the
+    // channel records.
     void OnEditData();
     void OnSmooth();
     void OnDataCorrect();

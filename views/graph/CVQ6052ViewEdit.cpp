@@ -28,7 +28,6 @@
 #include "views/graph/CDlgCursorEdit.h"
 #include "views/graph/CDlgDataCorrect.h"
 #include "views/graph/CDlgSmoothTimes.h"
-#include "views/graph/CEditUi.h"
 #include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -42,20 +41,6 @@ const char kMissingFile[] = "文件不存在，无法打开。";
 // undone by itself.
 const char kWriteFailed[] = "数据文件写入失败，数据没有被修改：";
 const char kNoRawValue[] = "输入的数值无法换算为通道的原始数据，请重新设置";
-
-class CModalEditUi : public CEditUi {
-public:
-    int RunCursorEditDialog(CDlgCursorEdit* dlg) override { return dlg->DoModal(); }
-    int RunDataCorrectDialog(CDlgDataCorrect* dlg) override { return dlg->DoModal(); }
-    int RunSmoothTimesDialog(CDlgSmoothTimes* dlg) override { return dlg->DoModal(); }
-};
-
-CEditUi* g_pEditUi = nullptr;
-
-CEditUi& Ui() {
-    static CModalEditUi modal;
-    return g_pEditUi ? *g_pEditUi : modal;
-}
 
 bool Confirm(const char* question, MsgIcon icon) {
     return VQMessageBox(question, MsgButtons::YesNo, icon) == IDYES;
@@ -184,14 +169,6 @@ bool EditAllowed(const CGraphViewState& v) {
 
 }  // namespace
 
-CEditUi& GraphEditUi() { return Ui(); }
-
-CEditUi* SetGraphEditUi(CEditUi* ui) {
-    CEditUi* previous = g_pEditUi;
-    g_pEditUi = ui;
-    return previous;
-}
-
 void CVQ6052View::RegisterEditCommands() {
     OnCommand(ID_EDIT_DATA, [this] { OnEditData(); });
     OnUpdate(ID_EDIT_DATA, [this](CCmdUI* ui) { OnUpdateEditData(ui); });
@@ -223,7 +200,7 @@ void CVQ6052View::OnEditData() {
     CDlgCursorEdit dlg(this, this);
     dlg.m_fX = static_cast<float>(CAtof(FormatValue(m_strFormatX, m_fCursorX1)));
     dlg.m_fOldY = dlg.m_fNewY = static_cast<float>(CAtof(FormatValue(m_strFormatY, m_fCursorY1[line])));
-    if (Ui().RunCursorEditDialog(&dlg) != IDOK) return;
+    if (dlg.DoModal() != IDOK) return;
 
     const int points = std::min(m_nPoints, m_nBufferLength);
     if (CursorNumber == 1) {
@@ -300,7 +277,7 @@ void CVQ6052View::OnSmooth() {
     m_nSmoothTimes = GetProfileInt("System", "SmoothTimes", 1);
     CDlgSmoothTimes dlg(this);
     dlg.SetTimes(m_nSmoothTimes);
-    if (Ui().RunSmoothTimesDialog(&dlg) != IDOK) return;
+    if (dlg.DoModal() != IDOK) return;
     m_nSmoothTimes = dlg.GetTimes();
 
     const std::string path = ChannelFile(LineData[line]);
@@ -326,7 +303,7 @@ void CVQ6052View::OnSmooth() {
 
 void CVQ6052View::OnDataCorrect() {
     CDlgDataCorrect dlg(this, this);
-    if (Ui().RunDataCorrectDialog(&dlg) != IDOK) return;
+    if (dlg.DoModal() != IDOK) return;
     if (dlg.m_nChannel < 0 || dlg.m_nChannel >= kMaxChannels) return;
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);

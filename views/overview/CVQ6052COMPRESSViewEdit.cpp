@@ -8,7 +8,6 @@
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "views/graph/CDlgDataCorrect.h"
-#include "views/graph/CEditUi.h"
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 
@@ -28,7 +27,7 @@ void CVQ6052COMPRESSView::RegisterOverviewEditCommands() {
 
 void CVQ6052COMPRESSView::OnDataCorrectReplace() {
     CDlgDataCorrect dlg(this, this);
-    if (GraphEditUi().RunDataCorrectDialog(&dlg) != IDOK) return;
+    if (dlg.DoModal() != IDOK) return;
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         if (!OverviewRules::ReplaceLinearCorrection(dlg.m_nChannel, dlg.m_fA, dlg.m_fB)) return;

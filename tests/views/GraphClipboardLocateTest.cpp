@@ -231,6 +231,7 @@ protected:
         return a.isEnabled();
     }
     ScriptedOutputUi ui;
+    ScriptedLocateDialog locate;
 };
 
 TEST_F(GraphOutput, CopyPutsTheViewsPictureOnTheClipboard) {
@@ -337,7 +338,7 @@ TEST_F(GraphOutput, SliderRangeCoversTheRecordLessTheWindow) {
     v->NowStartData = 2048;
     int max = -1, page = -1, value = -1;
     bool checked = false;
-    ui.locateScript = [&](CDlgLocateData* dlg) {
+    locate.locateScript = [&](CDlgLocateData* dlg) {
         max = dlg->m_slider->maximum();
         page = dlg->m_slider->pageStep();
         value = dlg->m_slider->value();
@@ -366,7 +367,7 @@ TEST_P(GraphLocate, SliderMovesTheWindowInsideTheRecord) {
     const LocateCase& c = GetParam();
     auto v = RecordedView(c.samples);
     ASSERT_TRUE(v);
-    ui.locateScript = [&](CDlgLocateData* dlg) { dlg->OnHScroll(c.position); };
+    locate.locateScript = [&](CDlgLocateData* dlg) { dlg->OnHScroll(c.position); };
     ASSERT_TRUE(v->OnCmdMsg(ID_LOCATE_DATA));
     EXPECT_EQ(v->NowStartData, c.start);
     EXPECT_EQ(v->ScreenDataLeft, 0);
@@ -394,7 +395,7 @@ TEST_F(GraphOutput, ARecordShorterThanTheWindowHasOnePosition) {
     auto v = RecordedView(700);
     ASSERT_TRUE(v);
     int max = -1;
-    ui.locateScript = [&](CDlgLocateData* dlg) {
+    locate.locateScript = [&](CDlgLocateData* dlg) {
         max = dlg->m_slider->maximum();
         dlg->OnHScroll(0);
     };
@@ -417,7 +418,7 @@ TEST_F(GraphOutput, WithTheCheckBoxEveryWindowMovesWithItsOwnWidth) {
     for (bool all : {false, true}) {
         SCOPED_TRACE(all);
         const int to = all ? 6000 : 3000;
-        ui.locateScript = [&](CDlgLocateData* dlg) {
+        locate.locateScript = [&](CDlgLocateData* dlg) {
             dlg->m_checkAll->setChecked(all);
             dlg->m_slider->setValue(to);  // the slider's own move
         };
@@ -474,7 +475,7 @@ TEST_F(GraphOutput, AFailedReloadStopsTheMoveAndLeavesTheOtherWindows) {
     Register({a.get(), b.get()});
     // The data file went away behind the open project.
     std::filesystem::remove(GetChannelDataFilePath(m_dir.Path(), "test", 0));
-    ui.locateScript = [&](CDlgLocateData* dlg) {
+    locate.locateScript = [&](CDlgLocateData* dlg) {
         dlg->m_checkAll->setChecked(true);
         dlg->OnHScroll(4000);
     };

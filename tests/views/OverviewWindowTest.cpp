@@ -365,8 +365,8 @@ TEST_F(OverviewWindowTest, LocateWithMoveAllMovesTheOverviewsOnly) {
     ASSERT_NE(graph, nullptr);
     ASSERT_EQ(a->m_bDataValid, 1);
     a->MoveAll = 1;
-    ScriptedOutputUi ui;
-    ui.locateScript = [](CDlgLocateData* dlg) { dlg->OnHScroll(5000); };
+    ScriptedLocateDialog locate;
+    locate.locateScript = [](CDlgLocateData* dlg) { dlg->OnHScroll(5000); };
     ASSERT_TRUE(a->OnCmdMsg(ID_LOCATE_DATA));
     EXPECT_EQ(a->NowStartData, 5000);
     EXPECT_EQ(b->NowStartData, 5000);

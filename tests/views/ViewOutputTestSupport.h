@@ -1,14 +1,16 @@
 #pragma once
-// A scripted stand-in for the graph view's print, bitmap and locate user
-// interface: answers the print dialog, runs the preview's paint at once,
-// returns a chosen file name and drives the locate dialog without a modal
-// loop, and gives fixed screen measures. Installed for the life of the object.
+// A scripted stand-in for the graph view's print and bitmap user interface:
+// answers the print dialog, runs the preview's paint at once, returns a
+// chosen file name and gives fixed screen measures; and the locate dialog
+// driven by a script through the modal hook. Each is installed for the life
+// of the object.
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "support/ScriptedDialogs.h"
 #include "views/graph/CDlgLocateData.h"
 #include "views/graph/CViewOutputUi.h"
 
@@ -42,11 +44,6 @@ public:
         }
         return fileAnswer;
     }
-    int RunLocateDialog(CDlgLocateData* dlg) override {
-        dlg->OnInitDialog();
-        if (locateScript) locateScript(dlg);
-        return IDOK;
-    }
     int ScreenHeight() override { return screenHeight; }
     int CaptionHeight() override { return captionHeight; }
 
@@ -60,12 +57,23 @@ public:
     std::string fileAnswer;
     std::deque<std::string> fileAnswers;
     std::vector<FileDialog> fileDialogs;
-    std::function<void(CDlgLocateData*)> locateScript;
     int screenHeight = 1000;
     int captionHeight = 20;
 
 private:
     CViewOutputUi* m_previous = nullptr;
+};
+
+// The locate dialog, its controls filled, runs locateScript (if any) and
+// closes.
+struct ScriptedLocateDialog : ScriptedDialogs {
+    ScriptedLocateDialog() {
+        Script<CDlgLocateData>() = [this](CDlgLocateData& dlg) {
+            if (locateScript) locateScript(&dlg);
+            return static_cast<int>(IDOK);
+        };
+    }
+    std::function<void(CDlgLocateData*)> locateScript;
 };
 
 }  // namespace vqui

@@ -9,7 +9,6 @@
 #include <QStyle>
 
 #include "platform/MessageBox.h"
-#include "views/graph/CDlgLocateData.h"
 #include "views/graph/CGraphFrameHost.h"
 
 namespace {
@@ -60,8 +59,6 @@ std::string CQtViewOutputUi::GetSaveFileName(QWidget* parent, const std::string&
         QString::fromStdString(filter), nullptr, QFileDialog::DontConfirmOverwrite);
     return path.toStdString();
 }
-
-int CQtViewOutputUi::RunLocateDialog(CDlgLocateData* dlg) { return dlg->DoModal(); }
 
 int CQtViewOutputUi::ScreenHeight() {
     QScreen* screen = QGuiApplication::primaryScreen();

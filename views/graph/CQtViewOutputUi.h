@@ -1,7 +1,6 @@
 #pragma once
 // The program's CViewOutputUi: the application's printer, Qt's print and
-// preview dialogs, the file dialog, the dialog's own modal loop and the
-// primary screen's measures.
+// preview dialogs, the file dialog and the primary screen's measures.
 //
 // Owns nothing (the printer is the application's, or its own when the
 // program runs without one). User-interface thread only.
@@ -19,7 +18,6 @@ public:
                          const std::function<void(QPrinter*)>& paint) override;
     std::string GetSaveFileName(QWidget* parent, const std::string& caption, const std::string& filter,
                                 const std::string& startDir) override;
-    int RunLocateDialog(CDlgLocateData* dlg) override;
     int ScreenHeight() override;
     int CaptionHeight() override;
 

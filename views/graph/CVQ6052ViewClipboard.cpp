@@ -116,5 +116,5 @@ void CVQ6052View::OnLocateData() {
     };
     hooks.moved = [this] { UpdateStatusPanes(); };
     CDlgLocateData dlg(this, std::move(hooks), this);
-    GetViewOutputUi().RunLocateDialog(&dlg);
+    dlg.DoModal();
 }

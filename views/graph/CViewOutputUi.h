@@ -1,8 +1,7 @@
 #pragma once
-// What the graph view's print, bitmap and locate commands ask of the user
-// interface: the printer and its dialogs, the print preview, the save-file
-// dialog of the bitmap, the locate dialog's modal loop and the screen measures
-// of the page layout.
+// What the graph view's print and bitmap commands ask of the user interface:
+// the printer and its dialogs, the print preview, the save-file dialog of the
+// bitmap and the screen measures of the page layout.
 //
 // The program uses CQtViewOutputUi; tests install one that answers from a
 // script, so no dialog ever blocks a test. Owns nothing.
@@ -11,7 +10,6 @@
 #include <functional>
 #include <string>
 
-class CDlgLocateData;
 class QPagedPaintDevice;
 class QPrinter;
 class QWidget;
@@ -33,8 +31,6 @@ public:
     virtual std::string GetSaveFileName(QWidget* parent, const std::string& caption,
                                         const std::string& filter,
                                         const std::string& startDir) = 0;
-    // Runs the locate dialog modally; IDOK or IDCANCEL.
-    virtual int RunLocateDialog(CDlgLocateData* dlg) = 0;
     // SM_CYSCREEN and SM_CYCAPTION.
     virtual int ScreenHeight() = 0;
     virtual int CaptionHeight() = 0;

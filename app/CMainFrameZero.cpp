@@ -5,12 +5,12 @@
 // Threads: user-interface thread only. The commands are off while a worker
 // thread runs, because the sampling thread reads the zero values.
 #include "app/CMainFrame.h"
-#include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "model/ZeroFile.h"
 #include "platform/Files.h"
+#include "shell/CShellServices.h"
 
 void CMainFrame::RegisterZeroCommands() {
     OnCommand(ID_IMPORT_ZERO, [this] { OnImportZero(); });

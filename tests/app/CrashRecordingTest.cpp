@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "app/CCommandTable.h"
-#include "app/CShellServices.h"
 #include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/CBookmarkFile.h"
 #include "model/DataFileHeader.h"
+#include "shell/CShellServices.h"
 #include "support/ScriptedFileDialogs.h"
 #include "tests/app/CrashRecordingSupport.h"
 

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "app/CCommandTable.h"
-#include "app/CShellServices.h"
 #include "command/CommandIds.h"
 #include "model/DataFileHeader.h"
 #include "platform/Numbers.h"
+#include "shell/CShellServices.h"
 #include "support/ScriptedFileDialogs.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052View.h"

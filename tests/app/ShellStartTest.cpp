@@ -11,11 +11,11 @@
 #include "acquisition/RecorderTestSupport.h"
 #include "acquisition/CInstrument.h"
 #include "app/CCommandTable.h"
-#include "app/CShellServices.h"
 #include "app/CSingleInstanceLock.h"
 #include "command/CommandIds.h"
 #include "model/ChannelParamFile.h"
 #include "platform/IniFile.h"
+#include "shell/CShellServices.h"
 #include "support/ScriptedFileDialogs.h"
 #include "views/graph/ViewRegistry.h"
 

@@ -11,11 +11,11 @@
 #include <iterator>
 
 #include "app/CCommandTable.h"
-#include "app/CShellServices.h"
 #include "command/CommandIds.h"
 #include "model/ChannelModel.h"
 #include "model/ZeroFile.h"
 #include "model/RunState.h"
+#include "shell/CShellServices.h"
 
 namespace vqtest {
 namespace {

@@ -13,11 +13,11 @@
 
 #include "acquisition/RecorderTestSupport.h"
 #include "app/CCommandTable.h"
-#include "app/CShellServices.h"
 #include "command/CommandIds.h"
 #include "model/DataFileHeader.h"
 #include "panels/CDlgPulseCounter.h"
 #include "platform/Numbers.h"
+#include "shell/CShellServices.h"
 #include "support/ScriptedFileDialogs.h"
 #include "tests/support/DataFileSamples.h"
 

@@ -15,12 +15,12 @@
 #include <thread>
 
 #include "acquisition/AlarmSettings.h"
-#include "app/CShellServices.h"
 #include "model/DataFileHeader.h"
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "panels/CDlgSampleParam.h"
 #include "platform/Text.h"
+#include "shell/CShellServices.h"
 
 namespace {
 CDlgSampleParam& Dlg(QDialog& d) { return static_cast<CDlgSampleParam&>(d); }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CShellServices.h"
+#include "shell/CShellServices.h"
 
 // Each dialog takes the next path of *choices; none left: cancelled. With
 // `asked`, every dialog's request is kept there too. Both outlive the function.

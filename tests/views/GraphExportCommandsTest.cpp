@@ -21,12 +21,12 @@
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "shell/CNewFolderFileDialog.h"
 #include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/core/CGraphDataExport.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
-#include "views/graph/CNewFolderFileDialog.h"
 #include "views/graph/CQtExportUi.h"
 
 namespace vqui {

@@ -9,9 +9,9 @@
 #include "export_excel/VQExportExcel.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "shell/CNewFolderFileDialog.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
-#include "views/graph/CNewFolderFileDialog.h"
 
 int CQtExportUi::RunSaveDataDialog(CDlgSaveDataSet* dlg) { return dlg->DoModal(); }
 

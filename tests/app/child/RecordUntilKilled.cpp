@@ -22,7 +22,6 @@
 #include "app/CCommandTable.h"
 #include "app/CGuiDispatcher.h"
 #include "app/CMainFrame.h"
-#include "app/CShellServices.h"
 #include "app/CVQ6052App.h"
 #include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
@@ -31,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "shell/CShellServices.h"
 #include "tests/app/CrashRecordingSupport.h"
 
 namespace {

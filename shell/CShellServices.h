@@ -1,7 +1,8 @@
 #pragma once
-// The desktop services the project commands use: the file dialogs (open and
-// save a project, choose a template) and handing a document to the desktop's
-// default opener (the help file).
+// The desktop services of every window: the file dialogs (the project's, the
+// templates', the zero tables', the set files', the exports', the data cut's,
+// the bitmap's, the maximum statistics') and handing a document to the
+// desktop's default opener (the help file).
 //
 // Both go through replaceable functions, so tests run the commands without a
 // modal dialog and without starting another program: a test installs its own
@@ -9,21 +10,30 @@
 //
 // Threads: user-interface thread only.
 #include <functional>
+#include <memory>
 #include <string>
 
+class QFileDialog;
 class QWidget;
 
 class CShellServices {
 public:
-    // One file dialog as the commands describe it: the filter in the
-    // framework's "|" form ("数据采集项目(*.v2p)|*.v2p||"), the title ("" for the
-    // default title), the folder it opens in.
+    // One file dialog as a command describes it.
     struct FileDialog {
         bool save = false;
+        // The framework's "|" form ("数据采集项目(*.v2p)|*.v2p||") or Qt's form
+        // ("Text Files(*.txt)", entries apart by ";;"): a filter without '|'
+        // is Qt's and taken as it stands.
         std::string filter;
-        std::string title;
-        std::string startDir;
+        std::string title;     // "" for the default title, "另存为" or "打开"
+        std::string startDir;  // "" for the current folder
         bool overwritePrompt = false;  // a save dialog asks before replacing a file
+        // Put on a typed name without extension ("txt"); "" puts nothing on.
+        std::string defaultSuffix;
+        // A save dialog whose name becomes a new folder (the data cut's
+        // project): a typed name that is an existing folder is chosen as it
+        // stands instead of opening it, and nothing is asked about it.
+        bool newFolder = false;
     };
     // OK with a path: `path` as chosen, `fileTitle` its name without extension.
     struct FileChoice {
@@ -45,7 +55,11 @@ public:
     static FileDialogFunction SetFileDialogFunction(FileDialogFunction f);
     static OpenDocumentFunction SetOpenDocumentFunction(OpenDocumentFunction f);
 
+    // The real dialog of a request, set up and not yet shown.
+    static std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialog& dialog);
+
     // "数据采集项目(*.v2p)|*.v2p||" -> "数据采集项目(*.v2p)"; an entry without a
-    // pattern matches every file ("数据采集项目||" -> "数据采集项目 (*)").
-    static std::string QtNameFilters(const std::string& mfcFilter);
+    // pattern matches every file ("数据采集项目||" -> "数据采集项目 (*)"); a
+    // filter in Qt's form comes back as it stands.
+    static std::string QtNameFilters(const std::string& filter);
 };

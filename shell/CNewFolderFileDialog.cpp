@@ -1,4 +1,4 @@
-#include "views/graph/CNewFolderFileDialog.h"
+#include "shell/CNewFolderFileDialog.h"
 
 #include <QFileInfo>
 #include <QLineEdit>

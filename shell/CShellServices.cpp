@@ -1,4 +1,4 @@
-#include "app/CShellServices.h"
+#include "shell/CShellServices.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -7,6 +7,7 @@
 #include <QUrl>
 
 #include "platform/Files.h"
+#include "shell/CNewFolderFileDialog.h"
 
 namespace {
 
@@ -23,18 +24,10 @@ CShellServices::OpenDocumentFunction& OpenFunction() {
 QString Q(const std::string& s) { return QString::fromUtf8(s.c_str(), static_cast<int>(s.size())); }
 
 CShellServices::FileChoice RealFileDialog(QWidget* parent, const CShellServices::FileDialog& d) {
-    QFileDialog::Options options;
-    if (!d.overwritePrompt) options |= QFileDialog::DontConfirmOverwrite;
-    const QString filters = Q(CShellServices::QtNameFilters(d.filter));
-    QString chosen;
-    if (d.save) {
-        chosen = QFileDialog::getSaveFileName(parent, Q(d.title.empty() ? "另存为" : d.title),
-                                              Q(d.startDir), filters, nullptr, options);
-    } else {
-        chosen = QFileDialog::getOpenFileName(parent, Q(d.title.empty() ? "打开" : d.title),
-                                              Q(d.startDir), filters, nullptr, options);
-    }
+    const std::unique_ptr<QFileDialog> dialog = CShellServices::MakeFileDialog(parent, d);
     CShellServices::FileChoice c;
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return c;
+    const QString chosen = dialog->selectedFiles().front();
     if (chosen.isEmpty()) return c;
     c.ok = true;
     c.path = chosen.toStdString();
@@ -44,13 +37,14 @@ CShellServices::FileChoice RealFileDialog(QWidget* parent, const CShellServices:
 
 }  // namespace
 
-std::string CShellServices::QtNameFilters(const std::string& mfcFilter) {
+std::string CShellServices::QtNameFilters(const std::string& filter) {
+    if (filter.find('|') == std::string::npos) return filter;
     std::vector<std::string> parts;
     size_t pos = 0;
-    while (pos <= mfcFilter.size()) {
-        size_t bar = mfcFilter.find('|', pos);
-        if (bar == std::string::npos) bar = mfcFilter.size();
-        parts.push_back(mfcFilter.substr(pos, bar - pos));
+    while (pos <= filter.size()) {
+        size_t bar = filter.find('|', pos);
+        if (bar == std::string::npos) bar = filter.size();
+        parts.push_back(filter.substr(pos, bar - pos));
         pos = bar + 1;
     }
     std::string out;
@@ -68,6 +62,22 @@ std::string CShellServices::QtNameFilters(const std::string& mfcFilter) {
         out += entry;
     }
     return out;
+}
+
+std::unique_ptr<QFileDialog> CShellServices::MakeFileDialog(QWidget* parent, const FileDialog& d) {
+    const QString title = Q(!d.title.empty() ? d.title : d.save || d.newFolder ? "另存为" : "打开");
+    const QString filters = Q(QtNameFilters(d.filter));
+    std::unique_ptr<QFileDialog> dialog;
+    if (d.newFolder) {
+        dialog = std::make_unique<CNewFolderFileDialog>(parent, title, Q(d.startDir), filters);
+    } else {
+        dialog = std::make_unique<QFileDialog>(parent, title, Q(d.startDir), filters);
+        dialog->setAcceptMode(d.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog->setFileMode(d.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, !d.overwritePrompt);
+    }
+    if (!d.defaultSuffix.empty()) dialog->setDefaultSuffix(Q(d.defaultSuffix));
+    return dialog;
 }
 
 CShellServices::FileChoice CShellServices::RunFileDialog(QWidget* parent, const FileDialog& dialog) {

@@ -7,7 +7,6 @@
 // The dialogs reach the frame through two small adapters of this file (the
 // editor's host and the rosette computation's host). User-interface thread.
 #include <QApplication>
-#include <QFileDialog>
 #include <QMdiSubWindow>
 
 #include "app/CCommandTable.h"
@@ -31,13 +30,6 @@
 
 namespace {
 
-// "虚拟通道文件(*.vit)|*.vit||" as a Qt filter.
-QString QtFilter(const std::string& filter) {
-    const size_t bar = filter.find('|');
-    const std::string name = filter.substr(0, bar);
-    return QString::fromStdString(name);
-}
-
 class CFrameVirtualChannelHost : public CVirtualChannelHost {
 public:
     explicit CFrameVirtualChannelHost(CMainFrame& frame) : m_frame(frame) {}
@@ -53,24 +45,6 @@ public:
     }
     void ApplyVirtualChannels(const CDlgVirtualChannel& dlg) override { m_frame.ApplyVirtualChannels(dlg); }
     void ReloadViews() override { m_frame.ReloadDerivedViews(); }
-    std::string GetSaveFileName(QWidget* parent, const std::string& caption,
-                                const std::string& filter) override {
-        QFileDialog dlg(parent, QString::fromStdString(caption), QString(), QtFilter(filter));
-        dlg.setAcceptMode(QFileDialog::AcceptSave);
-        // The editor asks about the file it will really write, which gets
-        // ".vit" when the chosen name has no extension.
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::string();
-        return dlg.selectedFiles().front().toStdString();
-    }
-    std::string GetOpenFileName(QWidget* parent, const std::string& caption,
-                                const std::string& filter) override {
-        QFileDialog dlg(parent, QString::fromStdString(caption), QString(), QtFilter(filter));
-        dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(QFileDialog::ExistingFile);
-        if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::string();
-        return dlg.selectedFiles().front().toStdString();
-    }
     void Beep() override { QApplication::beep(); }
 
 private:

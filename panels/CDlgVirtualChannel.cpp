@@ -25,6 +25,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "shell/CShellServices.h"
 
 namespace {
 
@@ -40,6 +41,19 @@ QTableWidgetItem* ReadOnlyItem(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     return item;
+}
+
+// A set file's dialog, in the current folder; "" when cancelled. The save
+// dialog asks nothing about an existing file: the editor asks about the one
+// it will write.
+std::string ChooseSetFile(QWidget* parent, bool save, const char* title) {
+    CShellServices::FileDialog dialog;
+    dialog.save = save;
+    dialog.filter = kSetFilter;
+    dialog.title = title;
+    dialog.overwritePrompt = false;
+    const CShellServices::FileChoice choice = CShellServices::RunFileDialog(parent, dialog);
+    return choice.ok ? choice.path : std::string();
 }
 
 }  // namespace
@@ -415,7 +429,7 @@ void CDlgVirtualChannel::OnApply() {
 void CDlgVirtualChannel::OnExport() {
     CopyGridToRecords();
     if (!m_pHost) return;
-    const std::string chosen = m_pHost->GetSaveFileName(this, "导出虚拟通道文件", kSetFilter);
+    const std::string chosen = ChooseSetFile(this, true, "导出虚拟通道文件");
     if (chosen.empty()) return;
     // The question is asked for the file that will be written, which may not
     // be the name that was chosen.
@@ -430,7 +444,7 @@ void CDlgVirtualChannel::OnExport() {
 
 void CDlgVirtualChannel::OnImport() {
     if (!m_pHost) return;
-    const std::string path = m_pHost->GetOpenFileName(this, "引入虚拟通道文件", kSetFilter);
+    const std::string path = ChooseSetFile(this, false, "引入虚拟通道文件");
     if (path.empty()) return;
     switch (m_core.Import(path, m_nFirst, m_nLast)) {
     case CVirtualChannelEditCore::kBadChannel:

@@ -1,15 +1,13 @@
 #pragma once
 // CVirtualChannelHost: what the virtual-channel editor needs from the main
 // frame: the open project, the table the list is written back to, the views
-// to reload after a computation, the file dialogs of the set files and the
-// calculator's beep. The main frame implements it (CMainFrameDerived.cpp);
+// to reload after a computation and the calculator's beep. The main frame implements it (CMainFrameDerived.cpp);
 // the tests give one of their own.
 //
 // Every call is on the user-interface thread.
 #include <string>
 
 class CDlgVirtualChannel;
-class QWidget;
 
 class CVirtualChannelHost {
 public:
@@ -24,12 +22,6 @@ public:
     virtual void ApplyVirtualChannels(const CDlgVirtualChannel& dlg) = 0;
     // Every graph and overview view reloads its data; the views repaint.
     virtual void ReloadViews() = 0;
-    // The set files' dialogs; "" when cancelled. The save dialog does not ask
-    // about an existing file: the editor asks about the one it will write.
-    virtual std::string GetSaveFileName(QWidget* parent, const std::string& caption,
-                                        const std::string& filter) = 0;
-    virtual std::string GetOpenFileName(QWidget* parent, const std::string& caption,
-                                        const std::string& filter) = 0;
     // A refused calculator key (400 Hz, 200 ms on the original hardware).
     virtual void Beep() = 0;
 };

@@ -28,7 +28,9 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "shell/CShellServices.h"
 #include "support/RecordingSink.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/TestApplication.h"
 #include "tests/derived/DerivedTestSupport.h"
 #include "views/core/CGraphViewState.h"
@@ -50,19 +52,10 @@ public:
         for (int i = 0; i < dlg.GetCount(); ++i) records.push_back(dlg.GetRecord(i));
     }
     void ReloadViews() override { ++reloaded; }
-    std::string GetSaveFileName(QWidget*, const std::string& caption, const std::string& filter) override {
-        lastCaption = caption;
-        lastFilter = filter;
-        return saveName;
-    }
-    std::string GetOpenFileName(QWidget*, const std::string& caption, const std::string&) override {
-        lastCaption = caption;
-        return openName;
-    }
     void Beep() override { ++beeps; }
 
     bool projectOpen = false;
-    std::string dir, name, saveName, openName, lastCaption, lastFilter;
+    std::string dir, name;
     int applied = 0, reloaded = 0, beeps = 0;
     std::vector<VirtualChannelRecord> records;
 };
@@ -94,7 +87,9 @@ protected:
             SetFixedText(g_ChannelTable[c].unit, "mV");
         }
         g_ChannelTable[2].inUse = 0;  // a gap in the project's range
+        CShellServices::SetFileDialogFunction(ChooseFrom(&choices, &asked));
     }
+    void TearDown() override { CShellServices::SetFileDialogFunction(nullptr); }
     // The dialog as the main frame sets it up, with the given records.
     void Open(const std::vector<VirtualChannelRecord>& records, int first = 0, int last = 3) {
         dlg = std::make_unique<CDlgVirtualChannel>(&host);
@@ -113,6 +108,9 @@ protected:
     InstalledSink sink;
     FakeHost host;
     std::unique_ptr<CDlgVirtualChannel> dlg;
+    // The set files' dialogs: each takes the next path; none left, cancelled.
+    std::deque<std::string> choices;
+    std::vector<CShellServices::FileDialog> asked;
 };
 
 TEST_F(VirtualEditorTest, ChannelListAndThePadBuildAFormula) {
@@ -369,10 +367,11 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
     const std::string other = JoinPath(dir.Path(), "myset.vit");
     ASSERT_TRUE(WriteFileReplacing(other, "other set"));
     Open({Record(0, "Ch01 + Ch04 ", 0, "A")});
-    host.saveName = JoinPath(dir.Path(), "MySet");
+    choices = {JoinPath(dir.Path(), "MySet")};
     dlg->m_buttonExport->click();
-    EXPECT_EQ(host.lastCaption, "导出虚拟通道文件");
-    EXPECT_EQ(host.lastFilter, "虚拟通道文件(*.vit)|*.vit||");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().title, "导出虚拟通道文件");
+    EXPECT_EQ(asked.back().filter, "虚拟通道文件(*.vit)|*.vit||");
     const std::string path = JoinPath(dir.Path(), "MySet.vit");
     ASSERT_TRUE(FileExists(path));
     EXPECT_TRUE(sink.boxes.empty()) << "nothing to replace";
@@ -382,12 +381,13 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
     const std::string written = ReadBytes(path);
     Open({Record(0, "Ch02 ")});
     sink.answers = {IDNO};
+    choices = {JoinPath(dir.Path(), "MySet")};
     dlg->m_buttonExport->click();
     ASSERT_EQ(sink.boxes.size(), 1u);
     EXPECT_EQ(sink.boxes[0].text, path + " 已存在。\n要替换它吗?");
     EXPECT_EQ(ReadBytes(path), written);
     // A name with an extension of its own is written as it stands.
-    host.saveName = JoinPath(dir.Path(), "Sets.2024");
+    choices = {JoinPath(dir.Path(), "Sets.2024")};
     sink.boxes.clear();
     dlg->m_buttonExport->click();
     EXPECT_TRUE(sink.boxes.empty());
@@ -397,7 +397,7 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
     // Yes replaces the file asked about.
     const std::string old = JoinPath(dir.Path(), "Old.vit");
     ASSERT_TRUE(WriteFileReplacing(old, "old"));
-    host.saveName = JoinPath(dir.Path(), "Old");
+    choices = {JoinPath(dir.Path(), "Old")};
     sink.answers = {IDYES};
     dlg->m_buttonExport->click();
     EXPECT_EQ(sink.Texts(), (std::vector<std::string>{old + " 已存在。\n要替换它吗?"}));
@@ -406,9 +406,10 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
 
     // Imported into an editor whose range holds channel 4: the list is the set's.
     Open({Record(0, "Ch02 "), Record(1, "Ch02 ")});
-    host.openName = path;
+    choices = {path};
     dlg->m_buttonImport->click();
-    EXPECT_EQ(host.lastCaption, "引入虚拟通道文件");
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().title, "引入虚拟通道文件");
     EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(dlg->Core().Count(), 1);
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 1, 1), "Ch01 + Ch04 ");
@@ -417,10 +418,37 @@ TEST_F(VirtualEditorTest, ExportAndImportOfSets) {
 
     // A range without channel 4 refuses it once and keeps the list.
     Open({Record(0, "Ch02 ")}, 0, 2);
+    choices = {path};
     dlg->m_buttonImport->click();
     EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"设置了并不存在的通道!"}));
     EXPECT_EQ(dlg->Core().Count(), 1);
     EXPECT_EQ(CellText(dlg->m_gridVirtual, 1, 1), "Ch02 ");
+}
+
+// The set files' dialogs: a save in the current folder that asks nothing
+// about an existing file, an open of an existing one, both for ".vit" files.
+// Cancelled, neither asks anything nor changes the list.
+TEST_F(VirtualEditorTest, SetFileDialogsAndTheirCancel) {
+    Open({Record(0, "Ch01 + Ch04 ", 1, "A")});
+    dlg->m_buttonExport->click();
+    dlg->m_buttonImport->click();
+    ASSERT_EQ(asked.size(), 2u);
+    const struct {
+        bool save;
+        const char* title;
+    } expected[] = {{true, "导出虚拟通道文件"}, {false, "引入虚拟通道文件"}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(asked[i].save, expected[i].save) << i;
+        EXPECT_EQ(asked[i].title, expected[i].title) << i;
+        EXPECT_EQ(asked[i].filter, "虚拟通道文件(*.vit)|*.vit||") << i;
+        EXPECT_EQ(asked[i].startDir, "") << i;
+        EXPECT_FALSE(asked[i].overwritePrompt) << i;
+        EXPECT_EQ(asked[i].defaultSuffix, "") << i;
+        EXPECT_FALSE(asked[i].newFolder) << i;
+    }
+    EXPECT_TRUE(sink.boxes.empty());
+    EXPECT_EQ(dlg->Core().Count(), 1);
+    EXPECT_EQ(CellText(dlg->m_gridVirtual, 1, 1), "Ch01 + Ch04 ");
 }
 
 // ---- rosette settings ----------------------------------------------------------

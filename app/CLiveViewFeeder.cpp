@@ -20,6 +20,7 @@ CLiveViewFeeder::CLiveViewFeeder(std::function<void(int)> post, std::atomic<int>
 bool CLiveViewFeeder::Begin(const LiveMonitorSettings& settings) {
     std::lock_guard<std::recursive_mutex> lock(g_csData);
     for (Slot& s : m_slots) s = Slot{};
+    m_nWorstWaitMs = 0;
     m_lastOverview = OverviewFeed{};
     m_nOverviewFeeds = 0;
     m_bBegun = m_monitor.Begin(settings, std::clamp(static_cast<int>(g_channelCount), 0, kMaxChannels));
@@ -83,8 +84,21 @@ void CLiveViewFeeder::Restart() {
     }
 }
 
+void CLiveViewFeeder::MarkFed(CVQ6052View* view, int64_t now) {
+    Slot& s = SlotOf(view);
+    if (s.dirty) return;  // its wait runs from older data
+    s.dirty = true;
+    s.fedMs = now;
+    if (m_watch.fed) m_watch.fed(view, now);
+}
+
 void CLiveViewFeeder::Paint(Slot& s, int64_t now) {
     CVQ6052View* v = s.view;
+    if (s.dirty) {
+        const int64_t wait = now - s.fedMs;
+        if (wait > m_nWorstWaitMs) m_nWorstWaitMs = wait;
+        if (m_watch.painted) m_watch.painted(v, s.fedMs, now);
+    }
     if (v->DrawMode == 1 && g_bSampling && !IsOverviewView(v)) {
         // An X-Y trace only grows by the samples that came; the picture
         // under it stays.
@@ -106,6 +120,7 @@ void CLiveViewFeeder::Paint(Slot& s, int64_t now) {
 void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
     if (!frame.cur) return;
     std::lock_guard<std::recursive_mutex> lock(g_csData);
+    const int64_t now = GetClock().NowMs();
     if (frame.showNew && frame.taken > 0 && frame.taken % CLiveMonitor::kBlock == 0) {
         // A new block begins: the time axis goes on from the blocks shown.
         for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i)
@@ -117,9 +132,13 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
         m_monitor.AccumulateOverviewPoint(frame.cur);
         if (m_monitor.ColumnCount() != columns) {
             // A completed column is in every overview before any picture
-            // counts it (the series comes only with a new point).
+            // counts it (the series comes only with a new point); the
+            // full-record display draws it.
             for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
-                if (CVQ6052COMPRESSView* v = g_pCompressViews[i]) v->TakeOverviewEnvelope(m_monitor);
+                if (CVQ6052COMPRESSView* v = g_pCompressViews[i]) {
+                    v->TakeOverviewEnvelope(m_monitor);
+                    if (v->m_bFullRecord && v->DrawMode != 1) MarkFed(v, now);
+                }
         }
         // The full-record drawing of this frame's paints reads it.
         if (m_pColumnCount) *m_pColumnCount = m_monitor.ColumnCount();
@@ -129,13 +148,12 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
         const int count = std::clamp(g_nViewCount, 0, kMaxGraphViews);
         for (int i = 0; i < count; ++i) {
             views[i] = g_pViews[i];
-            if (g_pViews[i]) SlotOf(g_pViews[i]).dirty = true;
+            if (g_pViews[i]) MarkFed(g_pViews[i], now);
         }
         m_monitor.FeedLiveViews(views, count, frame.cur, frame.taken, frame.totalDataCount,
                                 frame.vres, frame.vres ? frame.virtualCount : 0);
         if ((frame.taken + 1) % CLiveMonitor::kBlock == 0) {
             // The whole block is on the screen once, whatever the pacing.
-            const int64_t now = GetClock().NowMs();
             for (int i = 0; i < count; ++i) {
                 CVQ6052View* v = g_pViews[i];
                 if (!v || v->DrawMode == 1 || v->LineType == 2) continue;
@@ -147,14 +165,15 @@ void CLiveViewFeeder::FeedFrame(const KeptFrame& frame, int currentBlock) {
         // Kept for the overview windows, which take it once they exist.
         m_lastOverview = m_monitor.TakeOverviewFeed();
         ++m_nOverviewFeeds;
-        FeedOverviewViews(frame);
+        FeedOverviewViews(frame, now);
     }
     FeedBarViews(frame);
 }
 
-void CLiveViewFeeder::FeedOverviewViews(const KeptFrame& frame) {
-    // Every new point reaches the buffers; a copied series is painted with
-    // the graph windows after the read.
+void CLiveViewFeeder::FeedOverviewViews(const KeptFrame& frame, int64_t now) {
+    // Every new point reaches the buffers; what it changed is painted with
+    // the graph windows after the read: a copied series, and the virtual
+    // lines' block, which comes with every point.
     OverviewVirtualBlock block;
     if (frame.vres && frame.totalDataCount > 0) {
         block.rows = frame.vres;
@@ -164,8 +183,8 @@ void CLiveViewFeeder::FeedOverviewViews(const KeptFrame& frame) {
     for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i) {
         CVQ6052COMPRESSView* v = g_pCompressViews[i];
         if (!v) continue;
-        v->TakeOverviewFeed(m_lastOverview, m_monitor, block);
-        if (m_lastOverview.copySeries) SlotOf(v).dirty = true;
+        const bool taken = v->TakeOverviewFeed(m_lastOverview, m_monitor, block) != 0;
+        if (taken && (m_lastOverview.copySeries || v->LineType == 2)) MarkFed(v, now);
     }
 }
 

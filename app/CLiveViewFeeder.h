@@ -12,9 +12,16 @@
 // samples changed where it can (CVQ6052View::RenderLive).
 //
 // The overview series goes into every registered overview window (its
-// buffers; LastOverviewFeed keeps the last); the bar-indicator windows get
-// every kept frame's values (FeedBarViews) and paint every quarter second of
-// kept frames.
+// buffers; LastOverviewFeed keeps the last). An overview's picture changes
+// when the series is copied, at every new point of virtual lines (their
+// current block) and, in the full-record display, at every completed
+// envelope column; only then is it marked for painting. The bar-indicator
+// windows get every kept frame's values (FeedBarViews) and paint every
+// quarter second of kept frames.
+//
+// A window's wait is timed from the moment its new data are handed to it
+// (its mark) to the moment its picture takes them: PictureWatch lets a
+// benchmark or a test see both, WorstWaitMs keeps the longest.
 //
 // Ownership: one per main frame, its CLiveMonitor re-begun for every run.
 // Owns no view. Threads: Begin, FeedFrame and Redraw on the sampling thread
@@ -23,6 +30,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "acquisition/CLiveMonitor.h"
 
@@ -71,6 +79,20 @@ public:
     int64_t DeferredCount() const { return m_nDeferred; }
     // Windows whose newest data is not painted yet.
     int PendingCount() const;
+    // The longest wait so far of a window's picture for its newest data, in
+    // milliseconds of the clock (from the hand-over to the picture).
+    int64_t WorstWaitMs() const { return m_nWorstWaitMs; }
+
+    // Called where the feeding and painting run (under g_csData), with the
+    // clock's milliseconds: fed when a window whose picture showed all its
+    // data is handed new data, painted when its picture takes them (fedMs:
+    // when the oldest of them were handed over). Set before a run.
+    struct PictureWatch {
+        std::function<void(const CVQ6052View* view, int64_t ms)> fed;
+        std::function<void(const CVQ6052View* view, int64_t fedMs, int64_t ms)> painted;
+    };
+    void SetPictureWatch(PictureWatch watch) { m_watch = std::move(watch); }
+
     const CLiveMonitor& Monitor() const { return m_monitor; }
     const OverviewFeed& LastOverviewFeed() const { return m_lastOverview; }
     int OverviewFeeds() const { return m_nOverviewFeeds; }
@@ -85,7 +107,7 @@ private:
     // The overview windows' share of a new point: the compressed series (or
     // the virtual channels' current block) into their buffers; they are
     // painted with the graph windows.
-    void FeedOverviewViews(const KeptFrame& frame);
+    void FeedOverviewViews(const KeptFrame& frame, int64_t now);
 
     // One pacing slot per registered window, graph or overview.
     struct Slot {
@@ -93,8 +115,11 @@ private:
         int64_t lastPaintMs = 0;
         bool painted = false;
         bool dirty = false;  // data came that its picture does not show yet
+        int64_t fedMs = 0;   // when the oldest of them came
     };
     Slot& SlotOf(CVQ6052View* view);
+    // The window was handed data its picture does not show (at `now`).
+    void MarkFed(CVQ6052View* view, int64_t now);
     bool IsRegistered(const CVQ6052View* view) const;
     // The window's picture of its live data now (g_csData held).
     void Paint(Slot& slot, int64_t now);
@@ -107,6 +132,8 @@ private:
     std::atomic<bool> m_bFlushPosted{false};
     std::atomic<int64_t> m_nPaints{0};
     std::atomic<int64_t> m_nDeferred{0};
+    std::atomic<int64_t> m_nWorstWaitMs{0};
+    PictureWatch m_watch;
     OverviewFeed m_lastOverview;
     int m_nOverviewFeeds = 0;
     int m_nBarInterval = 1;

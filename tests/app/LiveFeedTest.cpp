@@ -184,9 +184,11 @@ TEST_F(LiveFeedTest, PaintsAreCoalescedAndTheFlushPaintsTheLastData) {
         read();
         m_clock.Advance(std::chrono::milliseconds(5));
     }
-    // Reads at 0, 5, ..., 40 ms: paints at 0, 20 and 40.
+    // Reads at 0, 5, ..., 40 ms: paints at 0, 20 and 40; the frames of 5
+    // and 25 ms waited longest, 15 ms.
     EXPECT_EQ(feeder.PaintCount(), 3);
     EXPECT_EQ(feeder.DeferredCount(), 6);
+    EXPECT_EQ(feeder.WorstWaitMs(), 15);
     // The read at 40 ms painted; one more at 45 ms is made up by the flush.
     read();
     EXPECT_EQ(feeder.PendingCount(), 1);

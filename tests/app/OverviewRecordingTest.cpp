@@ -25,11 +25,13 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "acquisition/CSampleRecorder.h"
 #include "app/CActionCmdUI.h"
 #include "app/CCommandTable.h"
+#include "app/CLiveViewFeeder.h"
 #include "command/CommandIds.h"
 #include "derived/CVirtualTable.h"
 #include "model/DataFileHeader.h"
@@ -594,6 +596,209 @@ TEST_F(OverviewRecordingTest, ARestartedRecordStartsTheOverviewAgain) {
         ASSERT_EQ(mx[j], *std::max_element(s, s + 3)) << j;
         ASSERT_EQ(mn[j], *std::min_element(s, s + 3)) << j;
     }
+}
+
+// The live feed's paints of a few windows through a recording, and at every
+// paint of any of them what each of them holds: its window on the record,
+// the newest value of its first line, its overview offset and, in the
+// full-record display, the envelope columns it draws. The graph window is
+// painted at every read, so what the windows hold is seen at every read.
+class PictureLog {
+public:
+    static constexpr int64_t kFrameIntervalMs = 40;  // 25 pictures a second
+
+    void Watch(CVQ6052View* v) {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        m_views.push_back(v);
+    }
+    void Attach(CLiveViewFeeder& feeder) {
+        CLiveViewFeeder::PictureWatch watch;
+        watch.painted = [this](const CVQ6052View* v, int64_t, int64_t ms) { Painted(v, ms); };
+        feeder.SetPictureWatch(std::move(watch));
+    }
+    // Every time one of the windows held something its last picture did not
+    // show, the window was painted within one frame interval; no picture
+    // repeated the one before it. Returns the paints of the window.
+    int Check(const CVQ6052View* v, const char* what) const {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t at = static_cast<size_t>(
+            std::find(m_views.begin(), m_views.end(), v) - m_views.begin());
+        int paints = 0, late = 0, repeated = 0;
+        bool shown = false;
+        std::vector<int64_t> shownKey;
+        int64_t changedMs = -1;
+        for (const Event& e : m_events) {
+            if (at >= e.keys.size()) continue;  // not watched yet
+            const std::vector<int64_t>& key = e.keys[at];
+            if (e.view == v) {
+                ++paints;
+                if (shown && key == shownKey && repeated++ < 3)
+                    ADD_FAILURE() << what << ": the picture at " << e.ms << " ms repeats the one before";
+                if (changedMs >= 0 && e.ms - changedMs > kFrameIntervalMs && late++ < 3)
+                    ADD_FAILURE() << what << ": held since " << changedMs << " ms, painted at " << e.ms;
+                shown = true;
+                shownKey = key;
+                changedMs = -1;
+            } else if (shown && key != shownKey && changedMs < 0) {
+                changedMs = e.ms;
+            }
+        }
+        // What it held at the end was painted or is still within its interval.
+        if (changedMs >= 0 && !m_events.empty() && m_events.back().ms - changedMs > kFrameIntervalMs)
+            ADD_FAILURE() << what << ": held since " << changedMs << " ms, never painted";
+        return paints;
+    }
+
+private:
+    struct Event {
+        int64_t ms;
+        const CVQ6052View* view;
+        std::vector<std::vector<int64_t>> keys;  // of m_views, in order
+    };
+    // Sampling thread, under g_csData.
+    void Painted(const CVQ6052View* painted, int64_t ms) {
+        Event e{ms, painted, {}};
+        for (const CVQ6052View* v : m_views) e.keys.push_back(Held(v));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(std::move(e));
+    }
+    static std::vector<int64_t> Held(const CVQ6052View* v) {
+        const int right = v->ScreenDataRight;
+        int64_t newest = 0;
+        if (right >= 0 && right < v->m_nBufferLength) {
+            if (v->LineType == 2 && v->m_pVirtualData[0]) {
+                float f = v->m_pVirtualData[0][right];
+                int32_t bits = 0;
+                std::memcpy(&bits, &f, sizeof bits);
+                newest = bits;
+            } else if (v->m_pRawData[0]) {
+                newest = v->m_pRawData[0][right];
+            }
+        }
+        const auto* ov = dynamic_cast<const CVQ6052COMPRESSView*>(v);
+        const int64_t columns = v->m_bFullRecord ? GetGraphViewHost().GetCompressColumns() : -1;
+        return {v->NowStartData, v->ScreenDataLeft, right, newest, ov ? ov->m_nCompressOffset : -1,
+                columns};
+    }
+
+    std::vector<CVQ6052View*> m_views;
+    mutable std::mutex m_mutex;
+    std::vector<Event> m_events;
+};
+
+// At 200 Hz with a compression time of 5 s (one frame per point) the series
+// is full at the first block and scrolls from then on: the overview of a
+// measured channel takes it about every half second (100 points), the
+// overview of the virtual channel holds the channel's current block as far
+// as it is computed, new at every point. Each window is painted within one
+// frame interval of what it holds, and only when that changed: the measured
+// overview about twice a second, the virtual one at about every read.
+TEST_F(OverviewRecordingTest, EveryWindowPaintsWhatItHoldsWithinAFrameInterval) {
+    CMainFrame* f = Frame();
+    UseVirtualChannel();
+    f->m_fSampleFrequency = 200.0f;
+    f->m_bMeasureTime = 0;
+    f->m_fMeasureTime = 5.0f;
+    f->m_strMeasureTime = "5";
+    f->ApplySamplingParameters();
+    ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 1);
+    CVQ6052View* graph = g_pViews[0];
+    m_choices = {JoinPath(m_root, "pw.v2p")};
+    PictureLog log;
+    log.Watch(graph);
+    f->BeginLiveFeed();
+    log.Attach(*f->m_pLiveFeeder);
+
+    CVQ6052COMPRESSView* measured = nullptr;
+    CVQ6052COMPRESSView* virt = nullptr;
+    int64_t openedAt = -1;
+    f->SetMessageHandler(UM_BLOCK_COUNT, [&](uintptr_t, intptr_t) {
+        f->OnBlockCountMessage();
+        if (f->m_nCurrentBlock == 1) {
+            measured = OpenOverview();
+            virt = OpenOverview();
+            if (!virt) return intptr_t(0);
+            {
+                std::lock_guard<std::recursive_mutex> lock(g_csData);
+                virt->LineType = 2;
+                virt->LineData[0] = 128;
+                virt->AllocLineBuffers();
+                openedAt = f->m_nTotalDataCount;
+            }
+            log.Watch(measured);
+            log.Watch(virt);
+        } else if (f->m_nCurrentBlock == 4) {
+            f->Commands().Execute(ID_STOP_SAMPLING);
+        }
+        return intptr_t(0);
+    });
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
+    f->JoinSampleThread(false);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    ASSERT_NE(virt, nullptr);
+    ASSERT_GE(openedAt, 1024);
+
+    // From the opening to the stop: the samples, and the reads of 30 ms
+    // (six samples) that brought them.
+    const int samples = f->m_nTotalDataCount - static_cast<int>(openedAt);
+    ASSERT_GE(samples, 3000);
+    const int reads = samples / 6;
+    EXPECT_GE(log.Check(graph, "graph window"), reads * 9 / 10);
+    const int measuredPaints = log.Check(measured, "measured overview");
+    EXPECT_GE(measuredPaints, samples / 100 - 1);
+    EXPECT_LE(measuredPaints, samples / 100 + 2);
+    EXPECT_GE(log.Check(virt, "virtual overview"), reads * 9 / 10);
+}
+
+// A fixed run of 300 s at 200 Hz in the full-record display: a column of
+// 59 samples is completed one frame after the overview point of the same
+// 59 frames, often in the next read; the overview draws the columns
+// completed so far, so every completed column is painted within one frame
+// interval, not with the next point 59 frames later.
+TEST_F(OverviewRecordingTest, AFullRecordOverviewPaintsEveryCompletedColumnWithinAFrameInterval) {
+    CMainFrame* f = Frame();
+    f->m_fSampleFrequency = 200.0f;
+    f->m_bMeasureTime = 1;
+    f->m_fMeasureTime = 60000.5f / 200.0f;
+    f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
+    f->ApplySamplingParameters();
+    ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
+    CVQ6052View* graph = g_pViews[0];
+    m_choices = {JoinPath(m_root, "fw.v2p")};
+    PictureLog log;
+    log.Watch(graph);
+    f->BeginLiveFeed();
+    log.Attach(*f->m_pLiveFeeder);
+
+    CVQ6052COMPRESSView* v = nullptr;
+    int columnsAtStop = -1;
+    f->SetMessageHandler(UM_BLOCK_COUNT, [&](uintptr_t, intptr_t) {
+        f->OnBlockCountMessage();
+        if (f->m_nCurrentBlock == 1) {
+            v = OpenOverview();
+            if (!v) return intptr_t(0);
+            {
+                std::lock_guard<std::recursive_mutex> lock(g_csData);
+                v->m_bFullRecord = 1;
+            }
+            log.Watch(v);
+        } else if (f->m_nCurrentBlock == 4) {
+            columnsAtStop = GetGraphViewHost().GetCompressColumns();
+            f->Commands().Execute(ID_STOP_SAMPLING);
+        }
+        return intptr_t(0);
+    });
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
+    f->JoinSampleThread(false);
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    ASSERT_NE(v, nullptr);
+    // 4096 samples make 4095 / 59 columns, each painted once at least.
+    EXPECT_GE(columnsAtStop, 4095 / 59);
+    log.Check(graph, "graph window");
+    EXPECT_GE(log.Check(v, "full-record overview"), (4095 - 1024) / 59);
 }
 
 }  // namespace

@@ -7,14 +7,22 @@
 // whenever the sampling thread waits, every repaint it has queued is carried
 // out first, and only then does the time move on. So a run of 20 simulated
 // seconds takes as long as its work does, and the work is what the program
-// does in 20 real seconds.
+// does in 20 real seconds. A wait is therefore taken as the simulated time
+// between the two moments (the waits of the sampling loop and the pacing)
+// plus the CPU time the process spent between them (the work of feeding and
+// drawing, which takes no simulated time, counted without the machine's
+// other load); the simulated part alone is printed beside it.
 //
 // Cases: 128 channels (16 instruments) at 200 Hz with 8 graph windows of 8
 // lines, 2 overviews of 8 lines and 8 virtual channels; the same without any
-// window; 16 channels at 200 Hz with one window of one line.
+// window; 16 channels at 200 Hz with one window of one line; and the first
+// case with a compression time of 5 s (one frame per overview point), its
+// series full before the span is measured, and the second overview showing
+// the virtual channels: the overview of measured lines then takes its series
+// about every half second, the one of virtual lines changes at every point.
 //
 // Usage: bench_whole_recording [simulated seconds per case, default 20]
-//                              [case: all|full|none|small, default all]
+//                              [case: all|full|none|small|scroll, default all]
 #include "platform/CSimBusDriver.h"
 
 #include <QApplication>
@@ -25,11 +33,14 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -104,28 +115,108 @@ private:
     TimePoint m_now{};
 };
 
+// CPU time of the process, every thread, in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return 1e3 * static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_nsec);
+}
+
 // Paint events of every graph and overview window, in the order the windows
-// first painted (the windows are gone by the time the figures are printed).
+// first painted (the windows are gone by the time the figures are printed),
+// and the waits of their data for the screen.
 class PaintCounter : public QObject {
 public:
+    explicit PaintCounter(LockstepClock* clock) : m_clock(clock) {}
+
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::Paint || !counting || !qobject_cast<CVQ6052View*>(o)) return false;
+        if (e->type() != QEvent::Paint || !qobject_cast<CVQ6052View*>(o)) return false;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // Whatever made the paint, it shows the window's newest picture.
+        auto pending = drawn.find(o);
+        const bool waited = pending != drawn.end();
+        Moment fed{};
+        if (waited) {
+            fed = pending->second;
+            drawn.erase(pending);
+        }
+        if (!counting) return false;
+        const bool overview = qobject_cast<CVQ6052COMPRESSView*>(o) != nullptr;
         auto it = index.find(o);
         if (it == index.end()) {
             it = index.emplace(o, windows.size()).first;
-            windows.push_back({qobject_cast<CVQ6052COMPRESSView*>(o) != nullptr, 0});
+            windows.push_back({overview, static_cast<CVQ6052View*>(o)->LineType == 2, 0});
         }
         ++windows[it->second].paints;
+        if (waited && fed.ms >= countFromMs) {
+            const double simulated = static_cast<double>(m_clock->Ms() - fed.ms);
+            const double work = ProcessCpuMs() - fed.cpuMs;
+            Waits& w = overview ? overviewWaits : graphWaits;
+            w.simulated.push_back(simulated);
+            w.total.push_back(simulated + work);
+        }
         return false;
     }
+    // The live feed's watch (sampling thread, under g_csData).
+    void Fed(const QObject* view, int64_t ms) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        fed.emplace(view, Moment{ms, ProcessCpuMs()});
+    }
+    void Painted(const QObject* view) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = fed.find(view);
+        if (it == fed.end()) return;
+        // A picture not yet shown keeps the older data's moment.
+        drawn.emplace(view, it->second);
+        fed.erase(it);
+    }
+
     struct Window {
         bool overview;
+        bool virtualLines;
         int paints;
     };
+    struct Waits {
+        std::vector<double> simulated, total;  // milliseconds
+    };
     bool counting = false;
+    int64_t countFromMs = 0;  // waits of data handed over before are not counted
     std::map<QObject*, size_t> index;
     std::vector<Window> windows;
+    Waits graphWaits, overviewWaits;
+
+private:
+    struct Moment {
+        int64_t ms;
+        double cpuMs;
+    };
+    LockstepClock* m_clock;
+    std::mutex m_mutex;
+    std::map<const QObject*, Moment> fed;    // handed over, not yet drawn
+    std::map<const QObject*, Moment> drawn;  // drawn, not yet on the screen
 };
+
+struct WaitFigures {
+    int count = 0;
+    double worst = 0, p99 = 0, simulatedWorst = 0, simulatedP99 = 0;
+};
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t k = static_cast<size_t>(std::ceil(q * static_cast<double>(v.size())));
+    return v[std::min(v.size(), std::max<size_t>(k, 1)) - 1];
+}
+
+WaitFigures Figures(const PaintCounter::Waits& w) {
+    WaitFigures f;
+    f.count = static_cast<int>(w.total.size());
+    f.worst = Percentile(w.total, 1.0);
+    f.p99 = Percentile(w.total, 0.99);
+    f.simulatedWorst = Percentile(w.simulated, 1.0);
+    f.simulatedP99 = Percentile(w.simulated, 0.99);
+    return f;
+}
 
 struct Case {
     const char* name;
@@ -134,6 +225,11 @@ struct Case {
     int linesPerWindow;
     int overviews;
     int virtualChannels;
+    // The compression time in seconds (0: the program's), and whether the
+    // last overview shows the virtual channels.
+    float compressionSeconds = 0;
+    bool virtualOverview = false;
+    int64_t warmMs = 1000;
 };
 
 struct Result {
@@ -142,6 +238,8 @@ struct Result {
     std::vector<std::pair<std::string, double>> rates;
     int64_t images = 0;
     int samples = 0;
+    WaitFigures graphWaits, overviewWaits;
+    int64_t feederWorstMs = 0;
 };
 
 bool RunCase(const Case& c, double seconds, const std::string& root, Result* out) {
@@ -187,6 +285,10 @@ bool RunCase(const Case& c, double seconds, const std::string& root, Result* out
             f->m_fStopDelay = 0.0f;
             f->m_fSampleFrequency = 200.0f;
             f->m_bMeasureTime = 0;
+            if (c.compressionSeconds > 0) {
+                f->m_fMeasureTime = c.compressionSeconds;
+                f->m_strMeasureTime = std::to_string(c.compressionSeconds);
+            }
             f->MdiArea()->closeAllSubWindows();
             QCoreApplication::processEvents();
             CVirtualTable& table = *f->m_pVirtualTable;
@@ -202,9 +304,17 @@ bool RunCase(const Case& c, double seconds, const std::string& root, Result* out
             }
         }
 
-        PaintCounter counter;
+        PaintCounter counter(&clock);
         QCoreApplication::instance()->installEventFilter(&counter);
-        const int64_t warmMs = 1000;
+        if (f) {
+            // Made here when the frame has not made it yet.
+            if (!f->m_pLiveFeeder) f->BeginLiveFeed();
+            CLiveViewFeeder::PictureWatch watch;
+            watch.fed = [&counter](const CVQ6052View* v, int64_t ms) { counter.Fed(v, ms); };
+            watch.painted = [&counter](const CVQ6052View* v, int64_t, int64_t) { counter.Painted(v); };
+            f->m_pLiveFeeder->SetPictureWatch(std::move(watch));
+        }
+        const int64_t warmMs = c.warmMs;
         const int64_t endMs = warmMs + static_cast<int64_t>(seconds * 1000.0);
         double cpuAtWarm = 0, cpuAtEnd = 0;
         int samplesAtWarm = 0, samplesAtEnd = 0;
@@ -228,11 +338,19 @@ bool RunCase(const Case& c, double seconds, const std::string& root, Result* out
                     v->AllocLineBuffers();
                 };
                 for (int k = 0; k < g_nCompressViewCount; ++k) lines(g_pCompressViews[k], k * c.linesPerWindow);
+                if (c.virtualOverview && g_nCompressViewCount > 0) {
+                    CVQ6052View* v = g_pCompressViews[g_nCompressViewCount - 1];
+                    v->LineType = 2;
+                    v->LineCount = std::min(c.linesPerWindow, c.virtualChannels);
+                    for (int i = 0; i < v->LineCount; ++i) v->LineData[i] = 128 + i;
+                    v->AllocLineBuffers();
+                }
                 for (int w = 0; w < g_nViewCount; ++w) lines(g_pViews[w], w * c.linesPerWindow);
                 f->MdiArea()->tileSubWindows();
             }
             if (!counter.counting && t >= warmMs) {
                 counter.counting = true;
+                counter.countFromMs = clock.Ms();
                 cpuAtWarm = CpuSeconds();
                 samplesAtWarm = f->m_pRecorder ? f->m_pRecorder->TotalDataCount() : 0;
                 imagesAtWarm = f->m_pLiveFeeder ? f->m_pLiveFeeder->PaintCount() : 0;
@@ -276,10 +394,14 @@ bool RunCase(const Case& c, double seconds, const std::string& root, Result* out
             out->samples = samplesAtEnd - samplesAtWarm;
             out->cpuPerSecond = recorded > 0 ? (cpuAtEnd - cpuAtWarm) / recorded : 0;
             out->images = imagesAtEnd - imagesAtWarm;
+            out->graphWaits = Figures(counter.graphWaits);
+            out->overviewWaits = Figures(counter.overviewWaits);
+            out->feederWorstMs = f->m_pLiveFeeder ? f->m_pLiveFeeder->WorstWaitMs() : 0;
             int index = 0;
             for (const PaintCounter::Window& w : counter.windows) {
                 char name[64];
-                std::snprintf(name, sizeof name, "%s %d", w.overview ? "overview" : "graph", index++);
+                std::snprintf(name, sizeof name, "%s %d%s", w.overview ? "overview" : "graph", index++,
+                              w.virtualLines ? " (virtual lines)" : "");
                 out->rates.push_back({name, recorded > 0 ? w.paints / recorded : 0});
             }
         }
@@ -319,6 +441,7 @@ int main(int argc, char** argv) {
         {"full", sixteen, 8, 8, 2, 8},
         {"none", sixteen, 0, 8, 0, 8},
         {"small", {0, 1}, 1, 1, 0, 0},
+        {"scroll", sixteen, 8, 8, 2, 8, 5.0f, true, 7000},
     };
     std::printf("whole program recording at 200 Hz, %.0f simulated seconds per case\n", seconds);
     int failed = 0;
@@ -327,6 +450,10 @@ int main(int argc, char** argv) {
         std::printf("%s: %d channels, %d graph windows x %d lines, %d overviews, %d virtual channels\n",
                     c.name, static_cast<int>(c.busSlots.size()) * 8, c.graphWindows,
                     c.graphWindows ? c.linesPerWindow : 0, c.overviews, c.virtualChannels);
+        if (c.compressionSeconds > 0)
+            std::printf("  compression time %.0f s, %s; measured after %.0f s\n", c.compressionSeconds,
+                        c.virtualOverview ? "the last overview of virtual lines" : "overviews of measured lines",
+                        c.warmMs / 1000.0);
         std::fflush(stdout);
         Result r;
         if (!RunCase(c, seconds, root, &r)) {
@@ -341,6 +468,17 @@ int main(int argc, char** argv) {
             std::printf("  window updates per second:");
             for (const auto& [name, rate] : r.rates) std::printf(" %s %.1f;", name.c_str(), rate);
             std::printf("\n");
+            auto waits = [](const char* kind, const WaitFigures& w) {
+                if (w.count == 0) return;
+                std::printf("  %s: data to screen worst %.1f ms, 99th percentile %.1f ms over %d paints "
+                            "(simulated time alone: worst %.0f ms, 99th percentile %.0f ms)\n",
+                            kind, w.worst, w.p99, w.count, w.simulatedWorst, w.simulatedP99);
+            };
+            waits("graph windows", r.graphWaits);
+            waits("overviews", r.overviewWaits);
+            std::printf("  longest wait of a window for its picture, whole run, simulated: %lld ms "
+                        "(goal: one frame interval, 40 ms)\n",
+                        static_cast<long long>(r.feederWorstMs));
         }
         std::fflush(stdout);
     }

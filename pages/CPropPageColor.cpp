@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "views/core/CGraphViewState.h"
-#include "views/graph/CGraphDC.h"
+#include "widgets/draw/CGraphDC.h"
 
 namespace {
 CPropPageColor::ColorPicker& Picker() {

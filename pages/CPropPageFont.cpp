@@ -15,7 +15,7 @@
 
 #include "views/core/CGraphViewState.h"
 #include "views/core/GraphPropertyRules.h"
-#include "views/graph/CGraphDC.h"
+#include "widgets/draw/CGraphDC.h"
 
 namespace {
 std::string Text(const QComboBox* box) { return box->currentText().toStdString(); }

@@ -13,7 +13,7 @@
 
 #include "views/core/CGraphViewState.h"
 #include "views/core/GraphPropertyRules.h"
-#include "views/graph/CGraphDC.h"
+#include "widgets/draw/CGraphDC.h"
 
 CPropPageLineType::CPropPageLineType(const CGraphViewState* view, QWidget* parent)
     : QWidget(parent) {

@@ -10,8 +10,8 @@
 #include "pages/CPropPageFont.h"
 #include "pages/CPropPageLineType.h"
 #include "pages/CPropPageOption.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
+#include "widgets/draw/CGraphDC.h"
 
 CPropSheetGraph::CPropSheetGraph(CVQ6052View* view, QWidget* parent, int pixelsPerInch)
     : CPropertySheet(parent), m_pView(view) {

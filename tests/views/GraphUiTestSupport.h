@@ -25,9 +25,9 @@
 #include "support/TestApplication.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewHostValues.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
+#include "widgets/draw/CGraphDC.h"
 
 namespace vqui {
 

@@ -9,7 +9,7 @@
 #include <QMdiSubWindow>
 #include <string>
 
-#include "views/graph/GdiBool.h"
+#include "views/core/GdiBool.h"
 
 class QMdiArea;
 class CBarIndicatorView;

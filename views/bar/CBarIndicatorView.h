@@ -22,7 +22,7 @@
 
 #include "command/CCommandTarget.h"
 #include "panels/core/CBarIndicatorState.h"
-#include "views/graph/GdiBool.h"
+#include "views/core/GdiBool.h"
 
 class CCmdUI;
 class CVQ6052Doc;

@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "views/graph/GdiBool.h"
+#include "views/core/GdiBool.h"
 
 class QMdiArea;
 class CGraphViewState;

@@ -12,7 +12,7 @@
 #include <functional>
 #include <vector>
 
-#include "views/graph/GdiBool.h"
+#include "views/core/GdiBool.h"
 
 class CGraphViewState;
 class QCheckBox;

@@ -12,9 +12,9 @@
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "views/core/CGraphViewHost.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052Doc.h"
 #include "views/graph/ViewRegistry.h"
+#include "widgets/draw/CGraphDC.h"
 
 CVQ6052View::CVQ6052View(QWidget* parent) : QWidget(parent), CGraphViewState(1024) {
     setAttribute(Qt::WA_OpaquePaintEvent);

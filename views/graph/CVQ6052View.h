@@ -34,7 +34,7 @@
 
 #include "command/CCommandTarget.h"
 #include "views/core/CGraphViewState.h"
-#include "views/graph/GdiBool.h"
+#include "views/core/GdiBool.h"
 
 class CDlgSignalSelect;
 class CExportUi;

@@ -7,8 +7,8 @@
 
 #include "platform/Text.h"
 #include "views/core/CGraphViewHost.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
+#include "widgets/draw/CGraphDC.h"
 
 namespace {
 int TruncToInt(double v) {

@@ -11,8 +11,8 @@
 #include "model/RunState.h"
 #include "platform/MessageBox.h"
 #include "views/core/CGraphViewHost.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
+#include "widgets/draw/CGraphDC.h"
 
 namespace {
 bool OnGuiThread() {

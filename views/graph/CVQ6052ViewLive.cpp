@@ -10,8 +10,8 @@
 #include <mutex>
 
 #include "model/RunState.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
+#include "widgets/draw/CGraphDC.h"
 
 namespace {
 

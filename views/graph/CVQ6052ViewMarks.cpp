@@ -16,10 +16,10 @@
 #include "platform/Numbers.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewMarks.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
+#include "widgets/draw/CGraphDC.h"
 
 namespace {
 using Marks = CGraphViewMarks;

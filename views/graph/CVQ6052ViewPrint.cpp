@@ -13,13 +13,13 @@
 #include "command/CommandIds.h"
 #include "model/RunState.h"
 #include "views/core/CPrintLayout.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CGraphFrameHost.h"
 #include "views/graph/CPrintInfo.h"
 #include "views/graph/CVQ6052Doc.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/CViewOutputUi.h"
 #include "views/graph/ViewRegistry.h"
+#include "widgets/draw/CGraphDC.h"
 
 BOOL g_bPrintAll = 0;
 

@@ -9,8 +9,8 @@
 #include "model/RunState.h"
 #include "pages/CPropSheetGraph.h"
 #include "panels/CDialogTemplate.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
+#include "widgets/draw/CGraphDC.h"
 
 void CVQ6052View::RegisterPropertyCommands() {
     OnCommand(ID_GRAPH_PROPERTIES, [this] { OnGraphProperties(); });

@@ -12,8 +12,8 @@
 #include "command/CCmdUI.h"
 #include "command/CommandIds.h"
 #include "model/RunState.h"
-#include "views/graph/CGraphDC.h"
 #include "views/graph/CVQ6052View.h"
+#include "widgets/draw/CGraphDC.h"
 
 void CVQ6052View::RegisterXYCommands() {
     OnCommand(ID_XY_MORE, [this] { OnXYMore(); });

@@ -9,6 +9,9 @@
 // style and width, and the LOGFONT record (pixel height, weight, italic,
 // escapement 900 as text written upwards).
 //
+// The graph and overview windows draw with it; the property pages take
+// its colour, pen and font conversions for their swatches and previews.
+//
 // Owns nothing but its current pen position; the painter stays the caller's.
 // Used by the thread that renders (user-interface thread, or a worker holding
 // g_csData while it paints a view's image).
@@ -19,7 +22,7 @@
 #include <string>
 
 #include "platform/LogFont.h"
-#include "views/graph/GdiBool.h"
+#include "views/core/GdiBool.h"
 
 class QPainter;
 

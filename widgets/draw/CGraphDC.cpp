@@ -1,4 +1,4 @@
-#include "views/graph/CGraphDC.h"
+#include "widgets/draw/CGraphDC.h"
 
 #include <QFontMetrics>
 #include <QPainter>

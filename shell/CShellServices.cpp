@@ -85,6 +85,17 @@ CShellServices::FileChoice CShellServices::RunFileDialog(QWidget* parent, const 
     return RealFileDialog(parent, dialog);
 }
 
+std::string CShellServices::GetSaveFileName(QWidget* parent, const std::string& title,
+                                            const std::string& filter, const std::string& startDir) {
+    FileDialog dialog;  // no question about an existing file
+    dialog.save = true;
+    dialog.filter = filter;
+    dialog.title = title;
+    dialog.startDir = startDir;
+    const FileChoice choice = RunFileDialog(parent, dialog);
+    return choice.ok ? choice.path : std::string();
+}
+
 bool CShellServices::OpenDocument(const std::string& path) {
     if (OpenFunction()) return OpenFunction()(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));

@@ -46,6 +46,11 @@ public:
     using OpenDocumentFunction = std::function<bool(const std::string& path)>;
 
     static FileChoice RunFileDialog(QWidget* parent, const FileDialog& dialog);
+    // A save dialog that asks nothing about an existing file, for a command
+    // that asks about the file it really writes: the chosen path, "" when
+    // cancelled.
+    static std::string GetSaveFileName(QWidget* parent, const std::string& title, const std::string& filter,
+                                       const std::string& startDir);
     // Opens the file with the desktop's default application. The result says
     // whether the desktop accepted it.
     static bool OpenDocument(const std::string& path);

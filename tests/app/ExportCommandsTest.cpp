@@ -50,6 +50,8 @@ protected:
         return StrFormat(("%-20." + std::to_string(m_view->DigitsY) + "f\t").c_str(),
                          static_cast<double>(ConvertRawToValue(RecordedValue(1, j), channel)));
     }
+    // The export's dialogs and libraries; its file dialogs are answered by the
+    // fixture's (m_choices), installed after it.
     vqui::ScriptedExportUi ui;
 };
 
@@ -73,7 +75,7 @@ TEST_F(ExportCommandsTest, TheTimeColumnIsSecondsTimesTheRateOrInTorsionTestsThe
         Frame()->m_fSetRate = k.rate;
         OneFileWithTime(false);
         const std::string text = JoinPath(m_root, StrFormat("mode%d.txt", k.mode));
-        ui.path = text;
+        m_choices = {text};
         ASSERT_TRUE(Enabled(ID_SAVE_AS_TEXT));
         ASSERT_TRUE(Frame()->Commands().Execute(ID_SAVE_AS_TEXT));
         const std::vector<std::string> lines = Rows(text);
@@ -81,7 +83,7 @@ TEST_F(ExportCommandsTest, TheTimeColumnIsSecondsTimesTheRateOrInTorsionTestsThe
         for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[rows[i]], Pad(k.times[i]) + Value(rows[i])) << rows[i];
 
         ui.excel.clear();
-        ui.path = JoinPath(m_root, StrFormat("mode%d.xls", k.mode));
+        m_choices = {JoinPath(m_root, StrFormat("mode%d.xls", k.mode))};
         ASSERT_TRUE(Frame()->Commands().Execute(ID_SAVE_AS_EXCEL));
         ASSERT_EQ(ui.excel.size(), 1u);
         EXPECT_EQ(ui.excel[0].decimals, -1);
@@ -109,7 +111,7 @@ TEST_F(ExportCommandsTest, SelectedDataBeginsAtTheTypedStart) {
         Frame()->m_nMeasureMode = k.mode;
         OneFileWithTime(true, k.typed);
         const std::string text = JoinPath(m_root, StrFormat("selected%d_%s.txt", k.mode, k.typed));
-        ui.path = text;
+        m_choices = {text};
         m_sink.boxes.clear();
         ASSERT_TRUE(Frame()->Commands().Execute(ID_SAVE_AS_TEXT));
         EXPECT_TRUE(m_sink.boxes.empty());

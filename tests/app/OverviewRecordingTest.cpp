@@ -83,8 +83,8 @@ std::vector<double> MatValues(const QJsonObject& var) {
     return out;
 }
 
-// The export dialogs answered by script, the file dialog from a queue, the
-// MAT library from the build.
+// The export dialogs answered by script (the file dialogs by the fixture's
+// queue), the MAT library from the build.
 class ScriptedExportUi : public CQtExportUi {
 public:
     ScriptedExportUi() {
@@ -106,22 +106,10 @@ public:
         cutAccepted = dlg->Result() == IDOK;
         return cutAccepted ? IDOK : IDCANCEL;
     }
-    std::string GetSaveFileName(QWidget*, const std::string&, const std::string&,
-                                const std::string&) override {
-        if (paths.empty()) return std::string();
-        std::string p = paths.front();
-        paths.pop_front();
-        return p;
-    }
-    std::string GetNewFolderName(QWidget* parent, const std::string& caption, const std::string& filter,
-                                 const std::string& startDir) override {
-        return GetSaveFileName(parent, caption, filter, startDir);
-    }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
 
     std::function<void(CDlgSaveDataSet*)> onSaveData;
-    std::deque<std::string> paths;
     int proposedStart = -1, proposedBlocks = -1;
     bool cutAccepted = false;
 
@@ -412,7 +400,7 @@ TEST_F(OverviewRecordingTest, OverviewsFollowTheRecordingAndThenWorkOnItsFiles) 
         d->m_checkLabels->setChecked(false);
         d->m_checkTime->setChecked(false);
     };
-    ui.paths = {JoinPath(m_out, "shown.txt")};
+    m_choices = {JoinPath(m_out, "shown.txt")};
     ASSERT_TRUE(ov[0]->OnCmdMsg(ID_SAVE_AS_TEXT));
     std::string text;
     ASSERT_TRUE(ReadWholeFile(JoinPath(m_out, "shown_" + GetChannelLabel(c0) + ".txt"), &text));
@@ -434,7 +422,7 @@ TEST_F(OverviewRecordingTest, OverviewsFollowTheRecordingAndThenWorkOnItsFiles) 
         d->m_radioAllData->click();
         d->m_radioOneFile->click();
     };
-    ui.paths = {JoinPath(m_out, "all.mat")};
+    m_choices = {JoinPath(m_out, "all.mat")};
     ASSERT_TRUE(ov[0]->OnCmdMsg(ID_SAVE_AS_MAT));
     const QJsonObject mat = ReadMatVariables(JoinPath(m_out, "all.mat"));
     const std::vector<double> data = MatValues(mat.value("Data").toObject());
@@ -450,7 +438,7 @@ TEST_F(OverviewRecordingTest, OverviewsFollowTheRecordingAndThenWorkOnItsFiles) 
     EXPECT_EQ(ov[0]->NowStartData, 0);
     EXPECT_TRUE(CommandEnabled(ov[0], ID_CUT_DATA));
     const std::string cut = JoinPath(m_root, "cut");
-    ui.paths = {cut};
+    m_choices = {cut};
     ASSERT_TRUE(ov[0]->OnCmdMsg(ID_CUT_DATA));
     EXPECT_EQ(ui.proposedStart, 0);
     EXPECT_EQ(ui.proposedBlocks, 1);

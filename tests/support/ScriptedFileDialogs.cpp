@@ -26,3 +26,16 @@ CShellServices::FileDialogFunction ChooseFrom(std::deque<std::string>* choices,
 CShellServices::FileDialogFunction ChooseAlways(const std::string& path) {
     return [path](QWidget*, const CShellServices::FileDialog&) { return Chosen(path); };
 }
+
+CShellServices::FileDialogFunction ChooseFromThen(std::deque<std::string>* choices, const std::string* otherwise,
+                                                  FileDialogWatch watch) {
+    return [choices, otherwise, watch](QWidget*, const CShellServices::FileDialog& d) {
+        if (watch && !watch(d)) return CShellServices::FileChoice();
+        std::string path = *otherwise;
+        if (!choices->empty()) {
+            path = choices->front();
+            choices->pop_front();
+        }
+        return path.empty() ? CShellServices::FileChoice() : Chosen(path);
+    };
+}

@@ -1,7 +1,7 @@
 #pragma once
 // Scripted stand-ins for the export commands' user interface: the save-data
 // and data-cut dialogs run their init and OK without a modal loop, the file
-// dialogs answer scripted names, the workbook library's calls are recorded
+// dialogs (the shell's) answer scripted names, the workbook library's calls are recorded
 // (or made for real), and the message boxes are recorded with scripted
 // answers. Each is installed for the life of the object.
 #include <deque>
@@ -11,7 +11,9 @@
 
 #include "export_excel/VQExportExcel.h"
 #include "platform/MessageBox.h"
+#include "shell/CShellServices.h"
 #include "support/RecordingSink.h"
+#include "support/ScriptedFileDialogs.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
 #include "views/graph/CQtExportUi.h"
@@ -41,8 +43,21 @@ public:
     ScriptedExportUi() {
         m_strLibraryDir = VQ_BIN_DIR;
         m_previous = CVQ6052View::SetExportUi(this);
+        // The scripted answers first, then `path` every time (a command that
+        // keeps asking for another name gets a cancel after many dialogs, so
+        // a wrong script fails instead of never ending).
+        m_previousFileDialog = CShellServices::SetFileDialogFunction(
+            ChooseFromThen(&paths, &path, [this](const CShellServices::FileDialog& d) {
+                if (d.newFolder) ++folderDialogs;
+                fileDialogs.push_back({d.title, d.filter, d.startDir});
+                requests.push_back(d);
+                return fileDialogs.size() <= 50;
+            }));
     }
-    ~ScriptedExportUi() override { CVQ6052View::SetExportUi(m_previous); }
+    ~ScriptedExportUi() override {
+        CShellServices::SetFileDialogFunction(m_previousFileDialog);
+        CVQ6052View::SetExportUi(m_previous);
+    }
 
     int RunSaveDataDialog(CDlgSaveDataSet* dlg) override {
         ++saveDialogs;
@@ -56,25 +71,6 @@ public:
         if (onCut) onCut(dlg);
         dlg->OnOK();
         return dlg->Result() == IDOK ? IDOK : IDCANCEL;
-    }
-    // The scripted answers first, then `path` every time (a command that
-    // keeps asking for another name gets a cancel after many dialogs, so a
-    // wrong script fails instead of never ending).
-    std::string GetSaveFileName(QWidget*, const std::string& caption, const std::string& filter,
-                                const std::string& startDir) override {
-        fileDialogs.push_back({caption, filter, startDir});
-        if (fileDialogs.size() > 50) return std::string();
-        if (!paths.empty()) {
-            const std::string p = paths.front();
-            paths.pop_front();
-            return p;
-        }
-        return path;
-    }
-    std::string GetNewFolderName(QWidget* parent, const std::string& caption, const std::string& filter,
-                                 const std::string& startDir) override {
-        ++folderDialogs;
-        return GetSaveFileName(parent, caption, filter, startDir);
     }
     void BeginWaitCursor() override { ++waitBegun; }
     void EndWaitCursor() override { ++waitEnded; }
@@ -110,11 +106,13 @@ public:
     int bindResult = 1;
     int saveDialogs = 0;
     int waitBegun = 0, waitEnded = 0;
-    std::vector<std::vector<std::string>> fileDialogs;
+    std::vector<std::vector<std::string>> fileDialogs;  // title, filter, start folder
+    std::vector<CShellServices::FileDialog> requests;     // every file dialog's request as asked
     std::vector<ExcelCall> excel;
 
 private:
     CExportUi* m_previous = nullptr;
+    CShellServices::FileDialogFunction m_previousFileDialog;
 };
 
 }  // namespace vqui

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QSlider>
 #include <sys/stat.h>
@@ -465,6 +466,28 @@ TEST_F(GraphOutput, TheBitmapQuestionIsAboutTheFileWritten) {
     ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
     EXPECT_EQ(asked.boxes.size(), 2u);
     EXPECT_EQ(QImage(QString::fromStdString(written), "BMP").size(), QSize(610, 427));
+}
+
+// The bitmap's file dialog: a save of ".bmp" files in the current folder
+// that asks nothing about an existing file (the command asks about the file
+// it writes, which may get ".bmp" put on); cancelled, it writes nothing.
+TEST_F(GraphOutput, TheBitmapsFileDialogIsASaveThatAsksNothing) {
+    auto v = RecordedView(5000);
+    ASSERT_TRUE(v);
+    v->show();
+    Register({v.get()});
+    ui.fileAnswer.clear();
+    ASSERT_TRUE(v->OnCmdMsg(ID_SAVE_BITMAP));
+    ASSERT_EQ(ui.requests.size(), 1u);
+    const CShellServices::FileDialog& d = ui.requests[0];
+    EXPECT_TRUE(d.save);
+    EXPECT_EQ(d.title, "");
+    EXPECT_EQ(d.filter, "Bitmap Files(*.bmp)");
+    EXPECT_EQ(d.startDir, QDir::currentPath().toStdString());
+    EXPECT_FALSE(d.overwritePrompt);
+    EXPECT_EQ(d.defaultSuffix, "");
+    EXPECT_FALSE(d.newFolder);
+    EXPECT_TRUE(ListFiles(m_dir.Path(), ".bmp").empty());
 }
 
 TEST_F(GraphOutput, AFailedReloadStopsTheMoveAndLeavesTheOtherWindows) {

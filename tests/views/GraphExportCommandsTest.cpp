@@ -4,6 +4,7 @@
 // and the messages; no dialog, box or library call ever blocks.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -271,6 +272,47 @@ TEST_F(GraphExportCommands, CancelInEitherDialogWritesNothing) {
     EXPECT_EQ(ui.fileDialogs.size(), 1u);
     EXPECT_EQ(ui.waitBegun, 0);
     EXPECT_TRUE(ListFiles(m_out).empty());
+}
+
+// Every export's file dialog is a save in the current folder with the
+// export's title and Qt-form filter, asking nothing about an existing file
+// (the command asks about the files it writes) and putting nothing on the
+// typed name; the cut's is the new-folder dialog over the projects folder.
+// Cancelled, none writes anything.
+TEST_F(GraphExportCommands, EachCommandsFileDialogAsksWhatTheCommandNeeds) {
+    CVQ6052View* view = AddView(1, {0});
+    const std::string here = QDir::currentPath().toStdString();
+    const std::string projects = JoinPath(GetProgramDir(), "Projects");
+    const struct {
+        int id;
+        const char* title;
+        const char* filter;
+        const std::string& startDir;
+        bool newFolder;
+    } cases[] = {
+        {ID_SAVE_AS_TEXT, "", "Text Files(*.txt)", here, false},
+        {ID_SAVE_AS_EXCEL, "保存为Excel文件", "Microsoft Excel Workbook (*.xls)", here, false},
+        {ID_SAVE_AS_MAT, "", "Matlab Workspace Files(*.mat)", here, false},
+        {ID_CUT_DATA, "", "VQ6052测试项目 (*)", projects, true},
+    };
+    ui.path.clear();
+    for (const auto& c : cases) {
+        ui.requests.clear();
+        ASSERT_TRUE(view->OnCmdMsg(c.id)) << c.id;
+        ASSERT_EQ(ui.requests.size(), 1u) << c.id;
+        const CShellServices::FileDialog& d = ui.requests[0];
+        EXPECT_TRUE(d.save) << c.id;
+        EXPECT_EQ(d.title, c.title) << c.id;
+        EXPECT_EQ(d.filter, c.filter) << c.id;
+        EXPECT_EQ(d.startDir, c.startDir) << c.id;
+        EXPECT_FALSE(d.overwritePrompt) << c.id;
+        EXPECT_EQ(d.defaultSuffix, "") << c.id;
+        EXPECT_EQ(d.newFolder, c.newFolder) << c.id;
+    }
+    EXPECT_EQ(ui.folderDialogs, 1);
+    EXPECT_TRUE(ListFiles(m_out).empty());
+    EXPECT_TRUE(ui.excel.empty());
+    EXPECT_TRUE(scripted.boxes.empty());
 }
 
 TEST_F(GraphExportCommands, ExcelCommandHandsTheWorkbookLibraryItsArguments) {

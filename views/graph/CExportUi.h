@@ -1,7 +1,8 @@
 #pragma once
 // What the graph view's save and export commands ask of the user interface
-// and of the two export libraries: the modal dialogs, the save-file dialog,
-// the wait cursor, the workbook export and the binding of the MAT export.
+// and of the two export libraries: the modal dialogs, the wait cursor, the
+// workbook export and the binding of the MAT export. (The file dialogs go
+// through the shell's, shell/CShellServices.h.)
 //
 // The program uses CQtExportUi; tests install one that answers from a script,
 // so no dialog ever blocks a test. Owns nothing.
@@ -13,7 +14,6 @@
 
 class CDlgDataCut;
 class CDlgSaveDataSet;
-class QWidget;
 
 class CExportUi {
 public:
@@ -22,18 +22,6 @@ public:
     // Runs the dialog modally; IDOK or IDCANCEL.
     virtual int RunSaveDataDialog(CDlgSaveDataSet* dlg) = 0;
     virtual int RunDataCutDialog(CDlgDataCut* dlg) = 0;
-    // The save-file dialog; filter in Qt's form ("Text Files(*.txt)"). It
-    // asks nothing about an existing file: the command asks about the files
-    // it will really write. The chosen path, or empty when cancelled.
-    virtual std::string GetSaveFileName(QWidget* parent, const std::string& caption,
-                                        const std::string& filter,
-                                        const std::string& startDir) = 0;
-    // The save-file dialog of the data cut, whose name is the new project's
-    // folder: a typed name that is an existing folder is chosen as it
-    // stands (the cut then refuses it) instead of opening the folder.
-    virtual std::string GetNewFolderName(QWidget* parent, const std::string& caption,
-                                         const std::string& filter,
-                                         const std::string& startDir) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     // One workbook through the workbook library; its result (VQ_EXCEL_DONE,

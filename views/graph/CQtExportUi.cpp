@@ -4,36 +4,16 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QFileDialog>
 
 #include "export_excel/VQExportExcel.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-#include "shell/CNewFolderFileDialog.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
 
 int CQtExportUi::RunSaveDataDialog(CDlgSaveDataSet* dlg) { return dlg->DoModal(); }
 
 int CQtExportUi::RunDataCutDialog(CDlgDataCut* dlg) { return dlg->DoModal(); }
-
-std::string CQtExportUi::GetSaveFileName(QWidget* parent, const std::string& caption,
-                                         const std::string& filter, const std::string& startDir) {
-    // Qt's own question would be about the typed name, which is not always
-    // the file written; the command asks.
-    const QString path = QFileDialog::getSaveFileName(
-        parent, QString::fromStdString(caption), QString::fromStdString(startDir),
-        QString::fromStdString(filter), nullptr, QFileDialog::DontConfirmOverwrite);
-    return path.toStdString();
-}
-
-std::string CQtExportUi::GetNewFolderName(QWidget* parent, const std::string& caption,
-                                          const std::string& filter, const std::string& startDir) {
-    CNewFolderFileDialog dlg(parent, QString::fromStdString(caption), QString::fromStdString(startDir),
-                             QString::fromStdString(filter));
-    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return std::string();
-    return dlg.selectedFiles().front().toStdString();
-}
 
 void CQtExportUi::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The program's CExportUi: Qt's modal loops and file dialog, the override
+// The program's CExportUi: Qt's modal loops, the override
 // wait cursor, the linked workbook library and the MAT library loaded by its
 // full path from the program folder (and never unloaded).
 //
@@ -12,10 +12,6 @@ class CQtExportUi : public CExportUi {
 public:
     int RunSaveDataDialog(CDlgSaveDataSet* dlg) override;
     int RunDataCutDialog(CDlgDataCut* dlg) override;
-    std::string GetSaveFileName(QWidget* parent, const std::string& caption, const std::string& filter,
-                                const std::string& startDir) override;
-    std::string GetNewFolderName(QWidget* parent, const std::string& caption, const std::string& filter,
-                                 const std::string& startDir) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     int ExportExcel(int channelsPerModule, const std::string& timeTitle, int withTime, const double* times,

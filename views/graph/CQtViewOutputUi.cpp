@@ -1,7 +1,6 @@
 #include "views/graph/CQtViewOutputUi.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -48,16 +47,6 @@ void CQtViewOutputUi::RunPrintPreview(QWidget* parent, QPrinter* printer,
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg,
                      [&paint](QPrinter* p) { paint(p); });
     dlg.exec();
-}
-
-std::string CQtViewOutputUi::GetSaveFileName(QWidget* parent, const std::string& caption,
-                                             const std::string& filter, const std::string& startDir) {
-    // Qt's own question would be about the typed name, which is not the
-    // file written when ".bmp" is added; the command asks.
-    const QString path = QFileDialog::getSaveFileName(
-        parent, QString::fromStdString(caption), QString::fromStdString(startDir),
-        QString::fromStdString(filter), nullptr, QFileDialog::DontConfirmOverwrite);
-    return path.toStdString();
 }
 
 int CQtViewOutputUi::ScreenHeight() {

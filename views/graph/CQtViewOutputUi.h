@@ -1,6 +1,6 @@
 #pragma once
 // The program's CViewOutputUi: the application's printer, Qt's print and
-// preview dialogs, the file dialog and the primary screen's measures.
+// preview dialogs and the primary screen's measures.
 //
 // Owns nothing (the printer is the application's, or its own when the
 // program runs without one). User-interface thread only.
@@ -16,8 +16,6 @@ public:
     bool RunPrintDialog(QWidget* parent, QPrinter* printer) override;
     void RunPrintPreview(QWidget* parent, QPrinter* printer,
                          const std::function<void(QPrinter*)>& paint) override;
-    std::string GetSaveFileName(QWidget* parent, const std::string& caption, const std::string& filter,
-                                const std::string& startDir) override;
     int ScreenHeight() override;
     int CaptionHeight() override;
 

@@ -14,6 +14,7 @@
 #include "model/RunState.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "shell/CShellServices.h"
 #include "views/core/CGraphDataExport.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/graph/CDlgLocateData.h"
@@ -66,7 +67,9 @@ void CVQ6052View::OnSaveBitmap() {
     std::string path;
     std::string startDir = QDir::currentPath().toStdString();
     for (;;) {
-        path = GetViewOutputUi().GetSaveFileName(this, "", "Bitmap Files(*.bmp)", startDir);
+        // Qt's own question would be about the typed name, which is not the
+        // file written when ".bmp" is added; the command asks below.
+        path = CShellServices::GetSaveFileName(this, "", "Bitmap Files(*.bmp)", startDir);
         if (path.empty()) return;
         if (!EndsWithBmp(path)) path += ".bmp";
         // Asked about the file really written; No chooses another name.

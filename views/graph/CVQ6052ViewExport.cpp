@@ -12,6 +12,7 @@
 #include "model/RunState.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "shell/CShellServices.h"
 #include "views/core/CDataCutCore.h"
 #include "views/core/CGraphDataExport.h"
 #include "views/core/CGraphViewHost.h"
@@ -130,7 +131,9 @@ void RunDataExport(CVQ6052View* view, CGraphDataExport::Kind kind) {
     std::string startDir = QDir::currentPath().toStdString();
     ExportTarget target;
     for (;;) {
-        const std::string chosen = ui.GetSaveFileName(view, caption, filter, startDir);
+        // Qt's own question would be about the typed name, which is not
+        // always the file written; the command asks below.
+        const std::string chosen = CShellServices::GetSaveFileName(view, caption, filter, startDir);
         if (!CGraphDataExport::SplitChosenPath(chosen, ext, &target)) return;
         const ExportTarget files = CGraphDataExport::FolderTarget(target, choices.m_bCreateFolder);
         // A new folder must not exist yet; then there is nothing to replace.
@@ -241,8 +244,16 @@ void CVQ6052View::OnCutData() {
     const std::string appProjects = frame ? frame->GetProjectsDir() : std::string();
     const std::string projects = !appProjects.empty() ? appProjects : JoinPath(ProgramDir(), "Projects");
     if (!DirExists(projects)) MakeDirs(projects);
-    // The chosen name is the new project's folder, as it stands.
-    const std::string folder = ui.GetNewFolderName(this, "", "VQ6052测试项目 (*)", projects);
+    // The chosen name is the new project's folder, as it stands: a typed name
+    // that is an existing folder is chosen (and refused by the cut) instead
+    // of opened.
+    CShellServices::FileDialog dialog;
+    dialog.save = true;
+    dialog.newFolder = true;
+    dialog.filter = "VQ6052测试项目 (*)";
+    dialog.startDir = projects;
+    const CShellServices::FileChoice choice = CShellServices::RunFileDialog(this, dialog);
+    const std::string folder = choice.ok ? choice.path : std::string();
     if (folder.empty()) return;
     const std::string title = GetFileTitle(folder);
     CWaitCursor wait(ui);

@@ -1,7 +1,8 @@
 #pragma once
 // What the graph view's print and bitmap commands ask of the user interface:
-// the printer and its dialogs, the print preview, the save-file dialog of the
-// bitmap and the screen measures of the page layout.
+// the printer and its dialogs, the print preview and the screen measures of
+// the page layout. (The bitmap's file dialog goes through the shell's,
+// shell/CShellServices.h.)
 //
 // The program uses CQtViewOutputUi; tests install one that answers from a
 // script, so no dialog ever blocks a test. Owns nothing.
@@ -25,12 +26,6 @@ public:
     // The preview window; it calls paint for every page it shows.
     virtual void RunPrintPreview(QWidget* parent, QPrinter* printer,
                                  const std::function<void(QPrinter*)>& paint) = 0;
-    // The save-file dialog; filter in Qt's form. It asks nothing about an
-    // existing file: the command asks about the file it will really write.
-    // The chosen path, or empty when cancelled.
-    virtual std::string GetSaveFileName(QWidget* parent, const std::string& caption,
-                                        const std::string& filter,
-                                        const std::string& startDir) = 0;
     // SM_CYSCREEN and SM_CYCAPTION.
     virtual int ScreenHeight() = 0;
     virtual int CaptionHeight() = 0;

@@ -2,14 +2,20 @@
 // 4000 counts about an offset of 1000 counts on CH001, recorded through the
 // main frame on the simulated bus, measured as a user does it: the statistics
 // box over the window and between two cursors, the automatic scale, and the
-// maximum-statistics table. Every expected value is worked out by hand from
-// the signal (whole periods, the instrument's 5000 mV over 8192 counts).
+// maximum-statistics table and its file. Every expected value is worked out
+// by hand from the signal (whole periods, the instrument's 5000 mV over 8192
+// counts).
 #include "tests/app/RecordedRunFixture.h"
 
+#include <QDir>
+#include <QPushButton>
 #include <cmath>
 
 #include "model/ChannelModel.h"
+#include "platform/Text.h"
+#include "support/ScriptedDialogs.h"
 #include "views/core/CMaxStatCore.h"
+#include "views/graph/CDlgMaxStat.h"
 
 namespace {
 
@@ -179,6 +185,80 @@ TEST_F(ReviewMeasuresRunTest, MaximumStatisticsOfTheRecording) {
         EXPECT_FLOAT_EQ(rows[static_cast<size_t>(c)].strain, static_cast<float>(100.0 * c * kVoltsPerCount))
             << c;
     }
+}
+
+// The table saved from the dialog as the user does it: the command, the
+// save button, the file dialog's name (".txt" put on), then close. The file
+// holds a row per channel, columns 20 wide: CH001's crest of 5000 counts is
+// 5000 x 5000 / 8192 = 3051.7578 mV, its stress x 2 = 6103.5156 and its force
+// x 0.5 = 3051.7578; channel c + 1 holds 100 c counts, 61.0352 c mV, with
+// modulus and factor 1. A cancelled file dialog writes nothing; a file that
+// cannot be made is said so.
+TEST_F(ReviewMeasuresRunTest, MaximumStatisticsSavedWhereTheFileDialogSays) {
+    StartOn(SineBus());
+    for (int c = 0; c < 8; ++c) {
+        g_ChannelTable[c].alarmEnabled = 0;
+        g_ChannelTable[c].elasticModulus = 1.0f;
+        g_ChannelTable[c].correctionFactor = 1.0f;
+    }
+    g_ChannelTable[0].elasticModulus = 2.0f;
+    g_ChannelTable[0].correctionFactor = 0.5f;
+    Record("saved", 2048);
+    ASSERT_NE(FirstView(), nullptr);
+    ScriptedDialogs dialogs;
+    dialogs.Script<CDlgMaxStat>() = [](CDlgMaxStat& dlg) {
+        dlg.m_buttonSave->click();
+        dlg.m_buttonClose->click();
+        return dlg.result();
+    };
+    auto pad = [](std::string s) {
+        s.resize(20, ' ');
+        return s;
+    };
+    std::string expected = pad(Utf8ToGbk("通道号")) + pad(Utf8ToGbk("最大应变")) + pad(Utf8ToGbk("最大应力")) +
+                           pad(Utf8ToGbk("最大力")) + "\r\n\r\n\r\n" + pad("CH001") + pad("3051.76") +
+                           pad("6103.52") + pad("3051.76") + "\r\n";
+    const char* const constants[7] = {"61.04", "122.07", "183.11", "244.14", "305.18", "366.21", "427.25"};
+    for (int c = 1; c < 8; ++c) {
+        const std::string v = constants[c - 1];
+        expected += pad(GetChannelLabel(c)) + pad(v) + pad(v) + pad(v) + "\r\n";
+    }
+
+    std::vector<CShellServices::FileDialog> asked;
+    CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices, &asked));
+    const std::string table = JoinPath(m_root, "maxima");
+    m_choices = {table};
+    ASSERT_TRUE(Enabled(ID_MAX_STATISTICS));
+    ASSERT_TRUE(Run(ID_MAX_STATISTICS));
+    EXPECT_EQ(dialogs.runs, 1);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(table + ".txt", &bytes));
+    EXPECT_EQ(bytes, expected);
+    EXPECT_FALSE(FileExists(table));
+    // Asked as a save of text files in the current folder that asks before
+    // replacing a file and puts ".txt" on a name without extension.
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].save);
+    EXPECT_EQ(asked[0].title, "");
+    EXPECT_EQ(asked[0].filter, "Text Files(*.txt)");
+    EXPECT_EQ(asked[0].startDir, QDir::currentPath().toStdString());
+    EXPECT_TRUE(asked[0].overwritePrompt);
+    EXPECT_EQ(asked[0].defaultSuffix, "txt");
+    EXPECT_FALSE(asked[0].newFolder);
+
+    ASSERT_TRUE(RemoveFile(table + ".txt"));
+    const std::vector<std::string> before = ListFiles(m_root);
+    m_choices.clear();
+    ASSERT_TRUE(Run(ID_MAX_STATISTICS));
+    EXPECT_EQ(dialogs.runs, 2);
+    EXPECT_EQ(ListFiles(m_root), before);
+    EXPECT_FALSE(FileExists(table + ".txt"));
+    EXPECT_TRUE(m_sink.boxes.empty());
+
+    m_choices = {JoinPath(m_root, "no such folder/maxima")};
+    ASSERT_TRUE(Run(ID_MAX_STATISTICS));
+    EXPECT_EQ(m_sink.Texts(), (std::vector<std::string>{"另存数据为文本文件失败"}));
+    EXPECT_FALSE(DirExists(JoinPath(m_root, "no such folder")));
 }
 
 }  // namespace

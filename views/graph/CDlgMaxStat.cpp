@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "platform/MessageBox.h"
+#include "shell/CShellServices.h"
 
 CDlgMaxStat::CDlgMaxStat(QWidget* parent) : CModalDialog(parent) {
     setWindowTitle(QString::fromUtf8("最大值统计"));
@@ -50,14 +50,17 @@ void CDlgMaxStat::FillGrid() {
 }
 
 void CDlgMaxStat::OnSave() {
-    QFileDialog dialog(this, QString(), QDir::currentPath(), QStringLiteral("Text Files(*.txt)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const std::string path = dialog.selectedFiles().front().toStdString();
-    if (path.empty()) return;
-    SaveTo(path);
+    // Text files in the current folder; the dialog asks before replacing a
+    // file and puts ".txt" on a name typed without extension.
+    CShellServices::FileDialog dialog;
+    dialog.save = true;
+    dialog.filter = "Text Files(*.txt)";
+    dialog.startDir = QDir::currentPath().toStdString();
+    dialog.overwritePrompt = true;
+    dialog.defaultSuffix = "txt";
+    const CShellServices::FileChoice choice = CShellServices::RunFileDialog(this, dialog);
+    if (!choice.ok || choice.path.empty()) return;
+    SaveTo(choice.path);
 }
 
 bool CDlgMaxStat::SaveTo(const std::string& chosen) {

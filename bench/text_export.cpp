@@ -1,7 +1,8 @@
 // Speed of the recorded-data exports that run on the user-interface thread:
 // the text file of 8 and of 16 channels with their time column, beside
-// numpy.savetxt writing the same bytes, and the cut of 8 channels into a new
-// project, against the bytes it writes.
+// numpy.savetxt writing the same bytes (alone, and with the flush to the
+// disk the export makes before it replaces its file: x_savetxt_fsync), and
+// the cut of 8 channels into a new project, against the bytes it writes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -56,15 +57,17 @@ void BM_TextExportOneFile(benchmark::State& state) {
                                                peerPath, std::to_string(time.Decimals() + 3),
                                                std::to_string(view.DigitsY)};
 
-    std::vector<double> ours, peer;
+    std::vector<double> ours, peer, peerFlushed;
     std::string why;
     int64_t bytes = 0;
     for (auto _ : state) {
         const benchpeer::PeerRun run = benchpeer::RunPeer("savetxt_peer.py", peerArgs);
-        if (run.ok)
+        if (run.ok) {
             peer.push_back(run.figures.at("savetxt"));
-        else
+            peerFlushed.push_back(run.figures.at("savetxt_fsync"));
+        } else {
             why = run.why;
+        }
         const auto start = std::chrono::steady_clock::now();
         CGraphDataExport e(view, {&view}, choices);
         e.MarkChannels(CGraphDataExport::kText);
@@ -77,6 +80,12 @@ void BM_TextExportOneFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(bytes);
     benchpeer::ReportPeer(state, "savetxt", ours, peer, why);
+    if (!peerFlushed.empty()) {
+        // The export syncs its file before it replaces the old one.
+        const double flushed = benchpeer::Median(peerFlushed);
+        state.counters["savetxt_fsync_ms"] = flushed * 1e3;
+        state.counters["x_savetxt_fsync"] = flushed / benchpeer::Median(ours);
+    }
     if (!peer.empty()) {
         // Both write the same bytes: the figures compare like with like.
         std::string a, b;

@@ -1,13 +1,16 @@
-// The one file-dialog seam: both filter forms, and the real dialog each kind
-// of request sets up (title, filters, open or save, the overwrite question,
-// the suffix put on, the new-folder dialog), read from the dialog itself.
+// The one file-dialog seam: both filter forms, the real dialog each kind of
+// request sets up (title, filters, open or save, the overwrite question, the
+// suffix put on, the new-folder dialog), read from the dialog itself, and the
+// new-folder dialog's choice of a typed name.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <memory>
 #include <string>
 
+#include "platform/Files.h"
 #include "shell/CNewFolderFileDialog.h"
 #include "shell/CShellServices.h"
 #include "support/ScratchDir.h"
@@ -88,6 +91,36 @@ TEST(ShellFileDialog, EachRequestSetsUpTheRealDialogItDescribes) {
                                                                       .absolutePath()
                                                                       .toStdString())
             << c.what;
+    }
+}
+
+// The cut's file dialog hands back a typed name that is an existing folder
+// instead of opening it; "name/" still opens the folder.
+TEST(ShellFileDialog, TheCutsFileDialogChoosesAnExistingFolderByItsName) {
+    TestApplication();
+    ScratchDir dir("vqshell");
+    ASSERT_TRUE(MakeDirs(dir.File("Projects/old")));
+    struct Case {
+        const char* typed;
+        bool accepted;
+        const char* chosen;
+    };
+    const Case cases[] = {{"old", true, "Projects/old"}, {"new", true, "Projects/new"}, {"old/", false, ""}};
+    for (const Case& k : cases) {
+        CNewFolderFileDialog dlg(nullptr, "", QString::fromStdString(dir.File("Projects")),
+                                 "VQ6052测试项目 (*)");
+        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->setText(k.typed);
+        EXPECT_EQ(dlg.TypedName().toStdString(), k.typed);
+        dlg.accept();
+        EXPECT_EQ(dlg.result() == QDialog::Accepted, k.accepted) << k.typed;
+        if (k.accepted) {
+            ASSERT_EQ(dlg.selectedFiles().size(), 1) << k.typed;
+            EXPECT_EQ(dlg.selectedFiles().front().toStdString(), dir.File(k.chosen)) << k.typed;
+        } else {
+            EXPECT_EQ(QDir(dlg.directory()).absolutePath().toStdString(), dir.File("Projects/old"));
+        }
     }
 }
 

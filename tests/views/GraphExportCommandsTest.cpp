@@ -22,7 +22,6 @@
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
-#include "shell/CNewFolderFileDialog.h"
 #include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/core/CGraphDataExport.h"
@@ -619,33 +618,6 @@ TEST_F(GraphExportCommands, CutIntoAnExistingFolderIsRefused) {
     EXPECT_EQ(ui.folderDialogs, 1);
     EXPECT_EQ(scripted.Texts(), (std::vector<std::string>{"另存项目失败"}));
     EXPECT_EQ(ListFiles(existing), (std::vector<std::string>{"keep.txt"}));
-}
-
-// The cut's file dialog hands back a typed name that is an existing folder
-// instead of opening it; "name/" still opens the folder.
-TEST_F(GraphExportCommands, TheCutsFileDialogChoosesAnExistingFolderByItsName) {
-    ASSERT_TRUE(MakeDirs(m_dir.File("Projects/old")));
-    struct Case {
-        const char* typed;
-        bool accepted;
-        const char* chosen;
-    };
-    const Case cases[] = {{"old", true, "Projects/old"}, {"new", true, "Projects/new"}, {"old/", false, ""}};
-    for (const Case& k : cases) {
-        CNewFolderFileDialog dlg(nullptr, "", QString::fromStdString(m_dir.File("Projects")), "VQ6052测试项目 (*)");
-        auto* edit = dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        edit->setText(k.typed);
-        EXPECT_EQ(dlg.TypedName().toStdString(), k.typed);
-        dlg.accept();
-        EXPECT_EQ(dlg.result() == QDialog::Accepted, k.accepted) << k.typed;
-        if (k.accepted) {
-            ASSERT_EQ(dlg.selectedFiles().size(), 1) << k.typed;
-            EXPECT_EQ(dlg.selectedFiles().front().toStdString(), m_dir.File(k.chosen)) << k.typed;
-        } else {
-            EXPECT_EQ(QDir(dlg.directory()).absolutePath().toStdString(), m_dir.File("Projects/old"));
-        }
-    }
 }
 
 // A late start in the cut dialog names its own sample: proposed, shown and

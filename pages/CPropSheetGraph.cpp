@@ -1,20 +1,17 @@
 #include "pages/CPropSheetGraph.h"
 
-#include <QFontMetrics>
 #include <QTabWidget>
-#include <mutex>
+#include <utility>
 
-#include "model/RunState.h"
 #include "pages/CPropPageColor.h"
 #include "pages/CPropPageCoord.h"
 #include "pages/CPropPageFont.h"
 #include "pages/CPropPageLineType.h"
 #include "pages/CPropPageOption.h"
-#include "views/graph/CVQ6052View.h"
-#include "widgets/draw/CGraphDC.h"
 
-CPropSheetGraph::CPropSheetGraph(CVQ6052View* view, QWidget* parent, int pixelsPerInch)
-    : CPropertySheet(parent), m_pView(view) {
+CPropSheetGraph::CPropSheetGraph(CGraphViewState* view, ApplyFunction apply, QWidget* parent,
+                                 int pixelsPerInch)
+    : CPropertySheet(parent), m_apply(std::move(apply)) {
     m_pageColor = new CPropPageColor(view);
     m_pageFont = new CPropPageFont(view, nullptr, pixelsPerInch);
     m_pageLineType = new CPropPageLineType(view);
@@ -104,18 +101,7 @@ bool CPropSheetGraph::OnApplyNow() {
     m_pageLineType->SetModified(false);
     m_pageFont->SetModified(false);
     m_pageColor->SetModified(false);
-    if (!m_pView) return true;
-    const GraphPropertyValues values = Values();
-    // The box placed when statistics come on is two lines of the view's
-    // present statistics font high.
-    const int statHeight = QFontMetrics(MakeGdiFont(*m_pView->Font(5))).height();
-    {
-        std::lock_guard<std::recursive_mutex> lock(g_csData);
-        m_pView->ApplyGraphProperties(values, statHeight);
-        m_pView->SaveGraphSettings();
-        m_pView->Rescale();
-    }
-    m_pView->RenderScreen();
+    if (m_apply) m_apply(Values());
     return true;
 }
 

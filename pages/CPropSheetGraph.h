@@ -1,18 +1,21 @@
 #pragma once
 // The graph property sheet "图形属性" of the graph and overview views: pages
-// 颜色, 字体, 线形, 选项 and 坐标 over the view the properties command runs
-// on. The pages hold copies of the view's values; Apply (and OK, after the
-// pages' own OK) pushes them into the view and the profile. The coordinate
-// page changes the view's zoom as soon as the sheet is made (see
+// 颜色, 字体, 线形, 选项 and 坐标 over the display-free state of the view the
+// properties command runs on. The pages hold copies of the state's values;
+// Apply (and OK, after the pages' own OK) hands them to the caller's apply
+// function, which puts them into the view and the profile. The coordinate
+// page changes the state's zoom as soon as the sheet is made (see
 // CPropPageCoord).
 //
-// Owns its pages; the view belongs to the caller. User-interface thread; the
-// apply holds g_csData while the view's settings and scales change, because
-// the sampling and playback threads draw the views.
+// Owns its pages; the state and the apply function belong to the caller.
+// User-interface thread; the apply function locks what the sampling and
+// playback threads draw.
+#include <functional>
+
 #include "pages/CPropertySheet.h"
 #include "views/core/GraphPropertyValues.h"
 
-class CVQ6052View;
+class CGraphViewState;
 class CPropPageColor;
 class CPropPageCoord;
 class CPropPageFont;
@@ -22,8 +25,14 @@ class CPropPageOption;
 class CPropSheetGraph : public CPropertySheet {
     Q_OBJECT
 public:
-    // pixelsPerInch: for the font page (0: the primary screen's).
-    explicit CPropSheetGraph(CVQ6052View* view, QWidget* parent = nullptr, int pixelsPerInch = 0);
+    using ApplyFunction = std::function<void(const GraphPropertyValues& values)>;
+
+    // view: what the pages show and the coordinate page edits (may be
+    // nullptr: the pages' defaults). apply: what Apply does with the pages'
+    // values (empty: nothing). pixelsPerInch: for the font page (0: the
+    // primary screen's).
+    CPropSheetGraph(CGraphViewState* view, ApplyFunction apply, QWidget* parent = nullptr,
+                    int pixelsPerInch = 0);
     ~CPropSheetGraph() override;
 
     void OnInitDialog();
@@ -43,5 +52,5 @@ protected:
     void OnApplyButton() override { OnApplyNow(); }
 
 private:
-    CVQ6052View* m_pView;
+    ApplyFunction m_apply;
 };

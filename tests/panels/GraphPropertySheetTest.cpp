@@ -6,7 +6,7 @@
 namespace {
 
 TEST_F(GraphPropertySheetTest, PagesInOrderWithTheirTextsAndColourPageFirst) {
-    CPropSheetGraph sheet(view.get(), nullptr, 96);
+    CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
     EXPECT_EQ(sheet.windowTitle(), QStringLiteral("图形属性"));
     ASSERT_EQ(sheet.m_tabs->count(), 5);
     const char* titles[] = {"颜色", "字体", "线形", "选项", "坐标"};
@@ -33,7 +33,7 @@ TEST_F(GraphPropertySheetTest, PagesInOrderWithTheirTextsAndColourPageFirst) {
 
 TEST_F(GraphPropertySheetTest, ApplyPutsPickedColoursIntoTheViewAndTheProfile) {
     const COLORREF frame = view->GraphFrameColor;
-    CPropSheetGraph sheet(view.get(), nullptr, 96);
+    CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
     struct Pick {
         int index;
         COLORREF color;
@@ -64,7 +64,7 @@ TEST_F(GraphPropertySheetTest, NoStatisticItemLeftTurnsStatisticsOffWithAMessage
     view->Stat = 1;
     for (int i = 0; i < 5; ++i) view->StatItem[i] = i == 2;
     view->m_nStatItemCount = 1;
-    CPropSheetGraph sheet(view.get(), nullptr, 96);
+    CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
     CPropPageOption& page = *sheet.m_pageOption;
     EXPECT_TRUE(page.m_checkItem[2]->isChecked());
     EXPECT_TRUE(page.m_checkItem[0]->isEnabled());
@@ -93,7 +93,7 @@ TEST_F(GraphPropertySheetTest, StatisticsOnWithoutItemsOpensOff) {
     view->Stat = 1;
     for (int i = 0; i < 5; ++i) view->StatItem[i] = 0;
     view->m_nStatItemCount = 0;
-    CPropSheetGraph sheet(view.get(), nullptr, 96);
+    CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
     EXPECT_FALSE(sheet.m_pageOption->m_checkStat->isChecked());
     EXPECT_FALSE(sheet.m_pageOption->m_checkItem[1]->isEnabled());
 }
@@ -103,7 +103,7 @@ TEST_F(GraphPropertySheetTest, LineTypeListsFollowTheChosenPen) {
     view->LineStyle[1] = 2;
     view->LineStyle[2] = 9;  // no such style
     view->CursorWidth = 4;
-    CPropSheetGraph sheet(view.get(), nullptr, 96);
+    CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
     CPropPageLineType& page = *sheet.m_pageLineType;
     EXPECT_TRUE(page.m_radio[0]->isChecked());
     page.m_radio[1]->click();
@@ -129,7 +129,7 @@ TEST_F(GraphPropertySheetTest, LineTypeListsFollowTheChosenPen) {
 
 TEST_F(GraphPropertySheetTest, FontPageEditsTheChosenSlot) {
     const LOGFONT yUnit = view->FontUnitY;
-    CPropSheetGraph sheet(view.get(), nullptr, 96);
+    CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
     CPropPageFont& page = *sheet.m_pageFont;
     EXPECT_TRUE(page.m_radio[0]->isChecked());
     EXPECT_GT(page.m_listSize->count(), 10);
@@ -154,14 +154,14 @@ TEST_F(GraphPropertySheetTest, FontPageEditsTheChosenSlot) {
 
 TEST_F(GraphPropertySheetTest, AxisTypeListOnlyForRosetteLines) {
     {
-        CPropSheetGraph sheet(view.get(), nullptr, 96);
+        CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
         EXPECT_FALSE(sheet.m_pageCoord->m_listAxisType->isEnabled());
         EXPECT_FALSE(sheet.m_pageCoord->m_editXMax->isEnabled());
     }
     view->LineType = 3;
     view->YBHShowType = "";
     view->DrawMode = 1;
-    CPropSheetGraph sheet(view.get(), nullptr, 96);
+    CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
     QComboBox* list = sheet.m_pageCoord->m_listAxisType;
     EXPECT_TRUE(list->isEnabled());
     EXPECT_TRUE(sheet.m_pageCoord->m_editXMax->isEnabled());
@@ -182,7 +182,7 @@ TEST_F(GraphPropertySheetTest, LeavingTheJointZoomReferenceUndoesItsZoom) {
     view->ZoomY = 2.0f;
     view->m_fYMax = 60.0f;
     view->m_fYMin = -20.0f;
-    CPropSheetGraph sheet(view.get(), nullptr, 96);
+    CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
     EXPECT_TRUE(sheet.m_pageCoord->m_radioZoomAnd->isChecked());
     sheet.m_pageCoord->m_radioZoomAnd->click();  // nothing at once
     EXPECT_FLOAT_EQ(view->ZoomY, 2.0f);
@@ -194,7 +194,7 @@ TEST_F(GraphPropertySheetTest, LeavingTheJointZoomReferenceUndoesItsZoom) {
     EXPECT_FALSE(view->ZOOMMAX);
     EXPECT_TRUE(view->ZOOMMIN);
     EXPECT_FALSE(view->ZOOMAND);
-    CPropSheetGraph again(view.get(), nullptr, 96);
+    CPropSheetGraph again(view.get(), view->PropertySheetApply(), nullptr, 96);
     EXPECT_TRUE(again.m_pageCoord->m_radioZoomMin->isChecked());
 }
 
@@ -215,7 +215,7 @@ TEST_F(GraphPropertySheetTest, ApplyReloadsARecordedProjectUnlessAThreadOwnsTheB
     for (const Case& c : cases) {
         g_bSampling = c.sampling;
         g_bPlayback = c.playback;
-        CPropSheetGraph sheet(v.get(), nullptr, 96);
+        CPropSheetGraph sheet(v.get(), v->PropertySheetApply(), nullptr, 96);
         EXPECT_TRUE(sheet.OnApplyNow());
         g_bSampling = false;
         g_bPlayback = false;
@@ -231,7 +231,7 @@ TEST_F(GraphPropertySheetTest, ApplyReloadsARecordedProjectUnlessAThreadOwnsTheB
 TEST_F(GraphPropertySheetTest, EveryPageIsKeptInTheProfileForTheNextWindow) {
     const bool items[5] = {true, false, true, false, false};
     {
-        CPropSheetGraph sheet(view.get(), nullptr, 96);
+        CPropSheetGraph sheet(view.get(), view->PropertySheetApply(), nullptr, 96);
         m_pick = RGB(12, 34, 56);
         sheet.m_pageColor->Swatch(5)->click();  // cursor 1, in member order
         CPropPageFont& font = *sheet.m_pageFont;

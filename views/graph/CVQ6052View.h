@@ -30,6 +30,7 @@
 #include <QImage>
 #include <QPen>
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "command/CCommandTarget.h"
@@ -302,6 +303,9 @@ public:
     // them to the profile and rescales. Opening it marks the view's
     // properties applied, also when it is cancelled.
     void OnGraphProperties();
+    // What the sheet's Apply (and OK) does with its values: into the view
+    // under g_csData, into the profile, rescaled and repainted.
+    std::function<void(const GraphPropertyValues&)> PropertySheetApply();
 
     // ---- clipboard, bitmap and locate (CVQ6052ViewClipboard.cpp) ----
     void OnEditCopy();
@@ -373,6 +377,7 @@ private:
     void RegisterClipboardCommands();
     void RegisterSignalCommands();
     void RegisterPropertyCommands();
+    void ApplyPropertyValues(const GraphPropertyValues& values);
     void RegisterXYCommands();
     void RegisterConstantsCommands();
     void StrokeXYPairs(CGraphDC* dc, bool increment);

@@ -1,7 +1,7 @@
 // The properties command of the graph view (and, by inheritance, of the
-// overview view): the graph property sheet over this view. The sheet's
-// apply does its own locking; after OK the pages' values go into the view
-// under g_csData, because the sampling and playback threads draw it.
+// overview view): the graph property sheet over this view's state. Apply and
+// OK put the pages' values into the view under g_csData, because the sampling
+// and playback threads draw it.
 #include <QFontMetrics>
 #include <mutex>
 
@@ -17,15 +17,22 @@ void CVQ6052View::RegisterPropertyCommands() {
 }
 
 void CVQ6052View::OnGraphProperties() {
-    CPropSheetGraph sheet(this, window());
+    CPropSheetGraph sheet(this, PropertySheetApply(), window());
     // Set before the sheet is shown: the coordinate page has already taken
     // the view's range, so the view keeps it also when the sheet is cancelled.
     m_bPropertiesApplied = 1;
     if (sheet.DoModal() != IDOK) return;
+    ApplyPropertyValues(sheet.Values());
+}
+
+std::function<void(const GraphPropertyValues&)> CVQ6052View::PropertySheetApply() {
+    return [this](const GraphPropertyValues& values) { ApplyPropertyValues(values); };
+}
+
+void CVQ6052View::ApplyPropertyValues(const GraphPropertyValues& values) {
     // The statistics box, when statistics come on, is two lines of the
     // view's present statistics font high.
     const int statHeight = QFontMetrics(MakeGdiFont(*Font(5))).height();
-    const GraphPropertyValues values = sheet.Values();
     {
         std::lock_guard<std::recursive_mutex> lock(g_csData);
         ApplyGraphProperties(values, statHeight);

@@ -9,10 +9,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstring>
-#include <mutex>
-
-#include "model/RunState.h"
-#include "views/bar/CBarIndicatorView.h"
+#include <utility>
 
 namespace {
 QColor Color(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
@@ -44,9 +41,9 @@ CPropPageBarColor::ColorPicker CPropPageBarColor::SetColorPicker(ColorPicker pic
     return old;
 }
 
-CPropPageBarColor::CPropPageBarColor(CBarIndicatorView* view, QWidget* parent)
-    : QWidget(parent), m_pView(view) {
-    if (view) std::copy(std::begin(view->m_colors), std::end(view->m_colors), std::begin(m_colors));
+CPropPageBarColor::CPropPageBarColor(const Colors& colors, ApplyFunction apply, QWidget* parent)
+    : QWidget(parent), m_apply(std::move(apply)) {
+    std::copy(std::begin(colors), std::end(colors), std::begin(m_colors));
     auto* grid = new QGridLayout(this);
     int row = 0;
     for (const Swatch& s : kSwatches) {
@@ -131,12 +128,6 @@ void CPropPageBarColor::DrawSample() {
 }
 
 void CPropPageBarColor::OnApply() {
-    if (m_pView) {
-        {
-            std::lock_guard<std::recursive_mutex> lock(g_csData);
-            std::copy(std::begin(m_colors), std::end(m_colors), std::begin(m_pView->m_colors));
-        }
-        m_pView->DrawBars();
-    }
+    if (m_apply) m_apply(m_colors);
     m_bModified = true;
 }

@@ -1,11 +1,12 @@
 #include "pages/CPropSheetBarGraph.h"
 
 #include <QTabWidget>
+#include <utility>
 
-#include "pages/CPropPageBarColor.h"
-
-CPropSheetBarGraph::CPropSheetBarGraph(CBarIndicatorView* view, QWidget* parent) : CPropertySheet(parent) {
-    m_pPage = new CPropPageBarColor(view);
+CPropSheetBarGraph::CPropSheetBarGraph(const CPropPageBarColor::Colors& colors,
+                                       CPropPageBarColor::ApplyFunction apply, QWidget* parent)
+    : CPropertySheet(parent) {
+    m_pPage = new CPropPageBarColor(colors, std::move(apply));
     AddPage(m_pPage, "颜色");
     OnInitDialog();
 }

@@ -3,16 +3,17 @@
 // open the page is active, unmodified and the sheet centred; OK applies the
 // page (before closing), Cancel leaves the view's colours as they were.
 //
-// Owns its page. User-interface thread only.
+// Owns its page; the apply function is the caller's. User-interface thread
+// only.
+#include "pages/CPropPageBarColor.h"
 #include "pages/CPropertySheet.h"
-
-class CBarIndicatorView;
-class CPropPageBarColor;
 
 class CPropSheetBarGraph : public CPropertySheet {
     Q_OBJECT
 public:
-    CPropSheetBarGraph(CBarIndicatorView* view, QWidget* parent = nullptr);
+    // colors and apply: the page's (CPropPageBarColor).
+    CPropSheetBarGraph(const CPropPageBarColor::Colors& colors, CPropPageBarColor::ApplyFunction apply,
+                       QWidget* parent = nullptr);
 
     void OnInitDialog();
 

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 
 #include "command/CommandIds.h"
@@ -259,7 +260,18 @@ void CBarIndicatorView::OnSignalSelect() {
 }
 
 void CBarIndicatorView::OnGraphProperties() {
-    CPropSheetBarGraph sheet(this, this);
+    // Apply takes the page's colours under g_csData: the sampling and playback
+    // threads draw the bars.
+    CPropSheetBarGraph sheet(
+        m_colors,
+        [this](const CPropPageBarColor::Colors& colors) {
+            {
+                std::lock_guard<std::recursive_mutex> lock(g_csData);
+                std::copy(std::begin(colors), std::end(colors), std::begin(m_colors));
+            }
+            DrawBars();
+        },
+        this);
     if (sheet.DoModal() != IDOK) return;
     SaveBarColors();
     DrawBars();

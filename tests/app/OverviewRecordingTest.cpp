@@ -37,6 +37,7 @@
 #include "model/DataFileHeader.h"
 #include "platform/Numbers.h"
 #include "shell/CShellServices.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialogs.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/graph/CDlgDataCut.h"
@@ -90,22 +91,20 @@ public:
     ScriptedExportUi() {
         m_strLibraryDir = VQ_BIN_DIR;
         m_previous = CVQ6052View::SetExportUi(this);
+        m_dialogs.Script<CDlgSaveDataSet>() = [this](CDlgSaveDataSet& dlg) -> int {
+            if (onSaveData) onSaveData(&dlg);
+            dlg.OnOK();
+            return dlg.Result() == IDOK ? IDOK : IDCANCEL;
+        };
+        m_dialogs.Script<CDlgDataCut>() = [this](CDlgDataCut& dlg) -> int {
+            proposedStart = dlg.m_nCutStartSample;
+            proposedBlocks = dlg.m_nCutBlocks;
+            dlg.OnOK();
+            cutAccepted = dlg.Result() == IDOK;
+            return cutAccepted ? IDOK : IDCANCEL;
+        };
     }
     ~ScriptedExportUi() override { CVQ6052View::SetExportUi(m_previous); }
-    int RunSaveDataDialog(CDlgSaveDataSet* dlg) override {
-        dlg->OnInitDialog();
-        if (onSaveData) onSaveData(dlg);
-        dlg->OnOK();
-        return dlg->Result() == IDOK ? IDOK : IDCANCEL;
-    }
-    int RunDataCutDialog(CDlgDataCut* dlg) override {
-        dlg->OnInitDialog();
-        proposedStart = dlg->m_nCutStartSample;
-        proposedBlocks = dlg->m_nCutBlocks;
-        dlg->OnOK();
-        cutAccepted = dlg->Result() == IDOK;
-        return cutAccepted ? IDOK : IDCANCEL;
-    }
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
 
@@ -115,6 +114,7 @@ public:
 
 private:
     CExportUi* m_previous = nullptr;
+    ScriptedDialogs m_dialogs;
 };
 
 bool HasColour(const QImage& img, int x, int top, int bottom, COLORREF c) {

@@ -1,6 +1,6 @@
 #pragma once
 // Scripted stand-ins for the export commands' user interface: the save-data
-// and data-cut dialogs run their init and OK without a modal loop, the file
+// and data-cut dialogs are answered with OK through the modal hook, the file
 // dialogs (the shell's) answer scripted names, the workbook library's calls are recorded
 // (or made for real), and the message boxes are recorded with scripted
 // answers. Each is installed for the life of the object.
@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "shell/CShellServices.h"
 #include "support/RecordingSink.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialogs.h"
 #include "views/graph/CDlgDataCut.h"
 #include "views/graph/CDlgSaveDataSet.h"
@@ -34,7 +35,7 @@ struct ExcelCall {
     std::string path;
 };
 
-// Dialogs run their init and OK without a modal loop; the file dialog
+// The dialogs, their controls filled, get the script and OK; the file dialog
 // answers the scripted paths, then `path`; the workbook library is recorded
 // (and called for real with realExcel); the MAT library is bound for real
 // (from the build's program folder) unless a test scripts the binding.
@@ -53,25 +54,23 @@ public:
                 requests.push_back(d);
                 return fileDialogs.size() <= 50;
             }));
+        m_dialogs.Script<CDlgSaveDataSet>() = [this](CDlgSaveDataSet& dlg) -> int {
+            ++saveDialogs;
+            if (onSaveData && !onSaveData(&dlg)) return IDCANCEL;
+            dlg.OnOK();
+            return dlg.Result() == IDOK ? IDOK : IDCANCEL;
+        };
+        m_dialogs.Script<CDlgDataCut>() = [this](CDlgDataCut& dlg) -> int {
+            if (onCut) onCut(&dlg);
+            dlg.OnOK();
+            return dlg.Result() == IDOK ? IDOK : IDCANCEL;
+        };
     }
     ~ScriptedExportUi() override {
         CShellServices::SetFileDialogFunction(m_previousFileDialog);
         CVQ6052View::SetExportUi(m_previous);
     }
 
-    int RunSaveDataDialog(CDlgSaveDataSet* dlg) override {
-        ++saveDialogs;
-        dlg->OnInitDialog();
-        if (onSaveData && !onSaveData(dlg)) return IDCANCEL;
-        dlg->OnOK();
-        return dlg->Result() == IDOK ? IDOK : IDCANCEL;
-    }
-    int RunDataCutDialog(CDlgDataCut* dlg) override {
-        dlg->OnInitDialog();
-        if (onCut) onCut(dlg);
-        dlg->OnOK();
-        return dlg->Result() == IDOK ? IDOK : IDCANCEL;
-    }
     void BeginWaitCursor() override { ++waitBegun; }
     void EndWaitCursor() override { ++waitEnded; }
     int ExportExcel(int perModule, const std::string& title, int withTime, const double* times, int decimals,
@@ -113,6 +112,7 @@ public:
 private:
     CExportUi* m_previous = nullptr;
     CShellServices::FileDialogFunction m_previousFileDialog;
+    ScriptedDialogs m_dialogs;
 };
 
 }  // namespace vqui

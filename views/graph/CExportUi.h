@@ -1,8 +1,8 @@
 #pragma once
 // What the graph view's save and export commands ask of the user interface
-// and of the two export libraries: the modal dialogs, the wait cursor, the
-// workbook export and the binding of the MAT export. (The file dialogs go
-// through the shell's, shell/CShellServices.h.)
+// and of the two export libraries: the wait cursor, the workbook export and
+// the binding of the MAT export. (The file dialogs go through the shell's,
+// shell/CShellServices.h; the commands' own dialogs run through DoModal.)
 //
 // The program uses CQtExportUi; tests install one that answers from a script,
 // so no dialog ever blocks a test. Owns nothing.
@@ -12,16 +12,10 @@
 
 #include "export_mat/VQMat32.h"
 
-class CDlgDataCut;
-class CDlgSaveDataSet;
-
 class CExportUi {
 public:
     virtual ~CExportUi() = default;
 
-    // Runs the dialog modally; IDOK or IDCANCEL.
-    virtual int RunSaveDataDialog(CDlgSaveDataSet* dlg) = 0;
-    virtual int RunDataCutDialog(CDlgDataCut* dlg) = 0;
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     // One workbook through the workbook library; its result (VQ_EXCEL_DONE,

@@ -8,12 +8,6 @@
 #include "export_excel/VQExportExcel.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
-#include "views/graph/CDlgDataCut.h"
-#include "views/graph/CDlgSaveDataSet.h"
-
-int CQtExportUi::RunSaveDataDialog(CDlgSaveDataSet* dlg) { return dlg->DoModal(); }
-
-int CQtExportUi::RunDataCutDialog(CDlgDataCut* dlg) { return dlg->DoModal(); }
 
 void CQtExportUi::BeginWaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The program's CExportUi: Qt's modal loops, the override
-// wait cursor, the linked workbook library and the MAT library loaded by its
-// full path from the program folder (and never unloaded).
+// The program's CExportUi: the override wait cursor, the linked workbook
+// library and the MAT library loaded by its full path from the program
+// folder (and never unloaded).
 //
 // Owns nothing. User-interface thread only.
 #include <string>
@@ -10,8 +10,6 @@
 
 class CQtExportUi : public CExportUi {
 public:
-    int RunSaveDataDialog(CDlgSaveDataSet* dlg) override;
-    int RunDataCutDialog(CDlgDataCut* dlg) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     int ExportExcel(int channelsPerModule, const std::string& timeTitle, int withTime, const double* times,

@@ -154,9 +154,9 @@ public:
     void OnUpdateSaveAsExcel(CCmdUI* cmdUI);
     void OnUpdateSaveAsMat(CCmdUI* cmdUI);
     void OnUpdateCutData(CCmdUI* cmdUI);
-    // The dialogs, file dialogs, wait cursor and library calls of these
-    // commands (nullptr: the Qt ones). Returns the previous one. Tests install
-    // their own; user-interface thread only.
+    // The file dialogs, wait cursor and library calls of these commands
+    // (nullptr: the Qt ones); their own dialogs run through DoModal. Returns
+    // the previous one. Tests install their own; user-interface thread only.
     static CExportUi* SetExportUi(CExportUi* ui);
 
     // ---- window commands (CVQ6052ViewNav.cpp) ----

@@ -100,7 +100,7 @@ void RunDataExport(CVQ6052View* view, CGraphDataExport::Kind kind) {
         dlg.m_bEnableTime = 0;
         dlg.m_bEnableFolder = 1;
     }
-    if (ui.RunSaveDataDialog(&dlg) != IDOK) return;
+    if (dlg.DoModal() != IDOK) return;
     SaveDataChoices choices = dlg.Choices();
     if (kind == CGraphDataExport::kMat) choices.m_bSaveLabels = choices.m_bSaveTime = 0;
 
@@ -237,7 +237,7 @@ void CVQ6052View::OnSaveAsMat() { RunDataExport(this, CGraphDataExport::kMat); }
 void CVQ6052View::OnCutData() {
     CExportUi& ui = Ui();
     CDlgDataCut dlg(this, this);
-    if (ui.RunDataCutDialog(&dlg) != IDOK) return;
+    if (dlg.DoModal() != IDOK) return;
     const int start = dlg.m_nCutStartSample;
     const int blocks = dlg.m_nCutBlocks;
     const CGraphFrameHost* frame = GetGraphFrameHost();

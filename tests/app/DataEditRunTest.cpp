@@ -7,30 +7,20 @@
 #include "tests/app/RecordedRunFixture.h"
 
 #include <QLineEdit>
-#include <QRadioButton>
 #include <cmath>
 #include <map>
 
 #include "derived/CVirtualTable.h"
 #include "model/CProjectFile.h"
 #include "platform/IniFile.h"
-#include "support/ScriptedDialogs.h"
-#include "views/graph/CDlgCursorEdit.h"
 #include "views/graph/CDlgSmoothTimes.h"
 
 namespace {
 
 // The cursor-edit dialog chooses the deletion; the smoothing dialog runs
 // smoothTimes passes, or is cancelled while that is below 1.
-struct ScriptedEditDialogs : ScriptedDialogs {
+struct ScriptedEditDialogs : DeletingEditDialogs {
     ScriptedEditDialogs() {
-        Script<CDlgCursorEdit>() = [](CDlgCursorEdit& dlg) {
-            // The deletion, as the user chooses it.
-            dlg.m_radioDelete->setChecked(true);
-            dlg.OnDeleteRadio();
-            dlg.OnOK();
-            return dlg.Result();
-        };
         Script<CDlgSmoothTimes>() = [this](CDlgSmoothTimes& dlg) {
             if (smoothTimes < 1) return static_cast<int>(IDCANCEL);
             dlg.m_editTimes->setText(QString::number(smoothTimes));

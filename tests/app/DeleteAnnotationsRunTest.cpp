@@ -5,27 +5,11 @@
 // they change only when the data files do.
 #include "tests/app/RecordedRunFixture.h"
 
-#include <QRadioButton>
-
 #include "app/CMainFrameProjectHost.h"
 #include "model/CBookmarkFile.h"
 #include "platform/IniFile.h"
-#include "support/ScriptedDialogs.h"
-#include "views/graph/CDlgCursorEdit.h"
 
 namespace {
-
-// The cursor-edit dialog answered with "双光标内的数据删除" and OK.
-struct DeletingEditDialogs : ScriptedDialogs {
-    DeletingEditDialogs() {
-        Script<CDlgCursorEdit>() = [](CDlgCursorEdit& dlg) {
-            dlg.m_radioDelete->setChecked(true);
-            dlg.OnDeleteRadio();
-            dlg.OnOK();
-            return dlg.Result();
-        };
-    }
-};
 
 std::string Int32s(const std::vector<int32_t>& values) {
     std::string b;

@@ -1,7 +1,8 @@
 #pragma once
 // Fixture of the tests that need what a real recording leaves behind: the
 // shell fixture's program on the simulated bus and the manual clock, file
-// dialogs answered from a queue, and a recording of a chosen number of
+// dialogs answered from a queue, the deletion between the cursors chosen in
+// the cursor-edit dialog, and a recording of a chosen number of
 // samples into a new project, made through the main frame's start command
 // and reopened for review as the program does at the end of a run.
 #include "tests/app/ShellTestSupport.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -22,7 +24,9 @@
 #include "model/DataFileHeader.h"
 #include "platform/Numbers.h"
 #include "shell/CShellServices.h"
+#include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialogs.h"
+#include "views/graph/CDlgCursorEdit.h"
 #include "views/graph/CChildFrame.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
@@ -141,4 +145,17 @@ protected:
 
     std::string m_projects, m_name, m_dir;
     std::deque<std::string> m_choices;
+};
+
+// The cursor-edit dialog answered with "双光标内的数据删除" and OK, as a user
+// deletes between the cursors.
+struct DeletingEditDialogs : ScriptedDialogs {
+    DeletingEditDialogs() {
+        Script<CDlgCursorEdit>() = [](CDlgCursorEdit& dlg) {
+            dlg.m_radioDelete->setChecked(true);
+            dlg.OnDeleteRadio();
+            dlg.OnOK();
+            return dlg.Result();
+        };
+    }
 };

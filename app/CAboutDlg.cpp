@@ -7,7 +7,7 @@
 
 #include "app/CToolIcons.h"
 
-CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+CAboutDlg::CAboutDlg(QWidget* parent) : CModalDialog(parent) {
     setWindowTitle(QStringLiteral("关于 VKT-3数据采集分析系统"));
     auto* icon = new QLabel(this);
     icon->setPixmap(CToolIcons::AppIcon().pixmap(48, 48));

@@ -3,9 +3,9 @@
 // OK button. It has no behaviour beyond closing.
 //
 // Threads: user-interface thread only.
-#include <QDialog>
+#include "panels/CModalDialog.h"
 
-class CAboutDlg : public QDialog {
+class CAboutDlg : public CModalDialog {
     Q_OBJECT
 public:
     explicit CAboutDlg(QWidget* parent = nullptr);

@@ -18,6 +18,7 @@
 #include "command/CommandIds.h"
 #include "model/ChannelModel.h"
 #include "model/ChannelParamFile.h"
+#include "panels/CDialogTemplate.h"
 #include "platform/CProfile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -74,7 +75,7 @@ CVQ6052App::CVQ6052App(const std::string& programDir, const std::string& command
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_FILE_PRINT_SETUP, [this] {
         QPageSetupDialog dlg(Printer(), m_pMainWnd);
-        dlg.exec();
+        RunModalDialog(dlg);
     });
 }
 
@@ -223,7 +224,7 @@ void CVQ6052App::RegisterProjectFileType() {
 
 void CVQ6052App::OnAppAbout() {
     CAboutDlg dlg(m_pMainWnd);
-    dlg.exec();
+    dlg.DoModal();
 }
 
 int CVQ6052App::ExitInstance(int exitCode) {

@@ -78,6 +78,10 @@ int CVQ6052View::OnCreate() {
 
 void CVQ6052View::OnInitialUpdate() { UpdateTitle(); }
 
+int CVQ6052View::GetRegisteredPeers(CVQ6052View** out) const {
+    return CopyRegistryEntries(g_pViews, g_nViewCount, kMaxGraphViews, out);
+}
+
 int CVQ6052View::UpdateTitle() {
     CGraphViewHost& host = GetGraphViewHost();
     const std::string title = BuildTitle(host.IsProjectOpen(), host.GetProjectName());

@@ -68,6 +68,13 @@ public:
     // when 8 views are registered already (then it is not entered); -1 when
     // registering failed.
     int OnCreate();
+    // The registered views of this view's kind, in registry order, into out
+    // (kMaxGraphViews entries; what GetPeerViews gives): here the graph
+    // views. A window kind with a registry of its own answers with it.
+    // Under g_csData where a worker may change the registries.
+    virtual int GetRegisteredPeers(CVQ6052View** out) const;
+    // Whether this is an overview window (IsOverviewView).
+    virtual bool IsOverview() const { return false; }
     // The document's title from the project and the lines.
     int UpdateTitle();
     void OnInitialUpdate();

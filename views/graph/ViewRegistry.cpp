@@ -1,6 +1,6 @@
 #include "views/graph/ViewRegistry.h"
 
-#include "views/overview/CVQ6052COMPRESSView.h"
+#include "views/graph/CVQ6052View.h"
 
 CVQ6052View* g_pViews[kMaxGraphViews] = {};
 int g_nViewCount = 0;
@@ -10,17 +10,15 @@ CBarIndicatorView* g_pBarViews[kMaxBarViews] = {};
 int g_nBarViewCount = 0;
 
 bool IsOverviewView(const CGraphViewState* view) {
-    return dynamic_cast<const CVQ6052COMPRESSView*>(view) != nullptr;
+    const auto* window = dynamic_cast<const CVQ6052View*>(view);
+    return window && window->IsOverview();
 }
 
 int GetPeerViews(const CGraphViewState* view, CVQ6052View** out) {
-    int n = 0;
-    if (IsOverviewView(view)) {
-        for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i)
-            out[n++] = g_pCompressViews[i];
-    } else {
-        for (int i = 0; i < g_nViewCount && i < kMaxGraphViews; ++i) out[n++] = g_pViews[i];
-    }
+    // A state that is no window is counted with the graph views.
+    const auto* window = dynamic_cast<const CVQ6052View*>(view);
+    const int n = window ? window->GetRegisteredPeers(out)
+                         : CopyRegistryEntries(g_pViews, g_nViewCount, kMaxGraphViews, out);
     for (int i = n; i < kMaxGraphViews; ++i) out[i] = nullptr;
     return n;
 }

@@ -24,10 +24,21 @@ extern int g_nBarViewCount;
 // The registered views of view's own kind, in registry order: the overviews
 // for an overview, else the graph views. What the operations on "all windows"
 // (moving together, cursor coupling) walk, so that they never mix the two
-// kinds. out holds kMaxGraphViews entries; returns the count.
+// kinds. out holds kMaxGraphViews entries; returns the count. A window kind
+// answers for itself (CVQ6052View::GetRegisteredPeers), so that the registry
+// needs to know no kind above the graph window.
 int GetPeerViews(const CGraphViewState* view, CVQ6052View** out);
-// Whether view is an overview.
+// Whether view is an overview (CVQ6052View::IsOverview).
 bool IsOverviewView(const CGraphViewState* view);
+
+// The used entries of a registry of graph-like views into out, which holds
+// `capacity` entries; returns the count.
+template <typename T>
+int CopyRegistryEntries(T* const* entries, int count, int capacity, CVQ6052View** out) {
+    int n = 0;
+    for (int i = 0; i < count && i < capacity; ++i) out[n++] = entries[i];
+    return n;
+}
 
 // Removes entry `index` of a registry by moving the following entries down;
 // false when the index is outside the used part.

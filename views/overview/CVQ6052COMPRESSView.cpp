@@ -77,6 +77,10 @@ int CVQ6052COMPRESSView::OnCreate() {
     return 0;
 }
 
+int CVQ6052COMPRESSView::GetRegisteredPeers(CVQ6052View** out) const {
+    return CopyRegistryEntries(g_pCompressViews, g_nCompressViewCount, kMaxCompressViews, out);
+}
+
 bool CVQ6052COMPRESSView::RemoveFromRegistry(QWidget* widget) {
     auto* view = dynamic_cast<CVQ6052COMPRESSView*>(widget);
     if (!view) return false;

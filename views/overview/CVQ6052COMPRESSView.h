@@ -30,6 +30,10 @@ public:
     // takes the main frame's compression. 0, also when 8 overviews are
     // registered already (then it is not entered); -1 when registering failed.
     int OnCreate();
+    // The overviews: an overview's peers are the overviews, never the graph
+    // views.
+    int GetRegisteredPeers(CVQ6052View** out) const override;
+    bool IsOverview() const override { return true; }
 
     // The overview's document template: a child frame with a document and
     // this view (nullptr when refused). Also sets the child frames' removal

@@ -51,7 +51,7 @@ class CheckLayersTest(unittest.TestCase):
             # (file written into the sound tree, its text, the line expected)
             ("model/CProjectView.cpp", '#include <string>\n#include "views/core/CGraphViewState.h"\n',
              'model/CProjectView.cpp:2: #include "views/core/CGraphViewState.h": model may not include views/core'),
-            # Two folders of one layer that is not a layer of peers.
+            # Two folders of one layer.
             ("model/CCommandUse.cpp", '#include "command/CommandIds.h"\n',
              'model/CCommandUse.cpp:1: #include "command/CommandIds.h": model may not include command'),
             # A path climbing out of the including folder counts where it lands.
@@ -78,13 +78,40 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertEqual(out.splitlines()[0], expected)
                 self.assertEqual(len(out.splitlines()), 2, out)
 
-    def test_window_kinds_include_each_other(self):
+    def test_window_kinds_include_only_those_below(self):
+        # The graph window opens its property sheet; the overview and the bar
+        # window stand on the graph window.
         files = dict(SOUND)
-        files["views/bar/CBarIndicatorView.cpp"] = '#include "pages/CPropSheetBarGraph.h"\n'
-        files["pages/CPropSheetBarGraph.h"] = '#pragma once\n#include "views/graph/CVQ6052View.h"\n'
-        files["views/overview/CVQ6052COMPRESSView.h"] = '#pragma once\n#include "views/bar/CBarIndicatorView.h"\n'
-        files["views/bar/CBarIndicatorView.h"] = '#pragma once\n#include "views/overview/CVQ6052COMPRESSView.h"\n'
+        files["pages/CPropSheetGraph.h"] = '#pragma once\n#include "views/core/CGraphViewState.h"\n'
+        files["views/graph/CVQ6052ViewProperties.cpp"] = '#include "pages/CPropSheetGraph.h"\n'
+        files["views/overview/CVQ6052COMPRESSView.h"] = '#pragma once\n#include "views/graph/CVQ6052View.h"\n'
+        files["views/bar/CBarIndicatorView.cpp"] = ('#include "views/graph/CVQ6052View.h"\n'
+                                                    '#include "pages/CPropSheetGraph.h"\n')
         self.assertEqual(run_checker(files), (0, ""))
+        cases = [
+            ("pages/CPropPageBarColor.cpp", '#include "views/bar/CBarIndicatorView.h"\n',
+             'pages/CPropPageBarColor.cpp:1: #include "views/bar/CBarIndicatorView.h": pages may not include views/bar'),
+            ("pages/CPropSheetGraph.cpp", '#include "views/graph/CVQ6052View.h"\n',
+             'pages/CPropSheetGraph.cpp:1: #include "views/graph/CVQ6052View.h": pages may not include views/graph'),
+            ("views/graph/ViewRegistry.cpp", '#include "views/overview/CVQ6052COMPRESSView.h"\n',
+             'views/graph/ViewRegistry.cpp:1: #include "views/overview/CVQ6052COMPRESSView.h": '
+             'views/graph may not include views/overview'),
+            # The overview and the bar window are one layer and stay apart.
+            ("views/bar/CBarIndicatorFrame.cpp", '#include "views/overview/CVQ6052COMPRESSView.h"\n',
+             'views/bar/CBarIndicatorFrame.cpp:1: #include "views/overview/CVQ6052COMPRESSView.h": '
+             'views/bar may not include views/overview'),
+            ("views/overview/CVQ6052COMPRESSView.cpp", '#include "views/bar/CBarIndicatorView.h"\n',
+             'views/overview/CVQ6052COMPRESSView.cpp:1: #include "views/bar/CBarIndicatorView.h": '
+             'views/overview may not include views/bar'),
+        ]
+        for path, text, expected in cases:
+            with self.subTest(path=path):
+                tree = dict(files)
+                tree["views/bar/CBarIndicatorView.h"] = "#pragma once\n"
+                tree[path] = text
+                code, out = run_checker(tree)
+                self.assertEqual(code, 1)
+                self.assertEqual(out.splitlines(), [expected, "check-layers: 1 include(s) against the layer order"])
 
     def test_every_fault_is_listed(self):
         files = dict(SOUND)

@@ -54,7 +54,7 @@ void ExpectValidContainer(const std::string& path, uint64_t size) {
 class CompoundSizes : public ::testing::TestWithParam<uint64_t> {};
 
 TEST_P(CompoundSizes, StreamReadsBackExactly) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("book.xls");
     CCompoundFileWriter w;
     ASSERT_TRUE(w.Open(path, "Workbook")) << w.Error();
@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, CompoundSizes,
                                            236ull * 128 * 512 + 5));
 
 TEST(CompoundFileWriter, PatchOutsideTheStreamFailsTheFile) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CCompoundFileWriter w;
     ASSERT_TRUE(w.Open(dir.File("p.xls"), "Workbook"));
     ASSERT_TRUE(WritePattern(w, 100));
@@ -87,7 +87,7 @@ TEST(CompoundFileWriter, PatchOutsideTheStreamFailsTheFile) {
 
 // Patches land both in bytes already on disk and in bytes still buffered.
 TEST(CompoundFileWriter, PatchedStreamIsWhatIsRead) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("p.xls");
     const uint64_t size = (3u << 20) + 77;
     CCompoundFileWriter w;
@@ -104,7 +104,7 @@ TEST(CompoundFileWriter, PatchedStreamIsWhatIsRead) {
 }
 
 TEST(CompoundFileWriter, FolderMissingFailsWithoutFile) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CCompoundFileWriter w;
     EXPECT_FALSE(w.Open(dir.File("no/such/folder.xls"), "Workbook"));
     EXPECT_NE(w.Error(), "");
@@ -113,19 +113,19 @@ TEST(CompoundFileWriter, FolderMissingFailsWithoutFile) {
 }
 
 TEST(CompoundFileWriter, AbandonKeepsTheFileThatWasThere) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("old.xls");
     { FILE* f = std::fopen(path.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
     CCompoundFileWriter w;
     ASSERT_TRUE(w.Open(path, "Workbook"));
     ASSERT_TRUE(WritePattern(w, 10000));
     w.Abandon();
-    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(dir.List(), std::vector<std::string>{"old.xls"});
 }
 
 TEST(CompoundFileWriter, FinishReplacesAndKeepsPermissions) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("old.xls");
     { FILE* f = std::fopen(path.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
     ::chmod(path.c_str(), 0640);
@@ -140,7 +140,7 @@ TEST(CompoundFileWriter, FinishReplacesAndKeepsPermissions) {
 }
 
 TEST(CompoundFileWriter, StreamBeyondLimitFailsWithoutFile) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CCompoundFileWriter w(10000);
     ASSERT_TRUE(w.Open(dir.File("big.xls"), "Workbook"));
     ASSERT_TRUE(WritePattern(w, 9000));
@@ -152,7 +152,7 @@ TEST(CompoundFileWriter, StreamBeyondLimitFailsWithoutFile) {
 }
 
 TEST(CompoundFileWriter, FullDiskFailsWithoutFile) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CCompoundFileWriter w;
     ASSERT_TRUE(w.Open(dir.File("full.xls"), "Workbook"));
     bool finished;

@@ -102,12 +102,12 @@ TEST_P(ExcelLayout, CellsFollowTheLayout) {
     const LayoutCase& c = GetParam();
     const int rows = 5;
     ExportData d(rows, {0, 17, 127});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("layout.xls");
-    CRecordingSink sink;
+    InstalledSink sink;
     CScriptedProgress progress;
     EXPECT_EQ(CExcelExport::Run(d.Request(path, rows, c.withTime, c.withHeader, c.decimals), progress), 1);
-    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(progress.range, rows);
     EXPECT_EQ(progress.asked, rows);  // once per row
 
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ExcelLayout,
 TEST(ExcelExport, HeaderOffAndTimeOffPutsTheFirstValueInTheFirstCell) {
     ExportData d(1, {4});
     d.data[0] = 2.0035;  // "%.3f" rounds the binary value, which lies below the half
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CScriptedProgress progress;
     ASSERT_EQ(CExcelExport::Run(d.Request(dir.File("a.xls"), 1, false, false), progress), 1);
     QJsonObject s = Sheet(ReadWorkbook(dir.File("a.xls")), 0);
@@ -185,7 +185,7 @@ TEST(ExcelExport, EdgeValuesReadBackAsTheirTypedTexts) {
         SCOPED_TRACE(withTime ? "with time" : "without time");
         ExportData d(rows, {3});
         for (int i = 0; i < rows; ++i) d.data[size_t(i)] = cases[i].value;
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("edge.xls");
         CScriptedProgress progress;
         ASSERT_EQ(CExcelExport::Run(d.Request(path, rows, withTime, true), progress), 1);
@@ -214,7 +214,7 @@ TEST(ExcelExport, EdgeValuesReadBackAsTheirTypedTexts) {
 TEST(ExcelExport, LateTimesKeepTheirMilliseconds) {
     ExportData d(3, {0});
     d.times = {16384.001, 16384.002, 16384.003};
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CScriptedProgress progress;
     ASSERT_EQ(CExcelExport::Run(d.Request(dir.File("late.xls"), 3, true, false, 0), progress), 1);
     QJsonObject s = Sheet(ReadWorkbook(dir.File("late.xls")), 0);
@@ -232,12 +232,12 @@ TEST(ExcelExport, NoRowsOrNoChannelsGiveAnEmptySheet) {
     };
     for (const Case& c : {Case{0, {0, 1}}, Case{4, {}}}) {
         ExportData d(c.rows, c.ids);
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("empty.xls");
-        CRecordingSink sink;
+        InstalledSink sink;
         CScriptedProgress progress;
         EXPECT_EQ(CExcelExport::Run(d.Request(path, c.rows, true, true), progress), 1);
-        EXPECT_TRUE(sink.texts.empty());
+        EXPECT_TRUE(sink.boxes.empty());
         EXPECT_EQ(progress.asked, c.rows);
         QJsonObject book = ReadWorkbook(path);
         EXPECT_EQ(book["log"].toString().toStdString(), "");
@@ -258,7 +258,7 @@ TEST(ExcelExport, LongExportContinuesOnTheNextSheet) {
     for (const Case& c : {Case{true, 65535 + 3, 65535}, Case{false, 65536 + 1, 65536}}) {
         SCOPED_TRACE(c.withHeader ? "with header" : "without header");
         ExportData d(c.rows, {9});
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("long.xls");
         CScriptedProgress progress;
         ASSERT_EQ(CExcelExport::Run(d.Request(path, c.rows, true, c.withHeader), progress), 1);
@@ -293,7 +293,7 @@ TEST(ExcelExport, LongExportContinuesOnTheNextSheet) {
 TEST(ExcelExport, StopSavesTheRowsSoFar) {
     for (int stopAt : {0, 3}) {
         ExportData d(10, {0, 1});
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("stop.xls");
         CScriptedProgress progress(stopAt);
         EXPECT_EQ(CExcelExport::Run(d.Request(path, 10, true, true), progress), 0);
@@ -312,7 +312,7 @@ TEST(ExcelExport, StopSavesTheRowsSoFar) {
 // that was there is kept.
 TEST(ExcelExport, UnwritableFileIsReportedAndNothingIsLeft) {
     ExportData d(3, {0});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string kept = dir.File("kept.xls");
     { FILE* f = std::fopen(kept.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
     ::mkdir(dir.File("ro").c_str(), 0555);
@@ -320,15 +320,15 @@ TEST(ExcelExport, UnwritableFileIsReportedAndNothingIsLeft) {
                                                          {dir.File("ro/x.xls"), "没有写入权限"}};
     for (const auto& [path, reason] : cases) {
         if (::geteuid() == 0 && path.find("/ro/") != std::string::npos) continue;  // root writes anyway
-        CRecordingSink sink;
+        InstalledSink sink;
         CScriptedProgress progress;
         EXPECT_EQ(CExcelExport::Run(d.Request(path, 3, true, true), progress), CExcelExport::kFailed);
-        ASSERT_EQ(sink.texts.size(), 1u) << path;
-        EXPECT_EQ(sink.texts[0], "无法建立Excel文件 " + path + "：" + reason);
+        ASSERT_EQ(sink.boxes.size(), 1u) << path;
+        EXPECT_EQ(sink.boxes[0].text, "无法建立Excel文件 " + path + "：" + reason);
         EXPECT_EQ(progress.asked, 0);
         EXPECT_FALSE(Exists(path));
     }
-    EXPECT_EQ(ReadFileBytes(kept), "old");
+    EXPECT_EQ(ReadBytes(kept), "old");
 }
 
 // A disk that fills up during the export: reported, no broken file left, the
@@ -336,10 +336,10 @@ TEST(ExcelExport, UnwritableFileIsReportedAndNothingIsLeft) {
 TEST(ExcelExport, WriteFailureMidwayLeavesTheOldFile) {
     const int rows = 60000;
     ExportData d(rows, {0, 1, 2, 3});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("full.xls");
     { FILE* f = std::fopen(path.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
-    CRecordingSink sink;
+    InstalledSink sink;
     CScriptedProgress progress;
     int result;
     {
@@ -347,10 +347,10 @@ TEST(ExcelExport, WriteFailureMidwayLeavesTheOldFile) {
         result = CExcelExport::Run(d.Request(path, rows, true, true), progress);
     }
     EXPECT_EQ(result, CExcelExport::kFailed);
-    ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_EQ(sink.texts[0], "写入Excel文件 " + path + " 失败：文件超过了允许的大小");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "写入Excel文件 " + path + " 失败：文件超过了允许的大小");
     EXPECT_LT(progress.asked, rows);  // it stopped at the failure
-    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(dir.List(), std::vector<std::string>{"full.xls"});
 }
 
@@ -373,13 +373,13 @@ TEST(ExcelExport, ExportBeyondTheFormatIsRefusedUpFront) {
         std::vector<short> ids(c.channels);
         for (int k = 0; k < c.channels; ++k) ids[k] = short(k % 128);
         ExportData d(c.rows, ids);
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("wide.xls");
-        CRecordingSink sink;
+        InstalledSink sink;
         CScriptedProgress progress;
         EXPECT_EQ(CExcelExport::Run(d.Request(path, c.rows, c.withTime, true), progress, c.maxStream),
                   c.refused ? CExcelExport::kFailed : CExcelExport::kDone);
-        EXPECT_EQ(sink.texts.size(), c.refused ? 1u : 0u) << c.channels << " channels, " << c.rows << " rows";
+        EXPECT_EQ(sink.boxes.size(), c.refused ? 1u : 0u) << c.channels << " channels, " << c.rows << " rows";
         EXPECT_EQ(Exists(path), !c.refused);
         if (c.refused) {
             EXPECT_EQ(progress.asked, 0);
@@ -391,7 +391,7 @@ TEST(ExcelExport, ExportBeyondTheFormatIsRefusedUpFront) {
 TEST(ExcelExport, MemoryDoesNotGrowWithTheRows) {
     const int rows = 200000;
     ExportData d(rows, {0, 1, 2, 3});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CScriptedProgress progress;
     size_t early = 0, late = 0;
     progress.onRow = [&](int row) {
@@ -432,7 +432,7 @@ TEST(ExcelExport, LibreOfficeReadsTheWorkbooks) {
                            {"no_channels", 3, {}, true, true, -1},
                            {"long", 65535 + 2, {9}, true, true, -1},
                            {"stopped", 10, {1}, true, true, 3}};
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     std::vector<ExportData> data;
     std::vector<std::string> paths;
     for (const Case& c : kCases) {

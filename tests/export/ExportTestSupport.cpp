@@ -1,39 +1,15 @@
 #include "ExportTestSupport.h"
 
-#include <QApplication>
 #include <QJsonDocument>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace exporttest {
-
-CScratchDir::CScratchDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string templ = std::string(base && *base ? base : "/tmp") + "/vqexport.XXXXXX";
-    std::vector<char> buf(templ.begin(), templ.end());
-    buf.push_back('\0');
-    if (::mkdtemp(buf.data())) m_path = buf.data();
-}
-
-CScratchDir::~CScratchDir() {
-    if (m_path.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove_all(m_path, ec);
-}
-
-std::vector<std::string> CScratchDir::List() const {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(m_path))
-        names.push_back(e.path().filename().string());
-    return names;
-}
 
 namespace {
 
@@ -49,7 +25,7 @@ std::string Quote(const std::string& s) {
 }  // namespace
 
 QJsonObject RunReader(const std::string& script, const std::vector<std::string>& args) {
-    CScratchDir tmp;
+    ScratchDir tmp("vqexport");
     std::string errFile = tmp.File("stderr.txt");
     std::string cmd = "/usr/bin/python3 " + Quote(std::string(VQ_EXPORT_TEST_DIR) + "/" + script);
     for (const std::string& a : args) cmd += " " + Quote(a);
@@ -65,7 +41,7 @@ QJsonObject RunReader(const std::string& script, const std::vector<std::string>&
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     int status = ::pclose(p);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        ADD_FAILURE() << script << " failed:\n" << ReadFileBytes(errFile);
+        ADD_FAILURE() << script << " failed:\n" << ReadBytes(errFile);
         return {};
     }
     QJsonParseError perr;
@@ -129,22 +105,6 @@ CFileSizeLimit::~CFileSizeLimit() {
     rl.rlim_cur = m_oldCur;
     rl.rlim_max = m_oldMax;
     ::setrlimit(RLIMIT_FSIZE, &rl);
-}
-
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_export";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);  // lives for the whole test process
-}
-
-std::string ReadFileBytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ss.str();
 }
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }

@@ -1,29 +1,21 @@
 #pragma once
-// Helpers of the export tests: scratch folders, the Python readers that read
-// the written files back independently of our code, a message sink that records
-// what the code under test shows, and the Qt application the window tests need.
+// Helpers of the export tests: the Python readers that read the written files
+// back independently of our code, and a limit on the size of written files.
+// The scratch folders, the message sink and the application come from
+// tests/support.
 #include <QJsonArray>
 #include <QJsonObject>
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
+#include "support/FileBytes.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
+#include "support/TestApplication.h"
 
 namespace exporttest {
 
-// A fresh folder, removed with everything in it when the object goes.
-class CScratchDir {
-public:
-    CScratchDir();
-    ~CScratchDir();
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    // Names of the files in the folder, hidden ones included.
-    std::vector<std::string> List() const;
-
-private:
-    std::string m_path;
-};
+using testsupport::ReadBytes;
 
 // Runs tests/export/<script> with /usr/bin/python3; its standard output parsed
 // as a JSON object. Fails the current test (and returns an empty object) when
@@ -44,21 +36,6 @@ double CellNumber(const QJsonObject& sheet, int row, int col);
 
 double ParseHexDouble(const QString& s);
 
-// Records the texts shown; answers IDOK.
-class CRecordingSink : public CMessageSink {
-public:
-    CRecordingSink() { m_previous = SetMessageSink(this); }
-    ~CRecordingSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon) override {
-        texts.push_back(text);
-        return IDOK;
-    }
-    std::vector<std::string> texts;
-
-private:
-    CMessageSink* m_previous;
-};
-
 // Limits the size of files this process writes (the way a full disk stops a
 // write) for the object's lifetime; writes beyond fail with EFBIG.
 class CFileSizeLimit {
@@ -70,10 +47,6 @@ private:
     unsigned long long m_oldCur, m_oldMax;
 };
 
-// The process's QApplication (created on first use, offscreen).
-void EnsureApplication();
-
-std::string ReadFileBytes(const std::string& path);
 bool Exists(const std::string& path);
 
 }  // namespace exporttest

@@ -144,7 +144,7 @@ TEST(VQMat32, CreateMatFileExWritesTheFourVariables) {
         GuardedDoubles data(n);
         std::vector<double> v = Values(n);
         std::copy(v.begin(), v.end(), data.data());
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("data.mat");
         EXPECT_EQ(Lib().createMatFileEx(path.c_str(), 1000.0, data.data(), c.rows, c.columns), 1);
         QJsonObject whole;
@@ -173,7 +173,7 @@ TEST(VQMat32, CreateMatFileWritesAColumn) {
         GuardedDoubles data{size_t(rows)};
         std::vector<double> v = Values(size_t(rows));
         std::copy(v.begin(), v.end(), data.data());
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("one.mat");
         EXPECT_EQ(Lib().createMatFile(path.c_str(), 250.5, data.data(), rows), 1);
         std::vector<MatVar> vars = ReadMat(path);
@@ -192,7 +192,7 @@ TEST(VQMat32, CreateMatFileWritesAColumn) {
 // there is kept when the new one can't be completed (full disk).
 TEST(VQMat32, FailuresReturnZeroAndKeepTheOldFile) {
     ASSERT_NE(Lib().createMatFileEx, nullptr);
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     std::vector<double> v = Values(300000);
     EXPECT_EQ(Lib().createMatFileEx(dir.File("no/such/dir.mat").c_str(), 1, v.data(), 10, 1), 0);
     EXPECT_EQ(Lib().createMatFileEx(nullptr, 1, v.data(), 10, 1), 0);
@@ -207,7 +207,7 @@ TEST(VQMat32, FailuresReturnZeroAndKeepTheOldFile) {
         result = Lib().createMatFileEx(path.c_str(), 1, v.data(), 100000, 3);  // 2.4 MB
     }
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(ReadFileBytes(path), "old");
+    EXPECT_EQ(ReadBytes(path), "old");
     EXPECT_EQ(dir.List(), std::vector<std::string>{"old.mat"});
 }
 
@@ -218,7 +218,7 @@ TEST(MatFileWriter, ReplacesAFileKeepingItsModeOrKeepsItWhole) {
     std::vector<double> v = Values(3000);
     for (bool full : {false, true}) {
         SCOPED_TRACE(full ? "disk full midway" : "room enough");
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("old.mat");
         { FILE* f = std::fopen(path.c_str(), "wb"); std::fputs("old", f); std::fclose(f); }
         ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
@@ -235,7 +235,7 @@ TEST(MatFileWriter, ReplacesAFileKeepingItsModeOrKeepsItWhole) {
         EXPECT_EQ(st.st_mode & 07777, 0640u);
         EXPECT_EQ(dir.List(), std::vector<std::string>{"old.mat"});
         if (full) {
-            EXPECT_EQ(ReadFileBytes(path), "old");
+            EXPECT_EQ(ReadBytes(path), "old");
         } else {
             mat_t* mat = Mat_Open(path.c_str(), MAT_ACC_RDONLY);
             ASSERT_NE(mat, nullptr);
@@ -269,7 +269,7 @@ TEST(MatFileWriter, BeyondTheLimitWritesMat73) {
     std::vector<double> v = Values(size_t(rows) * columns);
     const uint64_t limit = CMatFileWriter::Mat5MatrixBytes("Data", rows, columns) - 8 - 1;
     for (bool over : {true, false}) {
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         const std::string path = dir.File("big.mat");
         CMatFileWriter w(over ? limit : limit + 1);
         ASSERT_TRUE(w.Write(path.c_str(), 500, v.data(), rows, columns, true)) << w.Error();

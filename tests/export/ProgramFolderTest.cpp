@@ -68,17 +68,17 @@ TEST(ProgramFolder, WorkbookLibraryReportsThroughTheProgramSink) {
     auto exportExcel = reinterpret_cast<PFN_VQExportExcelEx>(::dlsym(library, "VQExportExcelEx"));
     ASSERT_NE(exportExcel, nullptr);
 
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("missing/book.xls");
     const double times[2] = {0.0, 0.5};
     const double data[2] = {1.25, 2.5};
     const short ids[1] = {0};
-    CRecordingSink sink;
+    InstalledSink sink;
     // Without an application the library shows no window: only the message.
     EXPECT_EQ(exportExcel(8, "时间(s)", 1, times, 0, 1, ids, data, 2, 1, path.c_str(), nullptr),
               VQ_EXCEL_FAILED);
-    ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_EQ(sink.texts[0], "无法建立Excel文件 " + path + "：文件夹不存在");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "无法建立Excel文件 " + path + "：文件夹不存在");
     EXPECT_FALSE(Exists(path));
 }
 

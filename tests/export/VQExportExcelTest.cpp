@@ -83,7 +83,7 @@ QJsonObject FirstSheet(const std::string& path) {
 
 class VQExportExcelTest : public ::testing::Test {
 protected:
-    void SetUp() override { EnsureApplication(); }
+    void SetUp() override { TestApplication(); }
     void TearDown() override {
         // Nothing of the export outlives the call.
         EXPECT_EQ(FindProgressWindow(), nullptr);
@@ -95,9 +95,9 @@ protected:
 
 TEST_F(VQExportExcelTest, WritesTheWorkbookBehindAnApplicationModalProgressWindow) {
     Arrays a(3, {17, 0});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("book.xls");
-    CRecordingSink sink;
+    InstalledSink sink;
     QString title, button;
     Qt::WindowModality modality = Qt::NonModal;
     bool activeModal = false;
@@ -110,7 +110,7 @@ TEST_F(VQExportExcelTest, WritesTheWorkbookBehindAnApplicationModalProgressWindo
         maximum = dlg->ProgressBar()->maximum();
     });
     EXPECT_EQ(a.Export(path, 3, 1, 1, 2), 1);
-    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(title.toStdString(), "正在进行Excel处理,请稍候......");
     EXPECT_EQ(button.toStdString(), "退出");
     EXPECT_EQ(modality, Qt::ApplicationModal);
@@ -139,7 +139,7 @@ class VQExportExcelQuit : public VQExportExcelTest, public ::testing::WithParamI
 
 TEST_P(VQExportExcelQuit, SavesTheRowsSoFarAndReturnsZero) {
     Arrays a(10, {0});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("quit.xls");
     bool cancelledSeen = false;
     AtRow(4, [&](CDlgProgress* dlg) { GetParam().act(dlg); });
@@ -164,7 +164,7 @@ class VQExportExcelLoopEnd : public VQExportExcelTest, public ::testing::WithPar
 
 TEST_P(VQExportExcelLoopEnd, StopsTheExport) {
     Arrays a(10, {0});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("loop.xls");
     int result = -1;
     QTimer::singleShot(0, [&] {
@@ -192,18 +192,18 @@ INSTANTIATE_TEST_SUITE_P(
 // waits for a click), in words with the path, the failure result, no file.
 TEST_F(VQExportExcelTest, UnwritableFileIsReportedAndReturnsTheFailure) {
     Arrays a(3, {0});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("missing/folder/book.xls");
-    CRecordingSink sink;
+    InstalledSink sink;
     EXPECT_EQ(a.Export(path, 3), VQ_EXCEL_FAILED);
-    ASSERT_EQ(sink.texts.size(), 1u);
-    EXPECT_EQ(sink.texts[0], "无法建立Excel文件 " + path + "：文件夹不存在");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "无法建立Excel文件 " + path + "：文件夹不存在");
     EXPECT_FALSE(Exists(path));
 }
 
 TEST_F(VQExportExcelTest, NoRowsSavesAnEmptyWorkbook) {
     Arrays a(0, {0, 1});
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("empty.xls");
     EXPECT_EQ(a.Export(path, 0), 1);
     QJsonObject book = ReadWorkbook(path);

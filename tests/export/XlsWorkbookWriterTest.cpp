@@ -22,7 +22,7 @@ std::string Hex(double v) {
 }  // namespace
 
 TEST(XlsWorkbookWriter, NumbersAndTextsReadBack) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("cells.xls");
     CXlsWorkbookWriter w;
     ASSERT_TRUE(w.Open(path, {"Sheet1"})) << w.Error();
@@ -61,7 +61,7 @@ TEST(XlsWorkbookWriter, NumbersAndTextsReadBack) {
 }
 
 TEST(XlsWorkbookWriter, UsedRangeAndSheetsNotBegunAreWritten) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("sheets.xls");
     CXlsWorkbookWriter w;
     ASSERT_TRUE(w.Open(path, {"Sheet1", "Sheet2", "数据3"}));
@@ -85,7 +85,7 @@ TEST(XlsWorkbookWriter, UsedRangeAndSheetsNotBegunAreWritten) {
 }
 
 TEST(XlsWorkbookWriter, NoFurtherSheetThanAnnounced) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CXlsWorkbookWriter w;
     ASSERT_TRUE(w.Open(dir.File("one.xls"), {"Sheet1"}));
     ASSERT_TRUE(w.NextSheet());
@@ -95,7 +95,7 @@ TEST(XlsWorkbookWriter, NoFurtherSheetThanAnnounced) {
 TEST(XlsWorkbookWriter, CellOutsideTheSheetFailsTheFile) {
     const std::pair<int, int> kCells[] = {{65536, 0}, {0, 256}, {-1, 0}, {0, -1}};
     for (auto [row, col] : kCells) {
-        CScratchDir dir;
+        ScratchDir dir("vqexport");
         CXlsWorkbookWriter w;
         ASSERT_TRUE(w.Open(dir.File("bad.xls"), {"Sheet1"}));
         ASSERT_TRUE(w.NextSheet());
@@ -106,7 +106,7 @@ TEST(XlsWorkbookWriter, CellOutsideTheSheetFailsTheFile) {
 }
 
 TEST(XlsWorkbookWriter, CellBeforeAnySheetFails) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     CXlsWorkbookWriter w;
     ASSERT_TRUE(w.Open(dir.File("early.xls"), {"Sheet1"}));
     EXPECT_FALSE(w.WriteNumber(0, 0, 1));
@@ -114,7 +114,7 @@ TEST(XlsWorkbookWriter, CellBeforeAnySheetFails) {
 }
 
 TEST(XlsWorkbookWriter, LongTextIsCutTo255Units) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("long.xls");
     std::string wide;
     for (int i = 0; i < 300; ++i) wide += "通";
@@ -130,7 +130,7 @@ TEST(XlsWorkbookWriter, LongTextIsCutTo255Units) {
 }
 
 TEST(XlsWorkbookWriter, NonFiniteNumbersBecomeTheirTexts) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("nan.xls");
     CXlsWorkbookWriter w;
     ASSERT_TRUE(w.Open(path, {"Sheet1"}));
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"--1", false, 0}, TypedCase{"1e999", false, 0}));
 
 TEST(XlsWorkbookWriter, CellTextStoresNumbersTextsAndNothingForEmpty) {
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("typed.xls");
     CXlsWorkbookWriter w;
     ASSERT_TRUE(w.Open(path, {"Sheet1"}));
@@ -207,7 +207,7 @@ TEST(XlsWorkbookWriter, SizeBoundsMatchWhatIsWritten) {
     // need a continuation record.
     std::vector<std::string> names;
     for (int i = 0; i < 4200; ++i) names.push_back(i % 2 ? "Sheet" + std::to_string(i + 1) : "表" + std::to_string(i));
-    CScratchDir dir;
+    ScratchDir dir("vqexport");
     const std::string path = dir.File("many.xls");
     CXlsWorkbookWriter w;
     ASSERT_TRUE(w.Open(path, names));

@@ -11,14 +11,13 @@
 #include <vector>
 
 #include "model/DataFileHeader.h"
-#include "platform/Files.h"
+#include "support/FileBytes.h"
 
 namespace testsupport {
 
 template <typename T>
 std::vector<T> DataFileValues(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, &bytes);
+    const std::string bytes = ReadBytes(path);
     std::vector<T> out;
     if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
     out.resize((bytes.size() - kDataFileHeaderArea) / sizeof(T));

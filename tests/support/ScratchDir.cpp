@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "platform/Files.h"
 
@@ -16,8 +15,20 @@ ScratchDir::ScratchDir(const std::string& prefix) {
 }
 
 ScratchDir::~ScratchDir() {
+    if (m_path.empty()) return;
+    // A test may have taken the write permission away to make a write fail.
     std::error_code ec;
-    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(m_path, ec);
 }
 
 std::string ScratchDir::File(const std::string& name) const { return JoinPath(m_path, name); }
+
+std::vector<std::string> ScratchDir::List() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(m_path, ec))
+        names.push_back(e.path().filename().string());
+    return names;
+}

@@ -5,6 +5,7 @@
 //
 // Threads: any; one owner.
 #include <string>
+#include <vector>
 
 class ScratchDir {
 public:
@@ -16,6 +17,9 @@ public:
 
     const std::string& Path() const { return m_path; }
     std::string File(const std::string& name) const;
+    // The names of the entries in the folder, hidden ones included, in no
+    // particular order.
+    std::vector<std::string> List() const;
 
 private:
     std::string m_path;

@@ -23,7 +23,9 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/InstalledClock.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 
 namespace insttest {
 
@@ -74,14 +76,10 @@ inline std::string HexOf(const uint8_t* bytes, size_t n) {
 class BusFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string templ = (std::filesystem::temp_directory_path() / "vqinst.XXXXXX").string();
-        std::vector<char> buf(templ.begin(), templ.end());
-        buf.push_back('\0');
-        ASSERT_NE(::mkdtemp(buf.data()), nullptr);
-        m_dir = buf.data();
+        ASSERT_FALSE(m_scratch.Path().empty());
+        m_dir = m_scratch.Path();
         m_oldProfile = CProfile::Instance().GetPath();
         CProfile::Instance().SetPath(JoinPath(m_dir, "VQ6052.ini"));
-        m_oldClock = SetClock(&clock);
         ResetChannelSets();
         std::memset(g_slotPresent, 0, sizeof g_slotPresent);
         std::memset(g_streamIndex, 0, sizeof g_streamIndex);
@@ -91,10 +89,7 @@ protected:
     void TearDown() override {
         SetDeviceDriver(m_oldDriver);
         bus.reset();
-        SetClock(m_oldClock);
         CProfile::Instance().SetPath(m_oldProfile);
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
     }
     // Replaces the bus by one with this configuration (only while nothing is open).
     void Configure(const CSimBusConfig& c) {
@@ -105,15 +100,15 @@ protected:
     }
     std::string Scratch(const std::string& name) const { return JoinPath(m_dir, name); }
 
-    CManualClock clock;
+    InstalledClock clock;
     CSimBusConfig config;
     std::unique_ptr<CSimBusDriver> bus;
     InstalledSink sink{IDOK};  // every box answered OK
 
 private:
+    ScratchDir m_scratch{"vqinst"};
     std::string m_dir;
     std::string m_oldProfile;
-    CClock* m_oldClock = nullptr;
     CDeviceDriver* m_oldDriver = nullptr;
 };
 

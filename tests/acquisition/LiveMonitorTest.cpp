@@ -15,6 +15,7 @@
 #include "model/ChannelFileTestSupport.h"
 #include "model/ChannelModel.h"
 #include "platform/Files.h"
+#include "support/DataFileSamples.h"
 #include "views/core/CGraphViewState.h"
 
 namespace {
@@ -333,15 +334,6 @@ public:
     std::vector<CGraphViewSink*> views;
 };
 
-std::vector<int16_t> FileSamples(const std::string& path) {
-    const std::string bytes = vqtest::ReadBytes(path);
-    std::vector<int16_t> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
-    return out;
-}
-
 TEST_F(LiveMonitorTest, RecordingFromTheSimulatedBusFeedsTheViewsAndTheStatistics) {
     CSimBusConfig config;
     config.occupiedSlots = {0};
@@ -393,7 +385,7 @@ TEST_F(LiveMonitorTest, RecordingFromTheSimulatedBusFeedsTheViewsAndTheStatistic
     // Each view holds the newest samples of its channels, exactly as written.
     for (const auto& [view, line, channel] :
          {std::tuple{a.get(), 0, 6}, std::tuple{a.get(), 1, 1}, std::tuple{b.get(), 0, 4}}) {
-        const std::vector<int16_t> file = FileSamples(rec.DataFilePath(channel));
+        const std::vector<int16_t> file = testsupport::Samples(rec.DataFilePath(channel));
         ASSERT_EQ(file.size(), 1500u);
         for (int j = 0; j < 1024; ++j) {
             const int expected = file[static_cast<size_t>(j < 476 ? 1024 + j : j)];
@@ -417,15 +409,15 @@ TEST_F(LiveMonitorTest, RecordingFromTheSimulatedBusFeedsTheViewsAndTheStatistic
     EXPECT_EQ(g_mutationAlarmFlags[6], 0);
     // Ten frames per overview point: 150 points, the last the mean of its frames.
     EXPECT_EQ(host.monitor.PointsFilled(), 150);
-    const std::vector<int16_t> ch2 = FileSamples(rec.DataFilePath(2));
+    const std::vector<int16_t> ch2 = testsupport::Samples(rec.DataFilePath(2));
     int sum = 0;
     for (int j = 1490; j < 1500; ++j) sum += ch2[static_cast<size_t>(j)];
     EXPECT_EQ(host.monitor.OverviewSeries(2)[149], sum / 10);
     // The envelope: 2 samples per column; 749 columns are complete, the
     // 750th (samples 1498 and 1499) is still the open one.
     EXPECT_EQ(host.monitor.ColumnCount(), 749);
-    EXPECT_EQ(a->m_fFullMax[1][10], std::max(FileSamples(rec.DataFilePath(1))[20],
-                                             FileSamples(rec.DataFilePath(1))[21]));
+    EXPECT_EQ(a->m_fFullMax[1][10], std::max(testsupport::Samples(rec.DataFilePath(1))[20],
+                                             testsupport::Samples(rec.DataFilePath(1))[21]));
 }
 
 }  // namespace

@@ -21,6 +21,9 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Numbers.h"
+#include "support/ChannelDataFile.h"
+#include "support/InstalledClock.h"
+#include "support/RecordingSink.h"
 #include "views/core/CGraphViewHostValues.h"
 #include "views/core/CGraphViewState.h"
 
@@ -98,7 +101,6 @@ class PlaybackReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rectest::UseSlots({0});
-        m_previousClock = SetClock(&clock);
         m_previousHost = SetGraphViewHost(&viewHost);
         viewHost.m_bProjectOpen = true;
         viewHost.m_strProjectDir = dir.Path();
@@ -107,7 +109,6 @@ protected:
     }
     void TearDown() override {
         SetGraphViewHost(m_previousHost);
-        SetClock(m_previousClock);
         g_bPlayback = false;
     }
 
@@ -128,23 +129,11 @@ protected:
         viewHost.m_nDataBlockCount = blocks;
     }
     void WriteChannel(int channel, const std::vector<int16_t>& v, int blocks) {
-        const std::string path = GetChannelDataFilePath(dir.Path(), "rec", channel);
-        CFile f;
-        ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
-        std::vector<char> area(kDataFileHeaderArea, 0);
-        ASSERT_TRUE(f.Write(area.data(), area.size()));
-        if (!v.empty()) {
-            ASSERT_TRUE(f.Write(v.data(), v.size() * 2));
-        }
-        ASSERT_TRUE(f.Close());
-        DataFileHeader h;
-        CoefficientBlock b;
         DataFileSampling s;
         s.SampleFrequency = 100.0f;
         s.TotalDataCount = static_cast<int32_t>(v.size());
         s.DataBlockCount = blocks;
-        ASSERT_EQ(BuildDataFileHeader(&h, &b, channel, s), 1);
-        ASSERT_EQ(WriteDataFileHeader(path, h, b), 1);
+        ASSERT_TRUE(WriteChannelDataFile(GetChannelDataFilePath(dir.Path(), "rec", channel), channel, v, s));
     }
     void WriteVirtual(int v, const std::vector<float>& values) {
         CFile f;
@@ -183,7 +172,7 @@ protected:
 
     rectest::ModelGuard guard;
     vqtest::ScratchDir dir;
-    CManualClock clock;
+    InstalledClock clock;
     CGraphViewHostValues viewHost;
     PlaybackSettings settings;
     RecordingPlaybackHost host;
@@ -191,7 +180,6 @@ protected:
     int pulses = 0;
 
 private:
-    CClock* m_previousClock = nullptr;
     CGraphViewHost* m_previousHost = nullptr;
 };
 
@@ -416,16 +404,8 @@ TEST_F(PlaybackReaderTest, ReloadStopsAtTheFirstViewThatCannotLoad) {
         v->m_nPoints = 1024;
     }
     a->CursorNumber = 3;
-    struct Sink : CMessageSink {
-        int Show(const std::string&, const std::string&, MsgButtons, MsgIcon) override {
-            ++shown;
-            return IDOK;
-        }
-        int shown = 0;
-    } sink;
-    CMessageSink* previous = SetMessageSink(&sink);
+    InstalledSink sink{IDOK};
     EXPECT_EQ(CPlaybackReader::ReloadViews({a.get(), broken.get(), c.get()}, 2), "2");
-    SetMessageSink(previous);
     EXPECT_EQ(a->m_bDataValid, 1);
     EXPECT_EQ(a->m_pRawData[0][0], Value(0, 1024));
     EXPECT_EQ(a->CursorDataPosX1, a->FindPeakIndex(0, 1024));
@@ -433,7 +413,7 @@ TEST_F(PlaybackReaderTest, ReloadStopsAtTheFirstViewThatCannotLoad) {
     EXPECT_EQ(broken->m_nBufferLength, 0);
     EXPECT_EQ(c->m_bDataValid, 0);
     EXPECT_EQ(c->m_nBufferLength, 0);
-    EXPECT_GE(sink.shown, 1);
+    EXPECT_GE(sink.boxes.size(), 1u);
 }
 
 // A record made from the simulated bus plays back as it was written.

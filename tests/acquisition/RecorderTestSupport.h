@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/Driver1394.h"
 #include "platform/MessageBox.h"
+#include "support/InstalledClock.h"
 #include "support/RecordingSink.h"
 
 namespace rectest {
@@ -155,7 +156,6 @@ class SimBench {
 public:
     explicit SimBench(const CSimBusConfig& config, bool chunking = false)
         : m_bus(std::make_unique<CSimBusDriver>(config)) {
-        m_previousClock = SetClock(&clock);
         if (chunking) {
             m_chunker = std::make_unique<ChunkingDriver>(*m_bus);
             m_previousDriver = SetDeviceDriver(m_chunker.get());
@@ -167,7 +167,6 @@ public:
     ~SimBench() {
         instrument.Close();
         SetDeviceDriver(m_previousDriver);
-        SetClock(m_previousClock);
     }
     CSimBusDriver& Bus() { return *m_bus; }
     ChunkingDriver& Chunker() { return *m_chunker; }
@@ -181,13 +180,12 @@ public:
         return out;
     }
 
-    CManualClock clock;
+    InstalledClock clock;
     CFireWireInstrument instrument;
 
 private:
     std::unique_ptr<CSimBusDriver> m_bus;
     std::unique_ptr<ChunkingDriver> m_chunker;
-    CClock* m_previousClock = nullptr;
     CDeviceDriver* m_previousDriver = nullptr;
 };
 

@@ -9,9 +9,10 @@
 
 #include "acquisition/CSampleRecorder.h"
 #include "acquisition/RecorderTestSupport.h"
-#include "model/ChannelFileTestSupport.h"
 #include "model/DataFileHeader.h"
 #include "platform/Files.h"
+#include "support/DataFileSamples.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -19,17 +20,7 @@ using rectest::ModelGuard;
 using rectest::RecordingHost;
 using rectest::ScriptedSink;
 using rectest::SimBench;
-using vqtest::ReadBytes;
-using vqtest::ScratchDir;
-
-std::vector<int16_t> Samples(const std::string& path) {
-    const std::string bytes = ReadBytes(path);
-    std::vector<int16_t> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
-    return out;
-}
+using testsupport::Samples;
 
 class SampleRecorderConstantsTest : public ::testing::Test {
 protected:

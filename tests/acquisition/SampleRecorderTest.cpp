@@ -16,9 +16,11 @@
 #include "acquisition/RecorderTestSupport.h"
 #include "model/CBookmarkFile.h"
 #include "model/CProjectFile.h"
-#include "model/ChannelFileTestSupport.h"
 #include "model/DataFileHeader.h"
 #include "platform/Files.h"
+#include "support/DataFileSamples.h"
+#include "support/RampBus.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -26,24 +28,9 @@ using rectest::ModelGuard;
 using rectest::RecordingHost;
 using rectest::ScriptedSink;
 using rectest::SimBench;
-using vqtest::ReadBytes;
-using vqtest::ScratchDir;
-
-// Every channel a ramp of its own, so that a sample taken from the wrong frame
-// or the wrong channel shows.
-CSimBusConfig RampBus(const std::vector<int>& slots) {
-    CSimBusConfig config;
-    config.occupiedSlots = slots;
-    for (int c = 0; c < kMaxChannels; ++c) {
-        SimSignal s;
-        s.kind = SimSignalKind::Ramp;
-        s.amplitude = 4000.0 + 13.0 * c;
-        s.frequency = 0.37 + 0.011 * c;
-        s.offset = 7.0 * c - 300.0;
-        config.channels[c] = s;
-    }
-    return config;
-}
+using testsupport::Floats;
+using testsupport::ReadBytes;
+using testsupport::Samples;
 
 int SignalValue(SimBench& bench, int channel, int64_t frame) {
     return bench.Bus().Instrument(channel / 8)->Value(channel % 8, frame);
@@ -64,24 +51,6 @@ SampleRunSettings MakeSettings(const std::string& root, float frequency, int sam
     s.project.m_fSampleFrequency = frequency;
     s.project.TakeActiveChannels();
     return s;
-}
-
-std::vector<int16_t> Samples(const std::string& path) {
-    const std::string bytes = ReadBytes(path);
-    std::vector<int16_t> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
-    return out;
-}
-
-std::vector<float> Floats(const std::string& path) {
-    const std::string bytes = ReadBytes(path);
-    std::vector<float> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 4);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 4);
-    return out;
 }
 
 // A virtual-channel table stand-in: v0 = position 0 + position 1, v1 = 2 x position 0.

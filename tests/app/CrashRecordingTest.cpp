@@ -25,6 +25,7 @@
 #include "model/CBookmarkFile.h"
 #include "model/DataFileHeader.h"
 #include "shell/CShellServices.h"
+#include "support/DataFileSamples.h"
 #include "support/ScriptedFileDialogs.h"
 #include "tests/app/CrashRecordingSupport.h"
 
@@ -32,21 +33,6 @@ extern char** environ;
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-    std::string b;
-    ReadWholeFile(path, &b);
-    return b;
-}
-
-template <typename T>
-std::vector<T> Values(const std::string& path) {
-    const std::string bytes = Bytes(path);
-    std::vector<T> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / sizeof(T));
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * sizeof(T));
-    return out;
-}
 
 class CrashRecordingTest : public ShellTest {
 protected:
@@ -144,7 +130,7 @@ TEST_F(CrashRecordingTest, KilledRecordingOpensWithEverySampleItsRecordCounts) {
         for (int k = 0; k < g_channelCount; ++k) {
             const int c = g_channelList[k];
             const std::string path = GetChannelDataFilePath(folder, crashrun::kProjectName, c);
-            const std::vector<int16_t> got = Values<int16_t>(path);
+            const std::vector<int16_t> got = testsupport::DataFileValues<int16_t>(path);
             ASSERT_GE(got.size(), static_cast<size_t>(total)) << "channel " << c;
             for (int j = 0; j < total; ++j) {
                 const int frame = crashrun::kDecimation * j + crashrun::kDecimation - 1;
@@ -161,7 +147,7 @@ TEST_F(CrashRecordingTest, KilledRecordingOpensWithEverySampleItsRecordCounts) {
         }
         // The virtual channel: twice the first channel's value for every counted sample.
         const std::vector<float> vir =
-            Values<float>(GetVirtualDataFilePath(folder, crashrun::kProjectName, 0));
+            testsupport::DataFileValues<float>(GetVirtualDataFilePath(folder, crashrun::kProjectName, 0));
         ASSERT_GE(vir.size(), static_cast<size_t>(total));
         const int c0 = g_channelList[0];
         for (int j = 0; j < total; ++j)

@@ -67,7 +67,7 @@ protected:
         m_files.push_back({JoinPath(m_dir, "run_V001.vir"), 4});
         for (int e = 1; e <= 6; ++e) m_files.push_back({JoinPath(m_dir, StrFormat("runybh1.str%d", e)), 4});
         for (const auto& [path, size] : m_files) {
-            m_before[path] = Bytes(path);
+            m_before[path] = ReadBytes(path);
             ASSERT_EQ(m_before[path].size(), 2048u + static_cast<size_t>(size) * kTotal) << path;
         }
         m_sink.boxes.clear();
@@ -108,7 +108,7 @@ TEST_F(DataEditRunTest, DeleteShiftsEveryDataFileAndEveryWindowAlike) {
     for (const auto& [path, size] : m_files) {
         const std::string& old = m_before[path];
         std::string expected = old.substr(0, 2048 + first * size) + old.substr(2048 + (first + n) * size);
-        const std::string now = Bytes(path);
+        const std::string now = ReadBytes(path);
         ASSERT_EQ(now.size(), expected.size()) << path;
         EXPECT_EQ(now.substr(2048), expected.substr(2048)) << path;
         EXPECT_EQ(IntAt(now, 28), left) << path;
@@ -133,7 +133,7 @@ TEST_F(DataEditRunTest, DeleteShiftsEveryDataFileAndEveryWindowAlike) {
         EXPECT_EQ(v->m_nTotalPoints, left);
         EXPECT_TRUE(v->m_bDataValid);
         EXPECT_LE(v->NowStartData + v->ScreenDataRight, left - 1);
-        const std::string file = Bytes(GetChannelDataFilePath(m_dir, "run", v->LineData[0]));
+        const std::string file = ReadBytes(GetChannelDataFilePath(m_dir, "run", v->LineData[0]));
         for (int i = 0; i <= v->ScreenDataRight; ++i) {
             int16_t s = 0;
             std::memcpy(&s, file.data() + 2048 + 2 * (static_cast<size_t>(v->NowStartData) + i), 2);
@@ -160,7 +160,7 @@ TEST_F(DataEditRunTest, FullRecordAfterADeletionShowsTheShortenedFiles) {
         const int perColumn = (total + 1023) / 1024;
         ASSERT_GT(perColumn, 0) << when;
         for (int i = 0; i < std::min(view->LineCount, 2); ++i) {
-            const std::string file = Bytes(GetChannelDataFilePath(m_dir, "run", view->LineData[i]));
+            const std::string file = ReadBytes(GetChannelDataFilePath(m_dir, "run", view->LineData[i]));
             ASSERT_EQ(file.size(), 2048u + 2u * static_cast<size_t>(total)) << when;
             auto sample = [&](int k) {
                 int16_t v = 0;
@@ -274,16 +274,16 @@ TEST_F(DataEditRunTest, FullRecordAfterSmoothingAndNewRosettesShowsTheNewSamples
         }
     };
     showBoth("before");
-    const std::string channelBefore = Bytes(channelPath), rosetteBefore = Bytes(rosettePath);
+    const std::string channelBefore = ReadBytes(channelPath), rosetteBefore = ReadBytes(rosettePath);
 
     // The first window of the first line smoothed three times over.
     FirstView();
     view->m_nActiveLine = 0;
     m_ui.smoothTimes = 3;
     view->OnSmooth();
-    ASSERT_NE(Bytes(channelPath), channelBefore);
+    ASSERT_NE(ReadBytes(channelPath), channelBefore);
     ASSERT_EQ(Frame()->ComputeRosettes(), 0);
-    ASSERT_NE(Bytes(rosettePath), rosetteBefore);
+    ASSERT_NE(ReadBytes(rosettePath), rosetteBefore);
     showBoth("after");
 }
 
@@ -301,7 +301,7 @@ TEST_F(DataEditRunTest, ADeletionOneFileCannotTakeChangesNoFile) {
     view->CursorDataPosX2 = 20;
     ASSERT_TRUE(Frame()->Commands().Execute(ID_EDIT_DATA));
     EXPECT_TRUE(m_sink.Saw(gone + "文件不存在，无法打开。"));
-    for (const auto& [path, bytes] : m_before) EXPECT_EQ(Bytes(path), bytes) << path;
+    for (const auto& [path, bytes] : m_before) EXPECT_EQ(ReadBytes(path), bytes) << path;
     EXPECT_EQ(Frame()->m_nTotalDataCount, kTotal);
     EXPECT_EQ(view->m_nTotalPoints, kTotal);
     // Nothing was left behind in the folder.

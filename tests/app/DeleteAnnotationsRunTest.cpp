@@ -37,7 +37,7 @@ protected:
         v->CursorDataToScreen();
     }
     int16_t FileSample(int channel, int index) {
-        const std::string bytes = Bytes(GetChannelDataFilePath(m_dir, m_name, channel));
+        const std::string bytes = ReadBytes(GetChannelDataFilePath(m_dir, m_name, channel));
         int16_t s = 0;
         std::memcpy(&s, bytes.data() + 2048 + 2 * static_cast<size_t>(index), 2);
         return s;
@@ -137,7 +137,7 @@ TEST_F(DeleteAnnotationsRunTest, AnnotationsStayOnTheirSamplesEverywhere) {
     EXPECT_EQ(SamplingMarks(), (std::vector<int32_t>{90, 100, 3800}));
 
     // The files, before anything else is saved.
-    EXPECT_EQ(Bytes(MarkPath()), MarkFile({90, 100, 3800}));
+    EXPECT_EQ(ReadBytes(MarkPath()), MarkFile({90, 100, 3800}));
     CIniFile lyt;
     ASSERT_TRUE(lyt.Load(Layout()));
     EXPECT_EQ(lyt.GetInt("View0", "MarkCount", -1), 2);
@@ -170,7 +170,7 @@ TEST_F(DeleteAnnotationsRunTest, AnnotationsStayOnTheirSamplesEverywhere) {
 TEST_F(DeleteAnnotationsRunTest, AFailedDeletionMovesNothing) {
     CVQ6052View* v = RecordWithAnnotations();
     ASSERT_NE(v, nullptr);
-    const std::string marksBefore = Bytes(MarkPath()), layoutBefore = Bytes(Layout());
+    const std::string marksBefore = ReadBytes(MarkPath()), layoutBefore = ReadBytes(Layout());
     // A channel the window does not show has lost its file.
     const std::string lost = GetChannelDataFilePath(m_dir, m_name, g_channelList[5]);
     ASSERT_TRUE(RemoveFile(lost));
@@ -181,8 +181,8 @@ TEST_F(DeleteAnnotationsRunTest, AFailedDeletionMovesNothing) {
     EXPECT_EQ(Marks(v), (std::vector<int>{50, 150, 700}));
     EXPECT_EQ(Bookmarks(v), (std::vector<int>{900, 400, 120}));
     EXPECT_EQ(SamplingMarks(), (std::vector<int32_t>{90, 200, 300, 4000}));
-    EXPECT_EQ(Bytes(MarkPath()), marksBefore);
-    EXPECT_EQ(Bytes(Layout()), layoutBefore);
+    EXPECT_EQ(ReadBytes(MarkPath()), marksBefore);
+    EXPECT_EQ(ReadBytes(Layout()), layoutBefore);
 }
 
 // What is left is shorter than a window: every window shows just the record.
@@ -192,7 +192,7 @@ TEST_F(DeleteAnnotationsRunTest, ARecordShorterThanAWindowIsShownWhole) {
     CVQ6052View* v = FirstView();
     ASSERT_NE(v, nullptr);
     const std::string path = GetChannelDataFilePath(m_dir, m_name, v->LineData[0]);
-    std::string before = Bytes(path);
+    std::string before = ReadBytes(path);
     if (v->CursorNumber != 2) {
         ASSERT_TRUE(Run(ID_CURSOR_DUAL));
     }
@@ -207,7 +207,7 @@ TEST_F(DeleteAnnotationsRunTest, ARecordShorterThanAWindowIsShownWhole) {
     EXPECT_EQ(v->m_nPoints, 600);
     EXPECT_LE(v->ScreenDataRight, 599);
     // The buffer holds the record: 0..99, then what followed sample 999.
-    const std::string after = Bytes(path);
+    const std::string after = ReadBytes(path);
     ASSERT_EQ(after.size(), 2048u + 2 * 600);
     for (int i = 0; i < 600; ++i) {
         int16_t want = 0;

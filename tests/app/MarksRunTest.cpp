@@ -14,7 +14,7 @@ class MarksRunTest : public RecordedRunTest {
 protected:
     // The raw sample of the view's first line at a record index, from its file.
     int16_t FileSample(const CVQ6052View* v, int index) {
-        const std::string bytes = Bytes(GetChannelDataFilePath(m_dir, m_name, v->LineData[0]));
+        const std::string bytes = ReadBytes(GetChannelDataFilePath(m_dir, m_name, v->LineData[0]));
         int16_t s = 0;
         std::memcpy(&s, bytes.data() + 2048 + 2 * static_cast<size_t>(index), 2);
         return s;

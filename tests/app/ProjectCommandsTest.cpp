@@ -3,25 +3,19 @@
 // it under another name, export it as a template and import it again, and the
 // help command. File dialogs and the desktop opener are replaced through
 // CShellServices; message boxes go to a recording sink. Nothing waits.
-#include <gtest/gtest.h>
-
-#include "platform/CSimBusDriver.h"
+#include "ShellTestSupport.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
-#include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/CCommandTable.h"
-#include "app/CGuiDispatcher.h"
 #include "app/CMainFrame.h"
 #include "app/CRecentFileList.h"
 #include "app/CVQ6052App.h"
@@ -34,75 +28,31 @@
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "model/RunState.h"
-#include "platform/CProfile.h"
-#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/IniFile.h"
-#include "platform/MessageBox.h"
-#include "support/RecordingSink.h"
+#include "support/ChannelDataFile.h"
 #include "support/ScriptedFileDialogs.h"
-#include "support/TestApplication.h"
 
 namespace {
 
-class ProjectCommandsTest : public ::testing::Test {
+class ProjectCommandsTest : public ShellTest {
 protected:
     void SetUp() override {
-        TestApplication();
-        char templ[] = "/tmp/vqprojcmdXXXXXX";
-        m_root = ::mkdtemp(templ);
-        m_programDir = JoinPath(m_root, "prog");
-        MakeDirs(m_programDir);
-        std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/resources/Hardware.ini",
-                                   JoinPath(m_programDir, "Hardware.ini"));
-        // HOME too: new projects go into the user's home, here one of the test's own.
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "HOME"}) {
-            const char* old = std::getenv(var);
-            m_env.push_back({var, old ? std::string(old) : std::string(), old != nullptr});
-            const std::string dir = JoinPath(m_root, var);
-            MakeDirs(dir);
-            ::setenv(var, dir.c_str(), 1);
-        }
-        CProfile::Instance().SetPath(std::string());
-        m_prevSink = SetMessageSink(&m_sink);
-        m_prevClock = SetClock(&m_clock);
-        if (!CGuiDispatcher::Instance()) m_dispatcher = std::make_unique<CGuiDispatcher>();
-        m_bus = std::make_unique<CSimBusDriver>(CSimBusConfig());
-        SetDeviceDriver(m_bus.get());
-        g_bSampling = false;
-        g_bPlayback = false;
-        g_bStopPending = false;
+        ShellTest::SetUp();
         CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices, &m_dialogs));
         CShellServices::SetOpenDocumentFunction([this](const std::string& path) {
             m_opened.push_back(path);
             return true;
         });
-        m_app = std::make_unique<CVQ6052App>(m_programDir, std::string());
-        ASSERT_TRUE(m_app->InitInstance());
+        ASSERT_TRUE(Start());
         m_sink.boxes.clear();
     }
 
     void TearDown() override {
-        if (m_app && m_app->GetMainFrame()) m_app->GetMainFrame()->close();
-        if (m_app) m_app->ExitInstance();
-        m_app.reset();
+        CloseAndExit();
         CShellServices::SetFileDialogFunction(nullptr);
         CShellServices::SetOpenDocumentFunction(nullptr);
-        SetDeviceDriver(nullptr);
-        m_bus.reset();
-        m_dispatcher.reset();
-        SetClock(m_prevClock);
-        SetMessageSink(m_prevSink);
-        CProfile::Instance().SetPath(std::string());
-        for (const auto& e : m_env) {
-            if (e.had)
-                ::setenv(e.name.c_str(), e.value.c_str(), 1);
-            else
-                ::unsetenv(e.name.c_str());
-        }
-        ResetChannelSets();
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
+        ShellTest::TearDown();
     }
 
     CMainFrame& Frame() { return *m_app->GetMainFrame(); }
@@ -122,12 +72,8 @@ protected:
         s.DataBlockCount = 2;
         for (int k = 0; k < g_channelCount; ++k) {
             const int channel = g_channelList[k];
-            const std::string path = GetChannelDataFilePath(dir, name, channel);
-            ASSERT_TRUE(WriteFileReplacing(path, std::string(2048 + 2 * 2048, '\0')));
-            DataFileHeader h;
-            CoefficientBlock b;
-            ASSERT_EQ(BuildDataFileHeader(&h, &b, channel, s), 1);
-            ASSERT_EQ(WriteDataFileHeader(path, h, b), 1);
+            ASSERT_TRUE(WriteChannelDataFile(GetChannelDataFilePath(dir, name, channel), channel,
+                                             std::vector<int16_t>(2048), s));
         }
         CIniFile ini;
         const std::string project = JoinPath(dir, name + ".v2p");
@@ -137,24 +83,9 @@ protected:
         ASSERT_TRUE(ini.Save(project));
     }
 
-    std::string m_root, m_programDir;
-    RecordingSink m_sink;
-    CManualClock m_clock;
-    std::unique_ptr<CSimBusDriver> m_bus;
-    std::unique_ptr<CGuiDispatcher> m_dispatcher;
-    std::unique_ptr<CVQ6052App> m_app;
     std::deque<std::string> m_choices;
     std::vector<CShellServices::FileDialog> m_dialogs;
     std::vector<std::string> m_opened;
-
-private:
-    struct Env {
-        std::string name, value;
-        bool had;
-    };
-    std::vector<Env> m_env;
-    CMessageSink* m_prevSink = nullptr;
-    CClock* m_prevClock = nullptr;
 };
 
 }  // namespace
@@ -167,7 +98,7 @@ TEST_F(ProjectCommandsTest, NewCloseOpenRecentSaveAsExportAndImport) {
 
     // New project "run1" typed in the projects folder, which is in the
     // user's home and made when missing.
-    const std::string projects = JoinPath(m_root, "HOME/VQ6052/Projects");
+    const std::string projects = UserProjects();
     ASSERT_FALSE(DirExists(projects));
     m_choices = {JoinPath(projects, "run1")};
     ASSERT_TRUE(Run(ID_FILE_NEW));

@@ -3,6 +3,7 @@
 // the shell fixture's program, bus and clock, file dialogs answered from a
 // queue, and a small project "p" whose channel files hold chosen samples,
 // opened for review with one graph window.
+#include "support/ChannelDataFile.h"
 #include "tests/app/ShellTestSupport.h"
 
 #include <QAction>
@@ -65,17 +66,9 @@ protected:
         s.DataBlockCount = total / 1024;
         for (int k = 0; k < g_channelCount; ++k) {
             const int channel = g_channelList[k];
-            const std::string path = GetChannelDataFilePath(m_dir, "p", channel);
-            std::string bytes(2048 + 2 * static_cast<size_t>(total), '\0');
-            for (int j = 0; j < total; ++j) {
-                const int16_t v = value(k, j);
-                std::memcpy(&bytes[2048 + 2 * static_cast<size_t>(j)], &v, 2);
-            }
-            ASSERT_TRUE(WriteFileReplacing(path, bytes));
-            DataFileHeader h;
-            CoefficientBlock b;
-            ASSERT_EQ(BuildDataFileHeader(&h, &b, channel, s), 1);
-            ASSERT_EQ(WriteDataFileHeader(path, h, b), 1);
+            std::vector<int16_t> samples(static_cast<size_t>(total));
+            for (int j = 0; j < total; ++j) samples[static_cast<size_t>(j)] = value(k, j);
+            ASSERT_TRUE(WriteChannelDataFile(GetChannelDataFilePath(m_dir, "p", channel), channel, samples, s));
         }
         CIniFile ini;
         const std::string project = JoinPath(m_dir, "p.v2p");

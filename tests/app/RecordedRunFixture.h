@@ -1,8 +1,8 @@
 #pragma once
 // Fixture of the tests that need what a real recording leaves behind: the
 // shell fixture's program on the simulated bus and the manual clock, file
-// dialogs answered from a queue, the deletion between the cursors chosen in
-// the cursor-edit dialog, and a recording of a chosen number of
+// dialogs answered from a queue (each request kept), the deletion between the
+// cursors chosen in the cursor-edit dialog, and a recording of a chosen number of
 // samples into a new project, made through the main frame's start command
 // and reopened for review as the program does at the end of a run.
 #include "tests/app/ShellTestSupport.h"
@@ -24,6 +24,8 @@
 #include "model/DataFileHeader.h"
 #include "platform/Numbers.h"
 #include "shell/CShellServices.h"
+#include "support/FileBytes.h"
+#include "support/RampBus.h"
 #include "support/ScriptedDialogs.h"
 #include "support/ScriptedFileDialogs.h"
 #include "views/graph/CDlgCursorEdit.h"
@@ -31,11 +33,13 @@
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 
+using testsupport::ReadBytes;
+
 class RecordedRunTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices));
+        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices, &m_dialogs));
         m_projects = JoinPath(m_root, "projects");
         MakeDirs(m_projects);
         // The zero tables of an earlier zero clearing would be subtracted.
@@ -51,22 +55,6 @@ protected:
         CloseAndExit();
         CShellServices::SetFileDialogFunction(nullptr);
         ShellTest::TearDown();
-    }
-
-    // Every channel a ramp of its own, so that a sample from the wrong place
-    // or the wrong channel shows.
-    static CSimBusConfig RampBus(const std::vector<int>& slotList) {
-        CSimBusConfig config;
-        config.occupiedSlots = slotList;
-        for (int c = 0; c < kMaxChannels; ++c) {
-            SimSignal s;
-            s.kind = SimSignalKind::Ramp;
-            s.amplitude = 4000.0 + 13.0 * c;
-            s.frequency = 0.37 + 0.011 * c;
-            s.offset = 7.0 * c - 300.0;
-            config.channels[c] = s;
-        }
-        return config;
     }
 
     // The program started on the bus, without alarm signals or stop delay.
@@ -137,14 +125,14 @@ protected:
         return g_pViews[0];
     }
 
-    static std::string Bytes(const std::string& path) {
-        std::string b;
-        ReadWholeFile(path, &b);
-        return b;
+    // What the bus's instrument sent on `channel` in `frame`.
+    int SignalValue(int channel, int64_t frame) const {
+        return m_bus->Instrument(channel / 8)->Value(channel % 8, frame);
     }
 
     std::string m_projects, m_name, m_dir;
     std::deque<std::string> m_choices;
+    std::vector<CShellServices::FileDialog> m_dialogs;
 };
 
 // The cursor-edit dialog answered with "双光标内的数据删除" and OK, as a user

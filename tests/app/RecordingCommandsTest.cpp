@@ -8,7 +8,7 @@
 // (its waits advance the clock, so a run of 30 simulated seconds takes a few
 // milliseconds); the test serves its reports as the message loop would. The
 // user's commands in the middle of a run are given at chosen sample reads.
-#include "app/ShellTestSupport.h"
+#include "tests/app/RecordedRunFixture.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -46,40 +46,12 @@
 #include "views/graph/ViewRegistry.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
 #include "app/CLiveViewFeeder.h"
+#include "support/DataFileSamples.h"
 #include "support/ScriptedFileDialogs.h"
 
 namespace {
 
-// Every channel a ramp of its own, so that a sample from the wrong frame or
-// the wrong channel shows.
-CSimBusConfig RampBus(const std::vector<int>& slotList) {
-    CSimBusConfig config;
-    config.occupiedSlots = slotList;
-    for (int c = 0; c < kMaxChannels; ++c) {
-        SimSignal s;
-        s.kind = SimSignalKind::Ramp;
-        s.amplitude = 4000.0 + 13.0 * c;
-        s.frequency = 0.37 + 0.011 * c;
-        s.offset = 7.0 * c - 300.0;
-        config.channels[c] = s;
-    }
-    return config;
-}
-
-std::string Bytes(const std::string& path) {
-    std::string b;
-    ReadWholeFile(path, &b);
-    return b;
-}
-
-std::vector<int16_t> Samples(const std::string& path) {
-    const std::string bytes = Bytes(path);
-    std::vector<int16_t> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / 2);
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * 2);
-    return out;
-}
+using testsupport::Samples;
 
 int32_t Int32At(const std::string& bytes, size_t at) {
     int32_t v = 0;
@@ -87,28 +59,8 @@ int32_t Int32At(const std::string& bytes, size_t at) {
     return v;
 }
 
-class RecordingCommandsTest : public ShellTest {
+class RecordingCommandsTest : public RecordedRunTest {
 protected:
-    void SetUp() override {
-        ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices, &m_dialogs));
-        m_projects = JoinPath(m_root, "projects");
-        MakeDirs(m_projects);
-        // The zero tables of an earlier zero clearing would be subtracted.
-        std::memset(g_zeroMean, 0, sizeof g_zeroMean);
-        std::memset(g_zeroMin, 0, sizeof g_zeroMin);
-        std::memset(g_zeroMax, 0, sizeof g_zeroMax);
-    }
-    void TearDown() override {
-        if (Frame()) {
-            g_bSampling = false;
-            ServeUntilWorkerEnds();
-        }
-        CloseAndExit();
-        CShellServices::SetFileDialogFunction(nullptr);
-        ShellTest::TearDown();
-    }
-
     // The bus with a driver in front that hands out the samples in the given
     // chunk sizes and runs the user's commands at chosen reads.
     void StartWith(const CSimBusConfig& config, std::vector<size_t> chunks = {}) {
@@ -146,31 +98,6 @@ protected:
         f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
     }
 
-    bool Enabled(int id) {
-        Frame()->UpdateCommands();
-        QAction* a = Frame()->Commands().FindAction(id);
-        return a && a->isEnabled();
-    }
-
-    // Serves the thread's reports until it has ended (a safety limit in real
-    // time keeps a broken run from hanging the test program).
-    bool ServeUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            CGuiDispatcher::Instance()->RunPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
-    bool ServeUntilWorkerEnds() {
-        CMainFrame* f = Frame();
-        ServeUntil([f] { return !f->IsWorkerAlive(); });
-        CGuiDispatcher::Instance()->RunPending();
-        if (f->IsWorkerAlive()) return false;
-        f->JoinSampleThread(false);
-        return true;
-    }
-
     // The command frames of the log (WRITE_COMMAND lines without their time).
     std::vector<std::string> Commands() const {
         std::vector<std::string> out;
@@ -181,18 +108,11 @@ protected:
         return out;
     }
 
-    int SignalValue(int channel, int64_t frame) const {
-        return m_bus->Instrument(channel / 8)->Value(channel % 8, frame);
-    }
-
     std::string ProjectDir(const std::string& name) const { return JoinPath(m_projects, name); }
     std::string DataFile(const std::string& name, int channel) const {
         return JoinPath(ProjectDir(name), name + GetChannelLabel(channel) + ".tim");
     }
 
-    std::string m_projects;
-    std::deque<std::string> m_choices;
-    std::vector<CShellServices::FileDialog> m_dialogs;
     std::unique_ptr<rectest::ChunkingDriver> m_chunker;
     std::map<int, std::vector<int>> m_atRead;
     // Looks taken on the user-interface thread at chosen reads, before the commands.
@@ -254,7 +174,7 @@ TEST_F(RecordingCommandsTest, RecordingIntoANewProjectReopensWithExactSamples) {
     EXPECT_TRUE(FileExists(JoinPath(ProjectDir("run1"), "run1.lyt")));
 
     // The bookmark given at the fifth read, with the file's magic and count.
-    const std::string marks = Bytes(JoinPath(ProjectDir("run1"), "run1.mrk"));
+    const std::string marks = ReadBytes(JoinPath(ProjectDir("run1"), "run1.mrk"));
     ASSERT_EQ(marks.size(), 24u);
     EXPECT_EQ(Int32At(marks, 0), CBookmarkFile::kMagic);
     EXPECT_EQ(Int32At(marks, 10), 1);
@@ -438,7 +358,7 @@ TEST_F(RecordingCommandsTest, DeviceFailureBeforeOverwritingLosesNothing) {
     const std::string dir = ProjectDir("keep");
     std::map<std::string, std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        before[e.path().filename().string()] = Bytes(e.path().string());
+        before[e.path().filename().string()] = ReadBytes(e.path().string());
     ASSERT_GE(before.size(), 11u);  // 8 data files, project, channel, layout, bookmarks
 
     m_bus->SetFailing("OPEN", true);
@@ -457,7 +377,7 @@ TEST_F(RecordingCommandsTest, DeviceFailureBeforeOverwritingLosesNothing) {
 
     std::map<std::string, std::string> after;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        after[e.path().filename().string()] = Bytes(e.path().string());
+        after[e.path().filename().string()] = ReadBytes(e.path().string());
     EXPECT_TRUE(after == before);
     EXPECT_EQ(m_bus->OpenHandleCount(), 0);
 
@@ -496,7 +416,7 @@ TEST_F(RecordingCommandsTest, EnterAtTheOverwriteQuestionNeverRecordsOverTheProj
     const std::string dir = ProjectDir("kept");
     std::map<std::string, std::string> before;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        before[e.path().filename().string()] = Bytes(e.path().string());
+        before[e.path().filename().string()] = ReadBytes(e.path().string());
 
     m_sink.boxes.clear();
     m_sink.pressEnter = true;
@@ -514,7 +434,7 @@ TEST_F(RecordingCommandsTest, EnterAtTheOverwriteQuestionNeverRecordsOverTheProj
 
     std::map<std::string, std::string> after;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        after[e.path().filename().string()] = Bytes(e.path().string());
+        after[e.path().filename().string()] = ReadBytes(e.path().string());
     EXPECT_TRUE(after == before);
 
     // Another recording; Yes to the first question and Enter at the second
@@ -529,7 +449,7 @@ TEST_F(RecordingCommandsTest, EnterAtTheOverwriteQuestionNeverRecordsOverTheProj
     const std::string again = ProjectDir("again");
     before.clear();
     for (const auto& e : std::filesystem::directory_iterator(again))
-        before[e.path().filename().string()] = Bytes(e.path().string());
+        before[e.path().filename().string()] = ReadBytes(e.path().string());
     SetRun(100.0f, 300);
     m_sink.boxes.clear();
     m_sink.answers = {IDYES};
@@ -547,7 +467,7 @@ TEST_F(RecordingCommandsTest, EnterAtTheOverwriteQuestionNeverRecordsOverTheProj
     EXPECT_TRUE(m_dialogs.back().save);
     after.clear();
     for (const auto& e : std::filesystem::directory_iterator(again))
-        after[e.path().filename().string()] = Bytes(e.path().string());
+        after[e.path().filename().string()] = ReadBytes(e.path().string());
     EXPECT_TRUE(after == before);
 }
 
@@ -617,8 +537,8 @@ TEST_F(RecordingCommandsTest, RecomputeMaximumWritesTheCurrentTableIntoTheProjec
     }
     const std::string written = JoinPath(m_root, "table.chn");
     ASSERT_EQ(WriteChannelParamFile(written), 1);
-    EXPECT_EQ(Bytes(JoinPath(ProjectDir("max"), "max.chn")), Bytes(written));
-    EXPECT_NE(Bytes(m_app->m_strDefaultChannelFile), Bytes(written));
+    EXPECT_EQ(ReadBytes(JoinPath(ProjectDir("max"), "max.chn")), ReadBytes(written));
+    EXPECT_NE(ReadBytes(m_app->m_strDefaultChannelFile), ReadBytes(written));
     EXPECT_EQ(f->GetPaneText(0), "");
 }
 
@@ -731,7 +651,7 @@ TEST_F(RecordingCommandsTest, ClearZeroTakesTheMeasuredZerosAndAFailureKeepsTheO
                            [](const std::string& c) { return c.rfind("76 06 7C", 0) == 0; }),
               cmds.end());
     EXPECT_EQ(cmds.back(), "7D");
-    const std::string zeroFile = Bytes(m_app->m_strZeroFile);
+    const std::string zeroFile = ReadBytes(m_app->m_strZeroFile);
 
     m_bus->SetSilence(0, -1);
     m_sink.boxes.clear();
@@ -739,7 +659,7 @@ TEST_F(RecordingCommandsTest, ClearZeroTakesTheMeasuredZerosAndAFailureKeepsTheO
     ASSERT_EQ(m_sink.boxes.size(), 2u);
     EXPECT_EQ(m_sink.boxes[1].text, "清除零点失败，请检查仪器是否正常");
     for (int c = 0; c < 8; ++c) EXPECT_EQ(g_ChannelTable[c].zeroValue, 10 * c - 20) << c;
-    EXPECT_EQ(Bytes(m_app->m_strZeroFile), zeroFile);
+    EXPECT_EQ(ReadBytes(m_app->m_strZeroFile), zeroFile);
     EXPECT_FALSE(g_bSampling);
     EXPECT_EQ(m_bus->OpenHandleCount(), 0);
     EXPECT_TRUE(Enabled(ID_START_SAMPLING));
@@ -773,7 +693,7 @@ TEST_F(RecordingCommandsTest, ZeroValuesInForceAreThoseOfTheZeroFile) {
     ASSERT_EQ(m_sink.boxes.size(), 2u);
     EXPECT_EQ(m_sink.boxes[1].text, "CH001通道不正常，信号不稳定。是否接受该通道的清零结果？");
     auto fileZeros = [this] {
-        const std::string bytes = Bytes(m_app->m_strZeroFile);
+        const std::string bytes = ReadBytes(m_app->m_strZeroFile);
         std::vector<int32_t> z(8);
         for (int c = 0; c < 8; ++c) z[static_cast<size_t>(c)] = Int32At(bytes, 128 + 4 * static_cast<size_t>(c));
         return z;
@@ -1041,7 +961,7 @@ TEST_F(RecordingCommandsTest, VirtualChannelOfTheFrameIsRecordedWithTheChannels)
     const int c = g_channelList[0];
     const std::vector<int16_t> tim = Samples(DataFile("virt", c));
     ASSERT_EQ(tim.size(), 1500u);
-    const std::string vir = Bytes(GetVirtualDataFilePath(ProjectDir("virt"), "virt", 0));
+    const std::string vir = ReadBytes(GetVirtualDataFilePath(ProjectDir("virt"), "virt", 0));
     ASSERT_EQ(vir.size(), static_cast<size_t>(kDataFileHeaderArea) + 4 * 1500);
     std::vector<float> v(1500);
     std::memcpy(v.data(), vir.data() + kDataFileHeaderArea, 4 * 1500);
@@ -1153,7 +1073,7 @@ TEST_F(RecordingCommandsTest, VirtualChannelsThatCantBeComputedAreNamedAndLeftOu
     const int c = g_channelList[0];
     const std::vector<int16_t> tim = Samples(DataFile("virt2", c));
     ASSERT_EQ(tim.size(), 1500u);
-    const std::string vir = Bytes(GetVirtualDataFilePath(ProjectDir("virt2"), "virt2", 0));
+    const std::string vir = ReadBytes(GetVirtualDataFilePath(ProjectDir("virt2"), "virt2", 0));
     ASSERT_EQ(vir.size(), static_cast<size_t>(kDataFileHeaderArea) + 4 * 1500);
     std::vector<float> v(1500);
     std::memcpy(v.data(), vir.data() + kDataFileHeaderArea, 4 * 1500);
@@ -1185,7 +1105,7 @@ TEST_F(RecordingCommandsTest, ProjectWithoutCountsOpensAsLongAsItsShortestChanne
     f->CloseProject(m_app->m_strProjectFile);
     std::map<std::string, std::string> recorded;
     for (const auto& e : std::filesystem::directory_iterator(dir))
-        recorded[e.path().filename().string()] = Bytes(e.path().string());
+        recorded[e.path().filename().string()] = ReadBytes(e.path().string());
     std::vector<int> channels(g_channelList, g_channelList + g_channelCount);
 
     struct Case {
@@ -1277,7 +1197,7 @@ TEST_F(RecordingCommandsTest, StopAndCloseSyncTheProjectsFilesToTheDisk) {
     SetSyncObserver([&](const std::string& path) {
         std::lock_guard<std::mutex> guard(lock);
         ++syncs[path];
-        synced[path] = DirExists(path) ? std::string() : Bytes(path);
+        synced[path] = DirExists(path) ? std::string() : ReadBytes(path);
     });
     m_choices.push_back(JoinPath(m_projects, "durable.v2p"));
     ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
@@ -1290,7 +1210,7 @@ TEST_F(RecordingCommandsTest, StopAndCloseSyncTheProjectsFilesToTheDisk) {
         const std::string path = JoinPath(dir, file);
         if (!FileExists(path)) continue;
         EXPECT_GE(syncs[path], 1) << file;
-        EXPECT_TRUE(synced[path] == Bytes(path)) << file;
+        EXPECT_TRUE(synced[path] == ReadBytes(path)) << file;
     }
     for (int k = 0; k < g_channelCount; ++k) {
         const std::string path = DataFile("durable", g_channelList[k]);
@@ -1298,7 +1218,7 @@ TEST_F(RecordingCommandsTest, StopAndCloseSyncTheProjectsFilesToTheDisk) {
         EXPECT_GE(syncs[path], 1) << path;
         EXPECT_LE(syncs[path], 2) << path;
         ASSERT_EQ(synced[path].size(), 2048u + 2u * 5000u) << path;
-        EXPECT_TRUE(synced[path] == Bytes(path)) << path;
+        EXPECT_TRUE(synced[path] == ReadBytes(path)) << path;
     }
 
     // Closed: the project's files once more, then the folder.

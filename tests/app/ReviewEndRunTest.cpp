@@ -18,7 +18,7 @@ protected:
         Record("end", kTotal, 50.0f);
         m_view = FirstView();
         ASSERT_NE(m_view, nullptr);
-        const std::string bytes = Bytes(GetChannelDataFilePath(m_dir, "end", m_view->LineData[0]));
+        const std::string bytes = ReadBytes(GetChannelDataFilePath(m_dir, "end", m_view->LineData[0]));
         ASSERT_EQ(bytes.size(), 2048u + 2u * kTotal);
         m_samples.resize(kTotal);
         std::memcpy(m_samples.data(), bytes.data() + 2048, 2u * kTotal);

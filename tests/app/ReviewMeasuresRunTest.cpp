@@ -61,7 +61,7 @@ protected:
         EXPECT_EQ(v->ScreenDataRight, 1023);
         EXPECT_FLOAT_EQ(g_ChannelTable[0].voltsPerCount, static_cast<float>(kVoltsPerCount));
         // The record is the signal, sample for sample.
-        const std::string bytes = Bytes(GetChannelDataFilePath(m_dir, m_name, 0));
+        const std::string bytes = ReadBytes(GetChannelDataFilePath(m_dir, m_name, 0));
         EXPECT_EQ(bytes.size(), 2048u + 2u * 2048u);
         for (int j = 0; j < 2048 && bytes.size() >= 2048u + 2u * 2048u; ++j) {
             int16_t s = 0;

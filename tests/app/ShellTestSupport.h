@@ -1,8 +1,9 @@
 #pragma once
 // Fixture of the application-shell tests: a program folder of its own with
 // the shipped Hardware.ini, a profile, runtime and data folder of its own, a
-// simulated bus with two instruments, a manual clock (the start's fixed waits
-// pass at once) and a message sink that records every box and answers as told.
+// simulated bus with two instruments, the installed manual clock (the start's
+// fixed waits pass at once) and a message sink that records every box and
+// answers as told. The folders are removed with the fixture.
 #include <gtest/gtest.h>
 
 #include "platform/CSimBusDriver.h"
@@ -27,7 +28,9 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/InstalledClock.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 #include "support/TestApplication.h"
 
 // Counts the paint events of the main window and of every widget in it.
@@ -47,8 +50,8 @@ class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
         TestApplication();
-        char templ[] = "/tmp/vqshellXXXXXX";
-        m_root = ::mkdtemp(templ);
+        ASSERT_FALSE(m_scratch.Path().empty());
+        m_root = m_scratch.Path();
         m_programDir = JoinPath(m_root, "prog");
         MakeDirs(m_programDir);
         std::filesystem::copy_file(std::string(VQ_SOURCE_DIR) + "/resources/Hardware.ini",
@@ -68,7 +71,6 @@ protected:
         ::setenv("HOME", JoinPath(m_root, "home").c_str(), 1);
         CProfile::Instance().SetPath(std::string());
         m_prevSink = SetMessageSink(&m_sink);
-        m_prevClock = SetClock(&m_clock);
         if (!CGuiDispatcher::Instance()) m_dispatcher = std::make_unique<CGuiDispatcher>();
         UseBus(CSimBusConfig());
         g_bSampling = false;
@@ -82,7 +84,6 @@ protected:
         SetDeviceDriver(nullptr);
         m_bus.reset();
         m_dispatcher.reset();
-        SetClock(m_prevClock);
         SetMessageSink(m_prevSink);
         CProfile::Instance().SetPath(std::string());
         for (const auto& e : m_savedEnv) {
@@ -92,8 +93,6 @@ protected:
                 ::unsetenv(e.name.c_str());
         }
         ResetChannelSets();
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
     }
 
     // A bus of its own for the test (made before the start).
@@ -129,7 +128,7 @@ protected:
     std::string m_root;
     std::string m_programDir;
     RecordingSink m_sink;
-    CManualClock m_clock;
+    InstalledClock m_clock;
     std::unique_ptr<CSimBusDriver> m_bus;
     std::unique_ptr<CVQ6052App> m_app;
     std::unique_ptr<CGuiDispatcher> m_dispatcher;
@@ -139,7 +138,7 @@ private:
         std::string name, value;
         bool had;
     };
+    ScratchDir m_scratch{"vqshell"};
     std::vector<SavedEnv> m_savedEnv;
     CMessageSink* m_prevSink = nullptr;
-    CClock* m_prevClock = nullptr;
 };

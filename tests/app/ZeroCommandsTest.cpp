@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <fstream>
-#include <iterator>
+#include <deque>
+#include <vector>
 
 #include "app/CCommandTable.h"
 #include "command/CommandIds.h"
@@ -16,6 +16,8 @@
 #include "model/ZeroFile.h"
 #include "model/RunState.h"
 #include "shell/CShellServices.h"
+#include "support/FileBytes.h"
+#include "support/ScriptedFileDialogs.h"
 
 namespace vqtest {
 namespace {
@@ -26,22 +28,19 @@ protected:
         CShellServices::SetFileDialogFunction(nullptr);
         ShellTest::TearDown();
     }
-    // The next file dialog answers with `path` (empty: cancelled) and keeps what it was asked.
+    // The next file dialog answers with `path` (empty: cancelled); every
+    // dialog's request is kept.
     void Answer(const std::string& path) {
-        CShellServices::SetFileDialogFunction(
-            [this, path](QWidget*, const CShellServices::FileDialog& d) {
-                m_asked = d;
-                CShellServices::FileChoice c;
-                c.ok = !path.empty();
-                c.path = path;
-                return c;
-            });
+        m_choices.clear();
+        if (!path.empty()) m_choices.push_back(path);
+        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices, &m_dialogs));
     }
-    static std::string Bytes(const std::string& path) {
-        std::ifstream f(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(f), {});
+    // What the last file dialog was asked.
+    CShellServices::FileDialog Asked() const {
+        return m_dialogs.empty() ? CShellServices::FileDialog() : m_dialogs.back();
     }
-    CShellServices::FileDialog m_asked;
+    std::deque<std::string> m_choices;
+    std::vector<CShellServices::FileDialog> m_dialogs;
 };
 
 TEST_F(ZeroCommandsTest, ExportThenImportBringsTheValuesBackAndKeepsThemInTheDefaultFile) {
@@ -53,20 +52,20 @@ TEST_F(ZeroCommandsTest, ExportThenImportBringsTheValuesBackAndKeepsThemInTheDef
     const std::string exported = JoinPath(m_root, "zeros");
     Answer(exported);
     ASSERT_TRUE(frame->Commands().Execute(ID_EXPORT_ZERO));
-    EXPECT_TRUE(m_asked.save);
-    EXPECT_EQ(m_asked.title, "导出通道零点");
-    EXPECT_EQ(m_asked.filter, "通道零点文件(*.zer)|*.zer||");
-    EXPECT_EQ(m_asked.startDir, m_programDir);
-    EXPECT_EQ(Bytes(exported + ".zer").size(), 640u);  // ".zer" appended
+    EXPECT_TRUE(Asked().save);
+    EXPECT_EQ(Asked().title, "导出通道零点");
+    EXPECT_EQ(Asked().filter, "通道零点文件(*.zer)|*.zer||");
+    EXPECT_EQ(Asked().startDir, m_programDir);
+    EXPECT_EQ(testsupport::ReadBytes(exported + ".zer").size(), 640u);  // ".zer" appended
 
     for (int c = 0; c < 4; ++c) g_ChannelTable[c].zeroValue = 0.0f;
     Answer(exported + ".ZER");  // any case of the extension is taken as it is
     std::rename((exported + ".zer").c_str(), (exported + ".ZER").c_str());
     ASSERT_TRUE(frame->Commands().Execute(ID_IMPORT_ZERO));
-    EXPECT_EQ(m_asked.title, "引入通道零点");
-    EXPECT_FALSE(m_asked.save);
+    EXPECT_EQ(Asked().title, "引入通道零点");
+    EXPECT_FALSE(Asked().save);
     for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(g_ChannelTable[c].zeroValue, 100.0f * (c + 1)) << c;
-    EXPECT_EQ(Bytes(JoinPath(m_programDir, "ZeroValue.zer")), Bytes(exported + ".ZER"));
+    EXPECT_EQ(testsupport::ReadBytes(JoinPath(m_programDir, "ZeroValue.zer")), testsupport::ReadBytes(exported + ".ZER"));
     EXPECT_TRUE(m_sink.boxes.empty());
 }
 
@@ -76,7 +75,7 @@ TEST_F(ZeroCommandsTest, DamagedFileIsRefusedAndChangesNothing) {
     g_ChannelTable[0].zeroValue = 7.0f;
     const std::string defaultFile = JoinPath(m_programDir, "ZeroValue.zer");
     ASSERT_EQ(WriteZeroFile(defaultFile), 1);
-    const std::string before = Bytes(defaultFile);
+    const std::string before = testsupport::ReadBytes(defaultFile);
 
     const std::string damaged = JoinPath(m_root, "short.zer");
     std::ofstream(damaged, std::ios::binary) << std::string(200, '\0');
@@ -84,7 +83,7 @@ TEST_F(ZeroCommandsTest, DamagedFileIsRefusedAndChangesNothing) {
     ASSERT_TRUE(frame->Commands().Execute(ID_IMPORT_ZERO));
     EXPECT_TRUE(m_sink.Saw("通道零点文件不正确，引入通道零点失败"));
     EXPECT_FLOAT_EQ(g_ChannelTable[0].zeroValue, 7.0f);
-    EXPECT_EQ(Bytes(defaultFile), before);
+    EXPECT_EQ(testsupport::ReadBytes(defaultFile), before);
 
     // Cancel does nothing at all.
     m_sink.boxes.clear();

@@ -158,13 +158,13 @@ TEST_F(ChannelArithFilesTest, WholeRecordOfInt16InBlocksAndARemainder) {
     EXPECT_EQ(yes.boxes[0].text, "该操作执行后无法恢复，确信要执行该操作");
     EXPECT_EQ(yes.boxes[0].icon, MsgIcon::Question);
 
-    const auto got = ReadSamples<int16_t>(Path(0, 2));
+    const auto got = DataFileValues<int16_t>(Path(0, 2));
     ASSERT_EQ(got.size(), 2600u);
     // The ramps stay well inside the range: a plain difference.
     for (int i = 0; i < 2500; ++i) ASSERT_EQ(int(got[size_t(i)]), int(a[size_t(i)]) - int(b[size_t(i)])) << i;
     for (int i = 2500; i < 2600; ++i) ASSERT_EQ(got[size_t(i)], c[size_t(i)]) << i;
-    EXPECT_EQ(ReadSamples<int16_t>(Path(0, 0)), a);
-    EXPECT_EQ(ReadSamples<int16_t>(Path(0, 1)), b);
+    EXPECT_EQ(DataFileValues<int16_t>(Path(0, 0)), a);
+    EXPECT_EQ(DataFileValues<int16_t>(Path(0, 1)), b);
     // The header of the target stays.
     EXPECT_EQ(Int32At(ReadBytes(Path(0, 2)), 16), 2);
 }
@@ -184,12 +184,12 @@ TEST_F(ChannelArithFilesTest, SumsPastTheRangeStayAtItsEnds) {
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
     ASSERT_EQ(yes.boxes.size(), 1u);
     EXPECT_EQ(yes.boxes[0].text, "该操作执行后无法恢复，确信要执行该操作");
-    EXPECT_EQ(ReadSamples<int16_t>(Path(0, 2)), (std::vector<int16_t>{32767, -32768, 32767, -7068, 32767, -4}));
+    EXPECT_EQ(DataFileValues<int16_t>(Path(0, 2)), (std::vector<int16_t>{32767, -32768, 32767, -7068, 32767, -4}));
 
     request.operation = kArithMultiply;
     request.target = 0;
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
-    EXPECT_EQ(ReadSamples<int16_t>(Path(0, 0)), (std::vector<int16_t>{32767, 32767, 32767, 32767, 32767, -45}));
+    EXPECT_EQ(DataFileValues<int16_t>(Path(0, 0)), (std::vector<int16_t>{32767, 32767, 32767, 32767, 32767, -45}));
 }
 
 TEST_F(ChannelArithFilesTest, TargetMayBeAnOperand) {
@@ -203,7 +203,7 @@ TEST_F(ChannelArithFilesTest, TargetMayBeAnOperand) {
     request.totalSamples = 1500;
     InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
-    const auto got = ReadSamples<int16_t>(Path(0, 4));
+    const auto got = DataFileValues<int16_t>(Path(0, 4));
     ASSERT_EQ(got.size(), 1500u);
     for (int i = 0; i < 1500; ++i) ASSERT_EQ(got[size_t(i)], static_cast<int16_t>(a[size_t(i)] * 2)) << i;
 }
@@ -234,7 +234,7 @@ TEST_P(ChannelArithCursorTest, BetweenTheCursorsOfAVirtualView) {
     request.cursorIndex2 = GetParam().second;
     InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
-    const auto got = ReadSamples<float>(Path(2, 130));
+    const auto got = DataFileValues<float>(Path(2, 130));
     ASSERT_EQ(got.size(), 3000u);
     for (int i = 0; i < 3000; ++i) {
         const float want = i >= 2051 && i <= 2058 ? (b[size_t(i)] == 0.0f ? 0.0f : a[size_t(i)] / 2.0f) : -1.0f;
@@ -258,7 +258,7 @@ TEST_F(ChannelArithFilesTest, CursorsPastTheRecordWriteOnlyInsideIt) {
     request.cursorIndex2 = 500;
     InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
-    EXPECT_EQ(ReadSamples<float>(Path(2, 128)), std::vector<float>(100, 2.0f));
+    EXPECT_EQ(DataFileValues<float>(Path(2, 128)), std::vector<float>(100, 2.0f));
 }
 
 TEST_F(ChannelArithFilesTest, RosetteViewAddressesTheGroupsResultFiles) {
@@ -274,8 +274,8 @@ TEST_F(ChannelArithFilesTest, RosetteViewAddressesTheGroupsResultFiles) {
     request.totalSamples = 10;
     InstalledSink yes(IDYES);
     ASSERT_EQ(RunChannelArithmetic(request), ChannelArithResult::kDone);
-    EXPECT_EQ(ReadSamples<float>(Path(3, 0)), std::vector<float>(10, 2.0f));
-    EXPECT_EQ(ReadSamples<float>(Path(3, 11)), std::vector<float>(10, 4.0f));
+    EXPECT_EQ(DataFileValues<float>(Path(3, 0)), std::vector<float>(10, 2.0f));
+    EXPECT_EQ(DataFileValues<float>(Path(3, 11)), std::vector<float>(10, 4.0f));
 }
 
 // What refuses the run leaves every file as it was.

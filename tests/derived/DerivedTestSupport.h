@@ -14,6 +14,8 @@
 #include "model/DataFileHeader.h"
 #include "platform/CFile.h"
 #include "platform/Files.h"
+#include "support/ChannelDataFile.h"
+#include "support/DataFileSamples.h"
 #include "support/RecordingSink.h"
 
 namespace dertest {
@@ -65,17 +67,10 @@ inline void SetChannelList(std::initializer_list<int> channels) {
 // A data file of int16 samples with the channel's header, as a recording
 // leaves it.
 inline void WriteTimFile(const std::string& path, int channel, const std::vector<int16_t>& samples) {
-    DataFileHeader h;
-    CoefficientBlock b;
     DataFileSampling s;
     s.TotalDataCount = static_cast<int32_t>(samples.size());
     s.DataBlockCount = s.TotalDataCount / kDataFileBlockSamples;
-    ASSERT_TRUE(BuildDataFileHeader(&h, &b, channel, s));
-    std::string bytes(kDataFileHeaderArea, '\0');
-    std::memcpy(bytes.data(), &h, sizeof h);
-    std::memcpy(bytes.data() + sizeof h, &b, sizeof b);
-    bytes.append(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
-    ASSERT_TRUE(WriteFileReplacing(path, bytes)) << path;
+    ASSERT_TRUE(WriteChannelDataFile(path, channel, samples, s)) << path;
 }
 
 inline void WriteFloatFile(const std::string& path, const std::vector<float>& samples) {
@@ -84,15 +79,7 @@ inline void WriteFloatFile(const std::string& path, const std::vector<float>& sa
     ASSERT_TRUE(WriteFileReplacing(path, bytes)) << path;
 }
 
-template <typename T>
-std::vector<T> ReadSamples(const std::string& path) {
-    const std::string bytes = ReadBytes(path);
-    std::vector<T> out;
-    if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return out;
-    out.resize((bytes.size() - kDataFileHeaderArea) / sizeof(T));
-    std::memcpy(out.data(), bytes.data() + kDataFileHeaderArea, out.size() * sizeof(T));
-    return out;
-}
+using testsupport::DataFileValues;
 
 inline int32_t Int32At(const std::string& bytes, size_t offset) {
     int32_t v = 0;

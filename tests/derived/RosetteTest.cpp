@@ -231,7 +231,7 @@ TEST_P(RosetteLengthTest, ThreeRectGroupOverTheWholeRecord) {
         ASSERT_EQ(bytes.size(), 2048u + 4u * size_t(S)) << i;
         EXPECT_EQ(std::memcmp(bytes.data(), &h, sizeof h), 0) << i;
         EXPECT_EQ(std::memcmp(bytes.data() + sizeof h, &b, sizeof b), 0) << i;
-        files.push_back(ReadSamples<float>(Result(1, i)));
+        files.push_back(DataFileValues<float>(Result(1, i)));
     }
     // The rectangular rosette's textbook form: principal strains
     // (ea + ec) / 2 +- sqrt(((ea - eb)^2 + (eb - ec)^2) / 2), stresses by
@@ -262,12 +262,12 @@ TEST_F(RosetteFilesTest, TwoRectGroupWritesItsShear) {
     Group(0, "两片直角", "CH005", "CH006");
     ASSERT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 1500, sampling), RosetteRunResult::kDone);
     // 0.1 x 200 x (40 + 20) / (2 x 1.3) = 461.54: half of s1 - s2.
-    const std::vector<float> tau = ReadSamples<float>(Result(0, 4));
+    const std::vector<float> tau = DataFileValues<float>(Result(0, 4));
     ASSERT_EQ(tau.size(), 1500u);
     for (size_t s : {0u, 1023u, 1024u, 1499u}) EXPECT_NEAR(tau[s], 461.53846, 1e-3) << s;
-    EXPECT_EQ(ReadSamples<float>(Result(0, 5)), std::vector<float>(1500, 0.0f));
-    EXPECT_EQ(ReadSamples<float>(Result(0, 0)), std::vector<float>(1500, 40.0f));
-    EXPECT_EQ(ReadSamples<float>(Result(0, 1)), std::vector<float>(1500, -20.0f));
+    EXPECT_EQ(DataFileValues<float>(Result(0, 5)), std::vector<float>(1500, 0.0f));
+    EXPECT_EQ(DataFileValues<float>(Result(0, 0)), std::vector<float>(1500, 40.0f));
+    EXPECT_EQ(DataFileValues<float>(Result(0, 1)), std::vector<float>(1500, -20.0f));
     // The header is gauge 1's.
     EXPECT_EQ(Int32At(ReadBytes(Result(0, 2)), 16), 4);
     EXPECT_TRUE(HiddenFiles().empty());
@@ -324,7 +324,7 @@ TEST_F(RosetteFilesTest, EachTypeAgainstMohrsCircle) {
             const double psi = gxy == 0.0 ? 0.0 : 0.5 * std::atan(gxy / (ex - ey)) * 180.0 / M_PI;
             const double want[6] = {e1, e2, s1, s2, (s1 - s2) / 2, psi};
             for (int i = 0; i < 6; ++i)
-                EXPECT_NEAR(ReadSamples<float>(Result(c, i))[size_t(s)], want[i], 1e-3 * std::max(1.0, std::fabs(want[i])))
+                EXPECT_NEAR(DataFileValues<float>(Result(c, i))[size_t(s)], want[i], 1e-3 * std::max(1.0, std::fabs(want[i])))
                     << t.type << " sample " << s << " result " << i;
         }
     }
@@ -399,7 +399,7 @@ TEST_F(RosetteFilesTest, PoissonRatioOfGauge1OutsideItsRangeIsRefused) {
             EXPECT_EQ(r, RosetteRunResult::kDone) << c.mu;
             EXPECT_TRUE(sink.boxes.empty()) << c.mu;
             for (int i = 0; i < 6; ++i) {
-                const std::vector<float> v = ReadSamples<float>(Result(0, i));
+                const std::vector<float> v = DataFileValues<float>(Result(0, i));
                 ASSERT_EQ(v.size(), 50u);
                 for (float x : v) ASSERT_TRUE(std::isfinite(x)) << c.mu << " " << i;
             }
@@ -441,7 +441,7 @@ TEST_F(RosetteFilesTest, ElasticModulusOfGauge1ThatIsNoPositiveNumberIsRefused) 
             EXPECT_EQ(r, RosetteRunResult::kDone) << c.modulus;
             EXPECT_TRUE(sink.boxes.empty()) << c.modulus;
             for (int i = 0; i < 6; ++i) {
-                const std::vector<float> v = ReadSamples<float>(Result(0, i));
+                const std::vector<float> v = DataFileValues<float>(Result(0, i));
                 ASSERT_EQ(v.size(), 50u);
                 for (float x : v) ASSERT_TRUE(std::isfinite(x)) << c.modulus << " " << i;
             }
@@ -488,7 +488,7 @@ TEST_F(RosetteFilesTest, ShortGaugeFileReadsZerosNotTheBlockBefore) {
     Group(0, "两片直角", "CH001", "CH002");
     // The project says 1500 samples; the files hold 1100.
     ASSERT_EQ(ComputeRosetteFiles(table, dir.Path(), "P", 1500, sampling), RosetteRunResult::kDone);
-    const std::vector<float> e1 = ReadSamples<float>(Result(0, 0));
+    const std::vector<float> e1 = DataFileValues<float>(Result(0, 0));
     ASSERT_EQ(e1.size(), 1500u);
     EXPECT_EQ(e1[1099], 7.0f);
     EXPECT_EQ(e1[1100], 0.0f);

@@ -69,7 +69,7 @@ TEST_F(VirtualComputeFilesTest, ProjectOf3000SamplesIsThreeBlocks) {
         EXPECT_EQ(bytes.substr(4, 12), tim.substr(4, 12));
         EXPECT_EQ(bytes.substr(20, 248), tim.substr(20, 248));
     }
-    const auto v0 = ReadSamples<float>(Vir(0)), v1 = ReadSamples<float>(Vir(1));
+    const auto v0 = DataFileValues<float>(Vir(0)), v1 = DataFileValues<float>(Vir(1));
     for (size_t i = 0; i < 3000; ++i) {
         const float x = a[i] * 0.5f, y = c[i] * 2.0f + 1.0f, z = e[i] * 0.25f;
         ASSERT_FLOAT_EQ(v0[i], x + y) << i;
@@ -96,7 +96,7 @@ TEST_F(VirtualComputeFilesTest, ChannelNotInUseCountsAsZeros) {
     g_ChannelTable[4].inUse = 0;  // no file needed
     Formulas({"Ch05 + Ch01 "});
     ASSERT_EQ(ComputeVirtualChannelFiles(table, dir.Path(), "P", channels, 3), VirtualComputeResult::kDone);
-    const auto v0 = ReadSamples<float>(Vir(0));
+    const auto v0 = DataFileValues<float>(Vir(0));
     ASSERT_EQ(v0.size(), 10u);
     EXPECT_EQ(v0[3], 4.0f);  // (3 x 2 + 2) x 0.5 + 0
 }

@@ -75,12 +75,12 @@ TEST(VirtualRecording, FilesHoldTheFormulasOfTheConvertedRecord) {
 
     std::vector<int16_t> tim[3];
     for (int k = 0; k < 3; ++k) {
-        tim[k] = dertest::ReadSamples<int16_t>(rec.DataFilePath(k));
+        tim[k] = dertest::DataFileValues<int16_t>(rec.DataFilePath(k));
         ASSERT_EQ(tim[k].size(), 1500u);
         ASSERT_NE(tim[k][10], tim[k][700]) << "the signals must move";
     }
-    const std::vector<float> v0 = dertest::ReadSamples<float>(rec.VirtualFilePath(0));
-    const std::vector<float> v1 = dertest::ReadSamples<float>(rec.VirtualFilePath(1));
+    const std::vector<float> v0 = dertest::DataFileValues<float>(rec.VirtualFilePath(0));
+    const std::vector<float> v1 = dertest::DataFileValues<float>(rec.VirtualFilePath(1));
     ASSERT_EQ(v0.size(), 1500u);
     ASSERT_EQ(v1.size(), 1500u);
     for (size_t j = 0; j < 1500; ++j) {

@@ -360,7 +360,7 @@ TEST_F(VirtualTableTest, LiveHeadersCarryTagChannelAndSampleCount) {
             if (at != 0 && at != 16 && at != 28 && at != 32) {
                 EXPECT_EQ(Int32At(bytes, at), 0) << at;
             }
-        EXPECT_EQ(ReadSamples<float>(path), samples);
+        EXPECT_EQ(DataFileValues<float>(path), samples);
     }
     EXPECT_EQ(GetVirtualDataFilePath(dir.Path(), "run", 0), dir.Path() + "/run_V001.vir");
 }

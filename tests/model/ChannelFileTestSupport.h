@@ -12,6 +12,7 @@
 #include "model/ChannelModel.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/FileBytes.h"
 #include "support/RecordingSink.h"
 #include "support/ScratchDir.h"
 
@@ -19,11 +20,7 @@ namespace vqtest {
 
 using ::ScratchDir;
 
-inline std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, &bytes);
-    return bytes;
-}
+using testsupport::ReadBytes;
 
 inline void WriteBytes(const std::string& path, const std::string& bytes) {
     ASSERT_TRUE(WriteFileReplacing(path, bytes)) << path;

@@ -321,7 +321,7 @@ TEST(LayoutFile, WriterAndSectionReaderShareOneDocument) {
 // writer leaves the file as it is instead of replacing what it could not read.
 TEST(LayoutFile, FileLargerThanAnyLayoutIsRefusedUnread) {
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink;
     const std::string path = dir.File("big.lyt");
     const std::string text = "[Layout]\r\nViewCount=2\r\n[View0]\r\nLineCount=1\r\n";
     struct Case {
@@ -331,14 +331,14 @@ TEST(LayoutFile, FileLargerThanAnyLayoutIsRefusedUnread) {
                  {int64_t(1) << 30, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        sink.messages.clear();
+        sink.boxes.clear();
         WriteText(path, text);
         ASSERT_EQ(::truncate(path.c_str(), c.size), 0);  // grown with zero bytes
         EXPECT_EQ(CLayoutFile::ReadViewCount(path), c.count);
         const bool refused = c.count == 0;
-        ASSERT_EQ(sink.messages.size(), refused ? 1u : 0u);
+        ASSERT_EQ(sink.boxes.size(), refused ? 1u : 0u);
         if (refused) {
-            EXPECT_EQ(sink.messages[0].text.find(FileTooLargeText(path, CLayoutFile::kMaxFileBytes)), 0u);
+            EXPECT_EQ(sink.boxes[0].text.find(FileTooLargeText(path, CLayoutFile::kMaxFileBytes)), 0u);
         }
         CIniFile ini;
         EXPECT_EQ(CLayoutFile::Load(path, &ini), refused ? FileReadResult::kTooLarge : FileReadResult::kOk);

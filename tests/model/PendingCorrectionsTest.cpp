@@ -6,6 +6,7 @@
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "model/PendingCorrections.h"
+#include "support/ChannelDataFile.h"
 #include "tests/model/ProjectTestSupport.h"
 
 namespace vqproj {
@@ -24,12 +25,7 @@ protected:
         g_channelList[1] = 5;
         g_channelList[2] = 7;
         for (int c : {2, 5, 7}) {
-            const std::string path = GetChannelDataFilePath(dir.Path(), "P", c);
-            ASSERT_TRUE(WriteFileReplacing(path, std::string(2048 + 20, '\0')));
-            DataFileHeader h;
-            CoefficientBlock b;
-            ASSERT_EQ(BuildDataFileHeader(&h, &b, c, DataFileSampling{}), 1);
-            ASSERT_EQ(WriteDataFileHeader(path, h, b), 1);
+            ASSERT_TRUE(WriteChannelDataFile(GetChannelDataFilePath(dir.Path(), "P", c), c, std::vector<int16_t>(10)));
         }
         for (int c : {2, 5}) {
             g_ChannelTable[c].correctionScale = 3.0f + c;
@@ -53,17 +49,17 @@ protected:
     }
     ChannelSetGuard guard;
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink;
 };
 
 TEST_F(PendingCorrectionsTest, AsksPerCorrectedChannelAndKeepsWhatTheUserKeeps) {
     sink.answers = {IDYES, IDNO};
     EXPECT_EQ(OfferToSavePendingCorrections(dir.Path(), "P", DataFileSampling{}), 0);
-    ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_EQ(sink.messages[0].text, "CH003 通道被修正后没有保存，是否保存");
-    EXPECT_EQ(sink.messages[0].buttons, MsgButtons::YesNo);
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Question);
-    EXPECT_EQ(sink.messages[1].text, "CH006 通道被修正后没有保存，是否保存");
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[0].text, "CH003 通道被修正后没有保存，是否保存");
+    EXPECT_EQ(sink.boxes[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Question);
+    EXPECT_EQ(sink.boxes[1].text, "CH006 通道被修正后没有保存，是否保存");
     EXPECT_FLOAT_EQ(HeaderScale(2), 5.0f);
     EXPECT_FLOAT_EQ(HeaderScale(5), 1.0f);
     EXPECT_FLOAT_EQ(HeaderScale(7), 1.0f);
@@ -78,9 +74,9 @@ TEST_F(PendingCorrectionsTest, AHeaderThatCannotBeWrittenIsNamed) {
     ASSERT_TRUE(RemoveFile(GetChannelDataFilePath(dir.Path(), "P", 5)));
     sink.answers = {IDYES, IDYES};
     EXPECT_EQ(OfferToSavePendingCorrections(dir.Path(), "P", DataFileSampling{}), 1);
-    ASSERT_EQ(sink.messages.size(), 3u);
-    EXPECT_EQ(sink.messages[2].text, "保存项目失败\nCH006");
-    EXPECT_EQ(sink.messages[2].icon, MsgIcon::Warning);
+    ASSERT_EQ(sink.boxes.size(), 3u);
+    EXPECT_EQ(sink.boxes[2].text, "保存项目失败\nCH006");
+    EXPECT_EQ(sink.boxes[2].icon, MsgIcon::Warning);
     EXPECT_FLOAT_EQ(HeaderScale(2), 5.0f);
     EXPECT_FALSE(FileExists(GetChannelDataFilePath(dir.Path(), "P", 5)));  // never created
 }
@@ -89,7 +85,7 @@ TEST_F(PendingCorrectionsTest, NothingIsAskedWithoutUnsavedCorrections) {
     g_CorrectionDirty[2] = g_CorrectionDirty[5] = 0;
     g_CorrectionDirty[9] = 1;  // not a channel of the project
     EXPECT_EQ(OfferToSavePendingCorrections(dir.Path(), "P", DataFileSampling{}), 0);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(g_CorrectionDirty[9], 0);
 }
 

@@ -388,11 +388,11 @@ TEST(ProjectFile, FullCountsAreAccepted) {
 
 TEST(ProjectFile, MissingFileIsRefusedWithoutAMessage) {
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink;
     ProjectFileData d;
     EXPECT_EQ(CProjectFile::Read(dir.File("none.v2p"), Hardware(), &d),
               CProjectFile::kBadChannelCount);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST(ProjectFile, FixtureProjectWrittenOnWindowsReads) {
@@ -436,7 +436,7 @@ TEST(ProjectFileData, ActiveChannelsGoToTheModelWithTheirStreamIndex) {
 // not replace what it could not read.
 TEST(ProjectFile, FileLargerThanAnyProjectIsRefusedUnread) {
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink;
     const std::string path = dir.File("p.v2p");
     ProjectFileData w = SampleProject();
     ASSERT_TRUE(CProjectFile::Write(path, w));
@@ -445,8 +445,8 @@ TEST(ProjectFile, FileLargerThanAnyProjectIsRefusedUnread) {
     r.m_nChannelCount = 7;
     EXPECT_EQ(CProjectFile::Read(path, Hardware(), &r), CProjectFile::kUnreadable);
     EXPECT_EQ(r.m_nChannelCount, 7);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, FileTooLargeText(path, CProjectFile::kMaxFileBytes) +
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, FileTooLargeText(path, CProjectFile::kMaxFileBytes) +
                                          "。\n项目文件可能已经损坏，无法打开");
     EXPECT_FALSE(CProjectFile::Write(path, w));
     EXPECT_EQ(GetFileSize(path), CProjectFile::kMaxFileBytes + 1);

@@ -15,6 +15,7 @@
 #include "model/ChannelTypes.h"
 #include "model/DataFileHeader.h"
 #include "platform/IniFile.h"
+#include "support/ChannelDataFile.h"
 #include "tests/model/ProjectTestSupport.h"
 
 using namespace vqproj;
@@ -221,12 +222,8 @@ protected:
         s.DataBlockCount = 4;
         for (int channel : {2, 5}) {
             FillChannel(channel);
-            const std::string data = JoinPath(folder, "P1" + GetChannelLabel(channel) + ".tim");
-            EXPECT_TRUE(WriteFileReplacing(data, std::string(2048 + 4096 * 2, '\0')));
-            DataFileHeader h;
-            CoefficientBlock b;
-            EXPECT_EQ(BuildDataFileHeader(&h, &b, channel, s), 1);
-            EXPECT_EQ(WriteDataFileHeader(data, h, b), 1);
+            EXPECT_TRUE(WriteChannelDataFile(JoinPath(folder, "P1" + GetChannelLabel(channel) + ".tim"), channel,
+                                             std::vector<int16_t>(4096), s));
             SetDefaultChannelParam(channel);
             g_ChannelTable[channel].type = 0;
         }
@@ -237,7 +234,7 @@ protected:
 
     ScratchDir dir;
     ScratchDir program;
-    RecordingSink sink;
+    InstalledSink sink;
     ChannelSetGuard channels;
     FakeHost host;
     std::vector<ChannelTypeRecord> savedTypes;
@@ -250,7 +247,7 @@ TEST_F(ProjectSessionTest, OpenReadsTheProjectAndOpensItsLayoutWindows) {
     const std::string path = MakeProject();
     CProjectSession s(host);
     Open(s, path);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_TRUE(host.projectOpen);
     EXPECT_TRUE(host.hasData);
     EXPECT_FALSE(host.openingViews);
@@ -331,10 +328,10 @@ TEST_P(ProjectSessionDamaged, RefusedOpenChangesNothing) {
 
     CProjectSession s(host);
     Open(s, path);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text,
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text,
               std::string("当前项目参数不正确，打开失败\n") + GetParam().kind + damaged + "已损坏");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
     EXPECT_EQ(host.valueSets, 0);
     EXPECT_EQ(host.values.m_nTotalDataCount, 777);
     EXPECT_FLOAT_EQ(host.values.m_fSampleFrequency, 100.0f);
@@ -402,8 +399,8 @@ TEST_F(ProjectSessionTest, MissingDataFileOpensTheProjectAndNamesTheFile) {
     ASSERT_TRUE(RemoveFile(gone));
     CProjectSession s(host);
     Open(s, path);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "数据文件" + gone + "不存在，无法打开");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "数据文件" + gone + "不存在，无法打开");
     EXPECT_TRUE(host.projectOpen);
     EXPECT_TRUE(host.hasData);
     EXPECT_EQ(host.windows.size(), 2u);  // the layout's windows, that channel's empty
@@ -426,8 +423,8 @@ TEST_F(ProjectSessionTest, ProjectWithoutAnyDataFileIsRefusedAsWithoutData) {
     host.values.m_nTotalDataCount = 777;
     CProjectSession s(host);
     Open(s, path);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "当前项目没有数据或已经损坏，打开失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "当前项目没有数据或已经损坏，打开失败");
     EXPECT_FALSE(host.projectOpen);
     EXPECT_EQ(host.valueSets, 0);
     EXPECT_EQ(host.values.m_nTotalDataCount, 777);
@@ -448,16 +445,11 @@ TEST_F(ProjectSessionTest, ChannelsOutsideTheHardwareOpenFromTheirDataFiles) {
     sampling.SampleFrequency = 500.0f;
     sampling.TotalDataCount = 4096;
     FillChannel(21);
-    const std::string data = dir.File("P1/P1CH022.tim");
-    ASSERT_TRUE(WriteFileReplacing(data, std::string(2048 + 4096 * 2, '\0')));
-    DataFileHeader h;
-    CoefficientBlock b;
-    ASSERT_EQ(BuildDataFileHeader(&h, &b, 21, sampling), 1);
-    ASSERT_EQ(WriteDataFileHeader(data, h, b), 1);
+    ASSERT_TRUE(WriteChannelDataFile(dir.File("P1/P1CH022.tim"), 21, std::vector<int16_t>(4096), sampling));
     SetDefaultChannelParam(21);
     CProjectSession s(host);
     Open(s, path);
-    EXPECT_TRUE(sink.messages.empty()) << sink.messages[0].text;
+    EXPECT_TRUE(sink.boxes.empty()) << sink.boxes[0].text;
     ASSERT_TRUE(host.projectOpen);
     EXPECT_EQ(g_channelList[1], 21);
     EXPECT_EQ(g_streamIndex[21], 1);
@@ -492,8 +484,8 @@ TEST_F(ProjectSessionTest, MissingProjectFileIsReportedAndChangesNothing) {
     CProjectSession s(host);
     host.values.m_nTotalDataCount = 777;
     Open(s, dir.File("none/none.v2p"));
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "未找到项目文件" + dir.File("none/none.v2p") + "，打开失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "未找到项目文件" + dir.File("none/none.v2p") + "，打开失败");
     EXPECT_FALSE(host.projectOpen);
     EXPECT_EQ(host.values.m_nTotalDataCount, 777);
     EXPECT_TRUE(host.dirPrjPath.empty());
@@ -503,9 +495,9 @@ TEST_F(ProjectSessionTest, WithoutChannelFileTheDataFilesKeepPolynomialAndCorrec
     const std::string path = MakeProject(/*withChannelFile=*/false);
     CProjectSession s(host);
     Open(s, path);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "未找到项目通道参数文件" + path + ",\n使用数据文件中的参数");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::None);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "未找到项目通道参数文件" + path + ",\n使用数据文件中的参数");
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::None);
     EXPECT_TRUE(host.projectOpen);
     // The new channel file exists, and the table after its read-back still
     // holds what the data-file headers say.
@@ -524,8 +516,8 @@ TEST_F(ProjectSessionTest, MissingLayoutWarnsAndOpensNoWindow) {
     const std::string path = MakeProject(true, /*withLayout=*/false);
     CProjectSession s(host);
     Open(s, path);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "未找到项目布局参数文件" + path + ", 请新建绘图窗口");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "未找到项目布局参数文件" + path + ", 请新建绘图窗口");
     EXPECT_TRUE(host.projectOpen);
     EXPECT_TRUE(host.windows.empty());
 }
@@ -540,15 +532,15 @@ TEST_F(ProjectSessionTest, ProjectWithoutSamplesIsRepairedFromItsFirstDataFile) 
     host.channelTrigger = true;
     CProjectSession s(host);
     Open(s, path);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "当前项目没有数据或已经损坏，打开失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "当前项目没有数据或已经损坏，打开失败");
     EXPECT_FALSE(host.projectOpen);
 
     // The first data file holds 4096 samples (2048 header bytes, 2 per sample).
-    sink.messages.clear();
+    sink.boxes.clear();
     host.channelTrigger = false;
     Open(s, path);
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_TRUE(host.projectOpen);
     EXPECT_EQ(host.values.m_nTotalDataCount, 4096);
     EXPECT_EQ(host.values.m_nDataBlockCount, 4);
@@ -563,8 +555,8 @@ TEST_F(ProjectSessionTest, ProjectWithoutSamplesIsRepairedFromItsFirstDataFile) 
     ASSERT_TRUE(ini.Save(path));
     ASSERT_TRUE(WriteFileReplacing(dir.File("P1/P1CH003.tim"), std::string(2048, '\0')));
     Open(s, path);
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "当前项目没有数据或已经损坏，打开失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "当前项目没有数据或已经损坏，打开失败");
     EXPECT_FALSE(host.projectOpen);
 }
 
@@ -581,9 +573,9 @@ TEST_F(ProjectSessionTest, CloseSavesLayoutAsksForPendingCorrectionsAndClearsPat
     g_ChannelTable[5].correctionScale = 8.0f;
     sink.answers = {IDYES, IDNO};
     s.CloseProject(host.projectFile);
-    ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_EQ(sink.messages[0].text, "CH003 通道被修正后没有保存，是否保存");
-    EXPECT_EQ(sink.messages[1].text, "CH006 通道被修正后没有保存，是否保存");
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[0].text, "CH003 通道被修正后没有保存，是否保存");
+    EXPECT_EQ(sink.boxes[1].text, "CH006 通道被修正后没有保存，是否保存");
     DataFileHeader h;
     CoefficientBlock b;
     ASSERT_EQ(ReadDataFileHeader(dir.File("P1/P1CH003.tim"), &h, &b), 1);
@@ -611,11 +603,11 @@ TEST_F(ProjectSessionTest, SaveWritesHeadersAndKeepsWhatFailed) {
     EXPECT_EQ(g_CorrectionDirty[2], 1);
 
     ASSERT_TRUE(RemoveFile(dir.File("P1/P1CH006.tim")));
-    sink.messages.clear();
+    sink.boxes.clear();
     s.OnFileSave();
-    ASSERT_EQ(sink.messages.size(), 2u);
-    EXPECT_EQ(sink.messages[0].text, "确信要执行保存操作");
-    EXPECT_EQ(sink.messages[1].text, "保存项目失败\nCH006");
+    ASSERT_EQ(sink.boxes.size(), 2u);
+    EXPECT_EQ(sink.boxes[0].text, "确信要执行保存操作");
+    EXPECT_EQ(sink.boxes[1].text, "保存项目失败\nCH006");
     DataFileHeader h;
     CoefficientBlock b;
     ASSERT_EQ(ReadDataFileHeader(dir.File("P1/P1CH003.tim"), &h, &b), 1);
@@ -632,7 +624,7 @@ TEST_F(ProjectSessionTest, SaveAsCopiesTheProjectAndReportsFailures) {
     ASSERT_TRUE(MakeDirs(host.reSavePath));
     host.choice = {true, dir.File("copies/p2"), "p2"};
     s.OnFileSaveAs();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_TRUE(host.dialogs[0].save);
     EXPECT_TRUE(host.dialogs[0].overwritePrompt);
@@ -648,16 +640,16 @@ TEST_F(ProjectSessionTest, SaveAsCopiesTheProjectAndReportsFailures) {
     // The same folder again: it exists.
     host.choice = {true, dir.File("copies/p2"), "p2"};
     s.OnFileSaveAs();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "另存项目失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "另存项目失败");
 
     // A copy that fails is reported, not passed over.
-    sink.messages.clear();
+    sink.boxes.clear();
     ASSERT_TRUE(RemoveFile(dir.File("P1/P1CH006.tim")));
     host.choice = {true, dir.File("copies/p3"), "p3"};
     s.OnFileSaveAs();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "另存项目失败\n" + dir.File("P1/P1CH006.tim"));
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "另存项目失败\n" + dir.File("P1/P1CH006.tim"));
 }
 
 // Typing a copy's name where the dialog starts must never put the copy inside
@@ -694,9 +686,9 @@ TEST_F(ProjectSessionTest, NewProjectWithoutInstrumentsIsRefused) {
     g_instrumentCount = 0;
     CProjectSession s(host);
     s.OnFileNew();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "未检测到仪器，不能建立新项目");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::None);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "未检测到仪器，不能建立新项目");
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::None);
     EXPECT_TRUE(host.dialogs.empty());
 }
 
@@ -722,7 +714,7 @@ TEST_F(NewProjectTest, TypedNameMakesTheProjectFolder) {
     host.choice = {true, dir.File("data/run1"), "run1"};
     CProjectSession s(host);
     s.OnFileNew();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ASSERT_EQ(host.dialogs.size(), 1u);
     EXPECT_EQ(host.dialogs[0].filter, "数据采集项目(*.v2p)|*.v2p||");
     EXPECT_EQ(host.dialogs[0].title, "保存项目为");
@@ -763,19 +755,19 @@ TEST_F(NewProjectTest, ExistingFolderWithFilesIsNotTakenOverSilently) {
     sink.answers = {IDNO};
     CProjectSession s(host);
     s.OnFileNew();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].buttons, MsgButtons::YesNo);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(ReadText(dir.File("old/old.v2p")), "[SystemParam]\r\n");
     EXPECT_FALSE(FileExists(dir.File("old/old.chn")));
     EXPECT_TRUE(host.projectFile.empty());
 
     // A new name in a folder that holds files of that name asks too; Yes goes on.
-    sink.messages.clear();
+    sink.boxes.clear();
     host.choice = {true, dir.File("old/old2.v2p"), "old2"};
     WriteText(dir.File("old/old2CH001.tim"), "data");
     sink.answers = {IDYES};
     s.OnFileNew();
-    ASSERT_EQ(sink.messages.size(), 1u);
+    ASSERT_EQ(sink.boxes.size(), 1u);
     EXPECT_TRUE(FileExists(dir.File("old/old2.v2p")));
 }
 
@@ -786,7 +778,7 @@ TEST_F(NewProjectTest, ChosenProjectFileIsRewrittenWithoutAnotherQuestion) {
     host.choice = {true, dir.File("data/old.v2p"), "old"};
     CProjectSession s(host);
     s.OnFileNew();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(host.projectDir, dir.File("data"));
     EXPECT_NE(ReadText(dir.File("data/old.v2p")).find("[ChannelParam]"), std::string::npos);
 }
@@ -797,8 +789,8 @@ TEST_F(NewProjectTest, UnreadableZeroFileZeroesEveryChannel) {
     host.choice = {true, dir.File("run3"), "run3"};
     CProjectSession s(host);
     s.OnFileNew();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "通道零点文件不正确，所有通道的零点都被置成零，请重新进行清零");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "通道零点文件不正确，所有通道的零点都被置成零，请重新进行清零");
     EXPECT_EQ(g_ChannelTable[7].zeroValue, 0);
     EXPECT_TRUE(FileExists(dir.File("run3/run3.v2p")));
 }
@@ -812,12 +804,12 @@ TEST_F(ProjectSessionTest, RecentEntryOpensOrIsRemovedWhenItsFileIsGone) {
     EXPECT_TRUE(host.projectOpen);
     EXPECT_EQ(host.recent[0], path);
 
-    sink.messages.clear();
+    sink.boxes.clear();
     const int gone = static_cast<int>(host.recent.size()) - 1;
     host.recent[gone] = dir.File("gone/gone.v2p");
     EXPECT_FALSE(s.OnRecentProject(CProjectSession::kFirstRecentId + gone));
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "工程文件" + dir.File("gone/gone.v2p") + "不存在");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "工程文件" + dir.File("gone/gone.v2p") + "不存在");
     EXPECT_EQ(static_cast<int>(host.recent.size()), gone);
     EXPECT_FALSE(host.projectOpen);  // the project before is closed
     EXPECT_TRUE(host.projectFile.empty());
@@ -870,7 +862,7 @@ TEST_F(TemplateCommandTest, ImportOverARecordedProjectKeepsWhatTheRecordingFixed
     g_ChannelTable[9].jumpIncrement = 0.0f;
     host.choice = {true, tpl, "T"};
     s.OnImportProject();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(host.dialogs.back().title, "引入项目");
     EXPECT_EQ(host.dialogs.back().startDir, JoinPath(program.Path(), "Templates"));
     // The recording's sampling, counts, start and channels stay.
@@ -922,7 +914,7 @@ TEST_F(TemplateCommandTest, ImportWithoutARecordingTakesTheTemplatesSamplingOnTh
     host.choice = {true, tpl, "T"};
     CProjectSession s(host);
     s.OnImportProject();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_FLOAT_EQ(host.values.m_fSampleFrequency, 1000.0f);
     EXPECT_EQ(host.values.m_nFrequencyIndex, 2);
     EXPECT_EQ(host.values.m_nMeasureSamples, 2000);
@@ -949,7 +941,7 @@ TEST_F(TemplateCommandTest, DamagedTemplateIsReportedAndChangesNothing) {
          "通道参数文件|已损坏，无法引入工程", "T.chn"},
     };
     for (const auto& c : cases) {
-        sink.messages.clear();
+        sink.boxes.clear();
         const std::string tpl = MakeTemplate(c.project);
         if (c.channelFile) {
             ASSERT_TRUE(WriteFileReplacing(dir.File("tpl/T.chn"), c.channelFile));
@@ -963,8 +955,8 @@ TEST_F(TemplateCommandTest, DamagedTemplateIsReportedAndChangesNothing) {
         s.OnImportProject();
         const std::string message = c.message;
         const size_t bar = message.find('|');
-        ASSERT_EQ(sink.messages.size(), 1u) << c.name;
-        EXPECT_EQ(sink.messages[0].text,
+        ASSERT_EQ(sink.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(sink.boxes[0].text,
                   message.substr(0, bar) + dir.File(std::string("tpl/") + c.file) + message.substr(bar + 1))
             << c.name;
         EXPECT_EQ(host.valueSets, 0) << c.name;
@@ -979,15 +971,15 @@ TEST_F(TemplateCommandTest, DamagedTemplateIsReportedAndChangesNothing) {
 TEST_F(TemplateCommandTest, ExportCopiesTheProjectLayoutAndDefaultChannelFile) {
     CProjectSession s(host);
     s.OnExportProject();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "没有项目可以导出。");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "没有项目可以导出。");
     EXPECT_TRUE(host.dialogs.empty());
 
-    sink.messages.clear();
+    sink.boxes.clear();
     Open(s, MakeProject());
     host.choice = {true, JoinPath(program.Path(), "Templates/E1"), "E1"};
     s.OnExportProject();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     EXPECT_EQ(host.dialogs.back().title, "导出项目");
     EXPECT_EQ(host.dialogs.back().filter, "数据采集项目||");
     const std::string out = JoinPath(program.Path(), "Templates/E1");
@@ -996,21 +988,21 @@ TEST_F(TemplateCommandTest, ExportCopiesTheProjectLayoutAndDefaultChannelFile) {
     EXPECT_TRUE(FileExists(JoinPath(out, "E1.lyt")));
 
     s.OnExportProject();  // the folder exists now
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "导出项目失败");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "导出项目失败");
 }
 
 TEST_F(ProjectSessionTest, HelpFileOpensWhenItExists) {
     CProjectSession s(host);
     s.OnHelpFile();
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "未找到相应的帮助文件，无法显示帮助信息");
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "未找到相应的帮助文件，无法显示帮助信息");
     EXPECT_TRUE(host.opened.empty());
 
-    sink.messages.clear();
+    sink.boxes.clear();
     WriteText(host.HelpFile(), "chm");
     s.OnHelpFile();
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
     ASSERT_EQ(host.opened.size(), 1u);
     EXPECT_EQ(host.opened[0], host.HelpFile());
 }

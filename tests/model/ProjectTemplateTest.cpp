@@ -36,7 +36,7 @@ protected:
         if (channel) WriteText(dir.File(title + ".chn"), "VQ");
     }
     ScratchDir dir;
-    RecordingSink sink;
+    InstalledSink sink;
 };
 
 TEST_F(TemplateImportCheck, AcceptsV2pAndTrfInAnyCase) {
@@ -47,18 +47,18 @@ TEST_F(TemplateImportCheck, AcceptsV2pAndTrfInAnyCase) {
         EXPECT_EQ(files.layoutFile, dir.File(GetFileTitle(name) + ".lyt"));
         EXPECT_EQ(files.channelFile, dir.File(GetFileTitle(name) + ".chn"));
     }
-    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_TRUE(sink.boxes.empty());
 }
 
 TEST_F(TemplateImportCheck, OtherExtensionIsRefused) {
     for (const char* name : {"a.txt", "b", "c.v2px"}) {
-        sink.messages.clear();
+        sink.boxes.clear();
         Make(name);
         CProjectTemplate::ImportFiles files;
         EXPECT_FALSE(CProjectTemplate::CheckImport(dir.File(name), &files)) << name;
-        ASSERT_EQ(sink.messages.size(), 1u);
-        EXPECT_EQ(sink.messages[0].text, "工程类型不符，无法引入");
-        EXPECT_EQ(sink.messages[0].icon, MsgIcon::Warning);
+        ASSERT_EQ(sink.boxes.size(), 1u);
+        EXPECT_EQ(sink.boxes[0].text, "工程类型不符，无法引入");
+        EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Warning);
     }
 }
 
@@ -66,18 +66,18 @@ TEST_F(TemplateImportCheck, MissingLayoutNamesItsFullPath) {
     Make("t.v2p", false, true);
     CProjectTemplate::ImportFiles files;
     EXPECT_FALSE(CProjectTemplate::CheckImport(dir.File("t.v2p"), &files));
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "布局参数文件" + dir.File("t.lyt") + "不存在，无法引入工程");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Error);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "布局参数文件" + dir.File("t.lyt") + "不存在，无法引入工程");
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Error);
 }
 
 TEST_F(TemplateImportCheck, MissingChannelFileNamesItsFullPath) {
     Make("t.v2p", true, false);
     CProjectTemplate::ImportFiles files;
     EXPECT_FALSE(CProjectTemplate::CheckImport(dir.File("t.v2p"), &files));
-    ASSERT_EQ(sink.messages.size(), 1u);
-    EXPECT_EQ(sink.messages[0].text, "通道参数文件" + dir.File("t.chn") + "不存在，无法引入工程");
-    EXPECT_EQ(sink.messages[0].icon, MsgIcon::Error);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].text, "通道参数文件" + dir.File("t.chn") + "不存在，无法引入工程");
+    EXPECT_EQ(sink.boxes[0].icon, MsgIcon::Error);
 }
 
 TEST_F(TemplateImportCheck, ReadOnlyFilesBecomeWritable) {

@@ -1,8 +1,8 @@
 #pragma once
-// Helpers of the project, layout and template tests: a scratch folder per
-// test, a message sink that records what the user would have seen (and gives
-// scripted answers), whole-file text access, and a saved-and-restored channel
-// model so that a test's active set does not leak into the next.
+// Helpers of the project, layout and template tests: whole-file text access
+// and a saved-and-restored channel model so that a test's active set does not
+// leak into the next. The scratch folders and the message sink (InstalledSink)
+// come from tests/support.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,42 +16,16 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
+#include "support/FileBytes.h"
+#include "support/RecordingSink.h"
 #include "support/ScratchDir.h"
 
 namespace vqproj {
 
 using ::ScratchDir;
 
-struct ShownMessage {
-    std::string text;
-    MsgButtons buttons;
-    MsgIcon icon;
-};
-
-class RecordingSink : public CMessageSink {
-public:
-    RecordingSink() { m_previous = SetMessageSink(this); }
-    ~RecordingSink() override { SetMessageSink(m_previous); }
-    int Show(const std::string& text, const std::string&, MsgButtons buttons, MsgIcon icon) override {
-        messages.push_back({text, buttons, icon});
-        if (answers.empty()) return buttons == MsgButtons::YesNo ? IDYES : IDOK;
-        int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<ShownMessage> messages;
-    std::deque<int> answers;
-
-private:
-    CMessageSink* m_previous = nullptr;
-};
-
 // The file's bytes (GBK as stored).
-inline std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    ReadWholeFile(path, &bytes);
-    return bytes;
-}
+using testsupport::ReadBytes;
 // The file's text, converted to UTF-8.
 inline std::string ReadText(const std::string& path) { return GbkToUtf8(ReadBytes(path)); }
 

@@ -28,7 +28,9 @@
 #include "platform/CProfile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "support/InstalledClock.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 #include "support/TestApplication.h"
 #include "views/bar/CBarIndicatorFrame.h"
 #include "views/bar/CBarIndicatorView.h"
@@ -69,19 +71,14 @@ protected:
         g_nBarViewCount = 0;
         g_bSampling = false;
         g_bPlayback = false;
-        m_dir = std::filesystem::temp_directory_path() / ("vqbarui." + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
+        m_dir = m_scratch.Path();
         CProfile::Instance().SetPath((m_dir / "VQ6052.ini").string());
-        m_previousClock = SetClock(&m_clock);
     }
     void TearDown() override {
         SetModalDialogHook(nullptr);
         CPropPageBarColor::SetColorPicker(nullptr);
         delete m_area;
-        SetClock(m_previousClock);
         CProfile::Instance().SetPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
         ResetChannelSets();
         g_nBarViewCount = 0;
         std::fill(std::begin(g_alarmFlags), std::end(g_alarmFlags), 0);
@@ -108,9 +105,9 @@ protected:
     }
 
     QMdiArea* m_area = nullptr;
+    ScratchDir m_scratch{"vqbarui"};
     std::filesystem::path m_dir;
-    CManualClock m_clock;
-    CClock* m_previousClock = nullptr;
+    InstalledClock m_clock;
 };
 
 TEST_F(BarViewTest, FifthWindowIsRefusedAndClosingKeepsTheOthersInOrder) {

@@ -2,7 +2,7 @@
 // pulses reach it queued, and its reset starts the record again from zero.
 // The thread runs over the simulated bus on the manual clock; the test serves
 // its reports as the message loop would.
-#include "app/ShellTestSupport.h"
+#include "app/RecordedRunFixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -21,34 +21,14 @@
 #include "support/ScriptedFileDialogs.h"
 #include "tests/support/DataFileSamples.h"
 
-namespace {
-
 using testsupport::Samples;
-CSimBusConfig RampBus() {
-    CSimBusConfig config;
-    config.occupiedSlots = {0, 1};
-    for (int c = 0; c < kMaxChannels; ++c) {
-        SimSignal s;
-        s.kind = SimSignalKind::Ramp;
-        s.amplitude = 4000.0 + 13.0 * c;
-        s.frequency = 0.37 + 0.011 * c;
-        s.offset = 7.0 * c - 300.0;
-        config.channels[c] = s;
-    }
-    return config;
-}
 
-}  // namespace
-
-class PulseCounterRecordingTest : public ShellTest {
+class PulseCounterRecordingTest : public RecordedRunTest {
 protected:
     void SetUp() override {
-        ShellTest::SetUp();
-        m_projects = JoinPath(m_root, "projects");
-        MakeDirs(m_projects);
+        RecordedRunTest::SetUp();
         CShellServices::SetFileDialogFunction(ChooseAlways(JoinPath(m_projects, "pulses.v2p")));
-        std::memset(g_zeroMean, 0, sizeof g_zeroMean);
-        UseBus(RampBus());
+        UseBus(RampBus({0, 1}));
         m_chunker = std::make_unique<rectest::ChunkingDriver>(*m_bus);
         m_chunker->onRead = [this](int read, size_t) {
             if (read != m_nResetAtRead) return;
@@ -62,25 +42,9 @@ protected:
         Frame()->m_bAlarmSet = 0;
         Frame()->ApplySamplingParameters();
     }
-    void TearDown() override {
-        if (Frame()) {
-            g_bSampling = false;
-            ServeUntilWorkerEnds();
-        }
-        CloseAndExit();
-        CShellServices::SetFileDialogFunction(nullptr);
-        ShellTest::TearDown();
-    }
+    // The pulses the thread queued last reach the window too.
     bool ServeUntilWorkerEnds() {
-        CMainFrame* f = Frame();
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (f->IsWorkerAlive() && std::chrono::steady_clock::now() < limit) {
-            CGuiDispatcher::Instance()->RunPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        CGuiDispatcher::Instance()->RunPending();
-        if (f->IsWorkerAlive()) return false;
-        f->JoinSampleThread(false);
+        if (!RecordedRunTest::ServeUntilWorkerEnds()) return false;
         CGuiDispatcher::Instance()->RunPending();
         return true;
     }
@@ -104,10 +68,6 @@ protected:
     std::string DataFile(int channel) const {
         return JoinPath(JoinPath(m_projects, "pulses"), "pulses" + GetChannelLabel(channel) + ".tim");
     }
-    int SignalValue(int channel, int64_t frame) const {
-        return m_bus->Instrument(channel / 8)->Value(channel % 8, frame);
-    }
-    std::string m_projects;
     std::unique_ptr<rectest::ChunkingDriver> m_chunker;
     int m_nResetAtRead = -1;
 };

@@ -132,7 +132,7 @@ TEST_F(StrainConversionRunTest, EveryBridgeConnectionReadsTheStrainOfItsBridgeEq
         const double micro = eps * 1.0e6;
         // The file holds the counts; read back for review they give the
         // strain, within the single precision of the conversion.
-        const std::string bytes = Bytes(GetChannelDataFilePath(m_dir, m_name, c));
+        const std::string bytes = ReadBytes(GetChannelDataFilePath(m_dir, m_name, c));
         ASSERT_GE(bytes.size(), 2048u + 2u);
         int16_t first = 0;
         std::memcpy(&first, bytes.data() + 2048, 2);

@@ -9,27 +9,24 @@
 #include <sstream>
 #include <vector>
 
+#include "support/FileBytes.h"
+#include "support/ScratchDir.h"
+
 namespace {
 
 class CFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/vq-cfile-XXXXXX";
-        m_dir = ::mkdtemp(templ);
-        m_path = m_dir + "/data.tim";
+        m_dir = m_scratch.Path();
+        m_path = m_scratch.File("data.tim");
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
-    std::string ReadBytes() const {
-        std::ifstream in(m_path, std::ios::binary);
-        std::ostringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string ReadBytes() const { return testsupport::ReadBytes(m_path); }
     void WriteBytes(const std::string& b) const {
         std::ofstream out(m_path, std::ios::binary);
         out << b;
     }
 
+    ScratchDir m_scratch{"vq-cfile"};
     std::string m_dir, m_path;
 };
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/CFile.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -64,9 +65,8 @@ TEST(FileChangeLogTest, ManyScatteredWritesAreJoinedNeverAnsweringHigher) {
 }
 
 TEST(FileChangeLogTest, FileNotesItsWritesTruncationsAndTruncatingOpens) {
-    char templ[] = "/tmp/vq-changes-XXXXXX";
-    const std::string dir = ::mkdtemp(templ);
-    const std::string path = dir + "/data.tim";
+    ScratchDir dir("vq-changes");
+    const std::string path = dir.File("data.tim");
     CFileChangeLog& log = CFileChangeLog::Instance();
     auto identity = [&](uint64_t* dev, uint64_t* ino) {
         struct stat st {};
@@ -123,7 +123,6 @@ TEST(FileChangeLogTest, FileNotesItsWritesTruncationsAndTruncatingOpens) {
         ASSERT_TRUE(f.Close());
     }
     EXPECT_EQ(log.LowestChangedSince(dev, ino, g, 0), 7000);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

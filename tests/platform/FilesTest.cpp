@@ -13,46 +13,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/FileBytes.h"
+#include "support/ScratchDir.h"
+
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char templ[] = "/tmp/vq-files-XXXXXX";
-        m_path = ::mkdtemp(templ);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(m_path, ec);
-    }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Path() const { return m_path; }
-    size_t Count() const {
-        size_t n = 0;
-        for (const auto& e : std::filesystem::directory_iterator(m_path)) {
-            (void)e;
-            ++n;
-        }
-        return n;
-    }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
@@ -82,7 +49,7 @@ TEST(Files, PathHelpers) {
 }
 
 TEST(Files, ExistenceSizeAndFolders) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const std::string deep = dir.File("x/y/z");
     EXPECT_FALSE(DirExists(deep));
     EXPECT_TRUE(MakeDirs(deep));
@@ -99,7 +66,7 @@ TEST(Files, ExistenceSizeAndFolders) {
 }
 
 TEST(Files, WholeFileReadAndReplace) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const std::string path = dir.File("data.bin");
     std::string bytes("a\0b\r\n\xFF", 6);
     ASSERT_TRUE(WriteFileReplacing(path, bytes));
@@ -109,14 +76,14 @@ TEST(Files, WholeFileReadAndReplace) {
     ASSERT_TRUE(WriteFileReplacing(path, "new"));
     ASSERT_TRUE(ReadWholeFile(path, &back));
     EXPECT_EQ(back, "new");
-    EXPECT_EQ(dir.Count(), 1u);  // no temporary left
+    EXPECT_EQ(dir.List().size(), 1u);  // no temporary left
     back = "kept";
     EXPECT_FALSE(ReadWholeFile(dir.File("none"), &back));
     EXPECT_EQ(back, "kept");
 }
 
 TEST(Files, ReplacingKeepsPermissionsAndMakesTheFileWritable) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const std::string path = dir.File("ro.dat");
     WriteBytes(path, "old");
     ::chmod(path.c_str(), 0440);
@@ -137,7 +104,7 @@ TEST(Files, ReplacingFileModeFollowsTheOldFileOrTheUmask) {
         {022, -1, 0644}, {027, -1, 0640}, {0, -1, 0666}, {077, -1, 0600},
         {022, 0440, 0640}, {077, 0750, 0750}, {022, 0604, 0604}, {0, 0444, 0644},
     };
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const mode_t saved = ::umask(022);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::oct << "umask " << c.umask << " old " << c.existing);
@@ -159,7 +126,7 @@ TEST(Files, ReplacingFileModeFollowsTheOldFileOrTheUmask) {
 }
 
 TEST(Files, CopyCopiesAndRespectsFailIfExists) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const std::string src = dir.File("src.tim");
     const std::string dst = dir.File("dst.tim");
     std::string payload(200000, '\0');
@@ -176,7 +143,7 @@ TEST(Files, CopyCopiesAndRespectsFailIfExists) {
 }
 
 TEST(Files, FailedCopyLeavesTheTargetIntact) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const std::string dst = dir.File("dst.lay");
     WriteBytes(dst, "precious");
     // Missing source.
@@ -190,11 +157,11 @@ TEST(Files, FailedCopyLeavesTheTargetIntact) {
     WriteBytes(dir.File("src"), "x");
     EXPECT_FALSE(CopyFileSafe(dir.File("src"), dir.File("nowhere/dst")));
     // Only dst, folder and src remain: no temporary files.
-    EXPECT_EQ(dir.Count(), 3u);
+    EXPECT_EQ(dir.List().size(), 3u);
 }
 
 TEST(Files, ClearReadOnlyAttributeGivesTheOwnerWriteBit) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const std::string path = dir.File("param.vqp");
     WriteBytes(path, "x");
     ::chmod(path.c_str(), 0444);
@@ -208,7 +175,7 @@ TEST(Files, ClearReadOnlyAttributeGivesTheOwnerWriteBit) {
 }
 
 TEST(Files, CreationTimeIsNotTheModificationTime) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const std::string path = dir.File("proj.v2p");
     const time_t before = ::time(nullptr);
     WriteBytes(path, "x");
@@ -234,7 +201,7 @@ TEST(Files, CreationTimeIsNotTheModificationTime) {
 }
 
 TEST(Files, ListFilesMatchesSuffixWithoutCase) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     WriteBytes(dir.File("a.NUT"), "");
     WriteBytes(dir.File("b.nut"), "");
     WriteBytes(dir.File("c.txt"), "");
@@ -258,7 +225,7 @@ TEST(Files, ProgramDirIsTheExecutablesFolder) {
 }
 
 TEST(Files, BoundedReadsRefuseLargerFilesAndReadHeadsOnly) {
-    TempDir dir;
+    ScratchDir dir("vq-files");
     const std::string path = dir.File("f.bin");
     WriteBytes(path, "0123456789");
     struct Case {

@@ -10,33 +10,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/FileBytes.h"
+#include "support/ScratchDir.h"
+
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char templ[] = "/tmp/vq-ini-XXXXXX";
-        m_path = ::mkdtemp(templ);
-    }
-    ~TempDir() { std::filesystem::remove_all(m_path); }
-    std::string File(const std::string& name) const { return m_path + "/" + name; }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
 
 const char* kSample =
     "[General]\r\n"
@@ -168,7 +148,7 @@ TEST(IniFile, WriteIntoEmptyDocumentAndDelete) {
 }
 
 TEST(IniFile, SavesGbkWithCrLfAndReadsItBack) {
-    TempDir dir;
+    ScratchDir dir("vq-ini");
     const std::string path = dir.File("通道.ini");
     {
         CIniFile ini;
@@ -194,7 +174,7 @@ TEST(IniFile, SavesGbkWithCrLfAndReadsItBack) {
 }
 
 TEST(IniFile, ReadsLfOnlyFilesAndKeepsLinesOnRewrite) {
-    TempDir dir;
+    ScratchDir dir("vq-ini");
     const std::string path = dir.File("hw.ini");
     WriteBytes(path, "[\xCD\xA8\xB5\xC0]\nA=1\n;note\nB=\xD6\xD0\n");
     CIniFile ini(path);
@@ -206,7 +186,7 @@ TEST(IniFile, ReadsLfOnlyFilesAndKeepsLinesOnRewrite) {
 }
 
 TEST(IniFile, FailedSaveLeavesTheFileAndReportsFailure) {
-    TempDir dir;
+    ScratchDir dir("vq-ini");
     CIniFile ini;
     ini.WriteInt("S", "K", 1);
     EXPECT_FALSE(ini.Save(dir.File("no-such-folder/x.ini")));
@@ -304,7 +284,7 @@ TEST(IniFile, LargeDocumentAnswersEveryName) {
 }
 
 TEST(IniFile, FilesAboveTheBoundAreRefusedUnread) {
-    TempDir dir;
+    ScratchDir dir("vq-ini");
     const std::string path = dir.File("big.ini");
     WriteBytes(path, "[S]\r\nK=1\r\n");  // 10 bytes
     CIniFile ini;

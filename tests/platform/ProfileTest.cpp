@@ -12,23 +12,20 @@
 
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/FileBytes.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using testsupport::ReadBytes;
 
 // Points the profile at a fresh configuration folder for each test.
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/vq-profile-XXXXXX";
-        m_dir = ::mkdtemp(templ);
+        ASSERT_FALSE(m_scratch.Path().empty());
+        m_dir = m_scratch.Path();
         if (const char* old = std::getenv("XDG_CONFIG_HOME")) m_oldXdg = old;
         if (const char* old = std::getenv("HOME")) {
             m_oldHome = old;
@@ -43,10 +40,10 @@ protected:
         if (m_hadHome) ::setenv("HOME", m_oldHome.c_str(), 1);
         else ::unsetenv("HOME");
         CProfile::Instance().SetPath("");
-        std::filesystem::remove_all(m_dir);
     }
     std::string ExpectedFile() const { return m_dir + "/VKT-3数据采集分析系统/VQ6052.ini"; }
 
+    ScratchDir m_scratch{"vq-profile"};
     std::string m_dir;
     std::string m_oldXdg, m_oldHome;
     bool m_hadHome = false;

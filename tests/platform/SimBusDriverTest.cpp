@@ -23,6 +23,8 @@
 #include "platform/Driver1394.h"
 #include "platform/Events.h"
 #include "platform/IniFile.h"
+#include "support/InstalledClock.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -44,10 +46,8 @@ const std::vector<uint8_t> kQuery = Frame({0x76, 0x06, 0x71, 0x00, 0x02, 0x00, 0
 // The requests as the instrument object makes them, on one handle.
 class Bus : public ::testing::Test {
 protected:
-    void SetUp() override { m_oldClock = SetClock(&clock); }
     void TearDown() override {
         driver.reset();
-        SetClock(m_oldClock);
         for (EventHandle e : m_events) CloseEventHandle(e);
     }
 
@@ -118,13 +118,12 @@ protected:
         return (v & 0x2000) ? -((~v) & 0x1FFF) : (v & 0x1FFF);
     }
 
-    CManualClock clock;
+    InstalledClock clock;
     CSimBusConfig config;
     std::unique_ptr<CSimBusDriver> driver;
     uint32_t rangeHandle = 0;
 
 private:
-    CClock* m_oldClock = nullptr;
     std::vector<EventHandle> m_events;
 };
 
@@ -763,9 +762,8 @@ TEST_F(Bus, LogHasOneLineForEveryRequest) {
 }
 
 TEST_F(Bus, LogFileHoldsTheSameLines) {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("vqbuslog" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
+    ScratchDir scratch("vqbuslog");
+    const std::string dir = scratch.Path();
     CIniFile ini;
     ini.Parse("[Log]\nFile=logs/bus.log\n");
     config.Parse(ini, dir);
@@ -782,16 +780,13 @@ TEST_F(Bus, LogFileHoldsTheSameLines) {
     EXPECT_EQ(fileLines, lines);
     ASSERT_FALSE(fileLines.empty());
     EXPECT_EQ(fileLines.back(), "42 WRITE_COMMAND 7D");
-    std::filesystem::remove_all(dir);
 }
 
 // A log named after a file that is there already adds its lines after that
 // file's own: a wrong [Log] File= can't destroy another file.
 TEST_F(Bus, LogFileIsAppendedToNeverCut) {
-    const std::string dir =
-        (std::filesystem::temp_directory_path() / ("vqbuslog-a" + std::to_string(::getpid()))).string();
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    ScratchDir scratch("vqbuslog-a");
+    const std::string dir = scratch.Path();
     const std::string other = dir + "/Hardware.ini";
     { std::ofstream(other, std::ios::binary) << "[Channel]\nChannelLast=7\n"; }
     CIniFile ini;
@@ -812,7 +807,6 @@ TEST_F(Bus, LogFileIsAppendedToNeverCut) {
     int stops = 0;
     for (const std::string& l : lines) stops += l.find("WRITE_COMMAND 7D") != std::string::npos;
     EXPECT_EQ(stops, 2);  // both runs' lines are there
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

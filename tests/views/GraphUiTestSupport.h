@@ -20,6 +20,7 @@
 #include "platform/CProfile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/ChannelDataFile.h"
 #include "support/RecordingSink.h"
 #include "support/ScratchDir.h"
 #include "support/TestApplication.h"
@@ -69,21 +70,10 @@ protected:
 
     std::string WriteChannelFile(int channel, const std::vector<int16_t>& samples) {
         const std::string path = GetChannelDataFilePath(m_dir.Path(), "test", channel);
-        CFile f;
-        EXPECT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite)) << path;
-        std::vector<char> header(kDataFileHeaderArea, 0);
-        EXPECT_TRUE(f.Write(header.data(), header.size()));
-        if (!samples.empty()) {
-            EXPECT_TRUE(f.Write(samples.data(), samples.size() * sizeof(int16_t)));
-        }
-        EXPECT_TRUE(f.Close());
-        DataFileHeader h;
-        CoefficientBlock block;
         DataFileSampling sampling;
         sampling.TotalDataCount = static_cast<int32_t>(samples.size());
         sampling.DataBlockCount = static_cast<int32_t>(samples.size() / 1024);
-        EXPECT_EQ(BuildDataFileHeader(&h, &block, channel, sampling), 1);
-        EXPECT_EQ(WriteDataFileHeader(path, h, block), 1);
+        EXPECT_TRUE(WriteChannelDataFile(path, channel, samples, sampling)) << path;
         return path;
     }
 

@@ -14,6 +14,7 @@
 #include "model/RunState.h"
 #include "panels/core/CBarIndicatorState.h"
 #include "platform/CProfile.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -40,16 +41,13 @@ protected:
         ResetChannelSets();
         for (int c = 0; c < kMaxChannels; ++c) IdentityChannel(c, 100.0f);
         std::fill(std::begin(g_alarmFlags), std::end(g_alarmFlags), 0);
-        m_dir = std::filesystem::temp_directory_path() / ("vqbars." + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_dir);
+        m_dir = m_scratch.Path();
         CProfile::Instance().SetPath((m_dir / "VQ6052.ini").string());
         g_bSampling = false;
         g_bPlayback = false;
     }
     void TearDown() override {
         CProfile::Instance().SetPath("");
-        std::error_code ec;
-        std::filesystem::remove_all(m_dir, ec);
         ResetChannelSets();
         std::fill(std::begin(g_alarmFlags), std::end(g_alarmFlags), 0);
     }
@@ -60,6 +58,7 @@ protected:
     static std::vector<int> Shown(const CBarIndicatorState& s) {
         return std::vector<int>(s.m_nChannels, s.m_nChannels + s.m_nChannelCount);
     }
+    ScratchDir m_scratch{"vqbars"};
     std::filesystem::path m_dir;
 };
 

@@ -23,6 +23,9 @@
 #include "platform/MessageBox.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "support/InstalledClock.h"
+#include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -70,18 +73,6 @@ public:
     int resets = 0, saves = 0, refreshes = 0, waitDepth = 0;
 };
 
-class Sink : public CMessageSink {
-public:
-    int Show(const std::string& text, const std::string&, MsgButtons, MsgIcon icon) override {
-        texts.push_back(text);
-        icons.push_back(icon);
-        return answer;
-    }
-    std::vector<std::string> texts;
-    std::vector<MsgIcon> icons;
-    int answer = IDYES;
-};
-
 // Two instruments: channels 0-7 of a voltage type (4 ranges), 8-15 of a
 // strain type (3 ranges), all active.
 class ParamBarCoreTest : public ::testing::Test {
@@ -110,20 +101,15 @@ protected:
         }
         g_channelCount = 16;
         for (int k = 0; k < 16; ++k) g_channelList[k] = k;
-        m_prevSink = SetMessageSink(&m_sink);
-        m_prevClock = SetClock(&m_clock);
         g_bSampling = false;
         g_bPlayback = false;
         m_bar.Refresh();
     }
     void TearDown() override {
-        SetMessageSink(m_prevSink);
-        SetClock(m_prevClock);
         g_pChannelTypes = m_savedTypes;
         g_bSampling = false;
         g_bPlayback = false;
         ResetChannelSets();
-        if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
     }
     void MakeStrain(int c) {
         ChannelRecord& r = g_ChannelTable[c];
@@ -145,21 +131,17 @@ protected:
         m_bar.OnListSelChange(index);
     }
     std::string WriteUnits(const std::string& text) {
-        char templ[] = "/tmp/vqunitsXXXXXX";
-        m_dir = ::mkdtemp(templ);
-        const std::string path = m_dir + "/VQ6052.nut";
+        const std::string path = m_units.File("VQ6052.nut");
         std::ofstream(path) << Utf8ToGbk(text);
         return path;
     }
 
     FakeHost m_host;
-    Sink m_sink;
-    CManualClock m_clock;
+    InstalledSink m_sink;
+    InstalledClock m_clock;
     CChannelParamBarCore m_bar{m_host};
     std::vector<ChannelTypeRecord> m_savedTypes;
-    CMessageSink* m_prevSink = nullptr;
-    CClock* m_prevClock = nullptr;
-    std::string m_dir;
+    ScratchDir m_units{"vqunits"};
 };
 
 TEST_F(ParamBarCoreTest, TitleRowKeepsTheTitlesBlanksAsTheFormatStringPlacesThem) {
@@ -333,12 +315,12 @@ TEST_F(ParamBarCoreTest, RefusedTextsSayWhatIsAcceptedAndChangeNothing) {
     };
     const ChannelRecord before0 = g_ChannelTable[0], before8 = g_ChannelTable[8];
     for (const Case& c : cases) {
-        m_sink.texts.clear();
+        m_sink.boxes.clear();
         m_bar.OnTabSelChange(c.tab);
         Type(c.row, c.col, c.text);
-        ASSERT_EQ(m_sink.texts.size(), 1u) << c.tab << "/" << c.col << " " << c.text;
-        EXPECT_EQ(m_sink.texts[0], c.message);
-        EXPECT_EQ(m_sink.icons[0], MsgIcon::Warning);
+        ASSERT_EQ(m_sink.boxes.size(), 1u) << c.tab << "/" << c.col << " " << c.text;
+        EXPECT_EQ(m_sink.boxes[0].text, c.message);
+        EXPECT_EQ(m_sink.boxes[0].icon, MsgIcon::Warning);
     }
     EXPECT_EQ(std::memcmp(&g_ChannelTable[0], &before0, sizeof before0), 0);
     EXPECT_EQ(std::memcmp(&g_ChannelTable[8], &before8, sizeof before8), 0);
@@ -358,7 +340,7 @@ TEST_F(ParamBarCoreTest, UnchangedOrEmptyTextsCommitNothing) {
         EXPECT_FLOAT_EQ(g_ChannelTable[0].quadB, 1.0f) << text;
     }
     EXPECT_EQ(m_host.saves, 0);
-    EXPECT_TRUE(m_sink.texts.empty());
+    EXPECT_TRUE(m_sink.boxes.empty());
     Type(1, 4, " 2.5 ");
     EXPECT_FLOAT_EQ(g_ChannelTable[0].quadB, 2.5f);
 }
@@ -386,7 +368,7 @@ TEST_F(ParamBarCoreTest, TheTypedNumberIsStoredAsTyped) {
         EXPECT_EQ(g_ChannelTable[ch].*c.field, c.stored) << c.text;
         EXPECT_EQ(m_bar.TextMatrix(c.row, c.col), c.shown) << c.text;
     }
-    EXPECT_TRUE(m_sink.texts.empty());
+    EXPECT_TRUE(m_sink.boxes.empty());
     // 0.0004 of the 5000 mV range: a full scale of 2, not 0.
     EXPECT_FLOAT_EQ(g_ChannelTable[0].fullScale, 2.0f);
 }
@@ -406,10 +388,10 @@ TEST_F(ParamBarCoreTest, AFullScaleOfZeroOrBeyondTheNumbersIsRefusedBeforeAnythi
         {2, 6, "-2500", "CH002的满度值将为零，满度值须为不等于零的有限数值，请重新设置"},
     };
     for (const Case& c : cases) {
-        m_sink.texts.clear();
+        m_sink.boxes.clear();
         Type(c.row, c.col, c.text);
-        ASSERT_EQ(m_sink.texts.size(), 1u) << c.text;
-        EXPECT_EQ(m_sink.texts[0], c.message);
+        ASSERT_EQ(m_sink.boxes.size(), 1u) << c.text;
+        EXPECT_EQ(m_sink.boxes[0].text, c.message);
     }
     for (int ch : {0, 1}) {
         const ChannelRecord& r = g_ChannelTable[ch];
@@ -438,8 +420,8 @@ TEST_F(ParamBarCoreTest, AnEditOverSeveralRowsIsRefusedForAllWhenOneRowIsRefused
     m_host.triggers.m_fTriggerValue[0] = 1250.0f;
     ClickRows(1, 3, 6);
     m_bar.OnEditKillFocus("-5000");
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "CH003的满度值将为零，满度值须为不等于零的有限数值，请重新设置");
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "CH003的满度值将为零，满度值须为不等于零的有限数值，请重新设置");
     for (int ch : {0, 1, 2}) EXPECT_FLOAT_EQ(g_ChannelTable[ch].quadC, 0.0f) << ch;
     EXPECT_FLOAT_EQ(g_ChannelTable[0].fullScale, 2500.0f);
     EXPECT_FLOAT_EQ(m_host.triggers.m_fTriggerValue[0], 1250.0f);
@@ -456,11 +438,11 @@ TEST_F(ParamBarCoreTest, AnEditOverSeveralRowsIsRefusedForAllWhenOneRowIsRefused
     g_ChannelTable[2].rangeIndex = 2;  // 1000 mV
     ApplyFullScaleRange(g_ChannelTable[2]);
     m_bar.OnTabSelChange(kAlarmTab);
-    m_sink.texts.clear();
+    m_sink.boxes.clear();
     ClickRows(1, 3, 3);
     m_bar.OnEditKillFocus("1500");
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "突变增量超出通道的满度值，请重新设置");
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "突变增量超出通道的满度值，请重新设置");
     for (int ch : {0, 1, 2}) EXPECT_FLOAT_EQ(g_ChannelTable[ch].jumpIncrement, 100.0f) << ch;
     EXPECT_EQ(m_host.saves, 1);
     EXPECT_EQ(m_host.waitDepth, 0);
@@ -483,7 +465,7 @@ TEST_F(ParamBarCoreTest, ARangeForSeveralRowsMapsByValueIntoEachRowsTypeList) {
     }
     EXPECT_EQ(g_ChannelTable[15].rangeIndex, 0) << "the strain channel is skipped";
     EXPECT_EQ(m_host.sent.size(), 15u);
-    EXPECT_TRUE(m_sink.texts.empty());
+    EXPECT_TRUE(m_sink.boxes.empty());
 
     // 2500 mV: the strain-type rows keep their range and are named once.
     m_host.sent.clear();
@@ -493,8 +475,8 @@ TEST_F(ParamBarCoreTest, ARangeForSeveralRowsMapsByValueIntoEachRowsTypeList) {
     for (int c = 8; c < 15; ++c) EXPECT_FLOAT_EQ(g_ChannelTable[c].fullScale, 1000.0f) << c;
     for (int c = 0; c < 8; ++c) EXPECT_FLOAT_EQ(g_ChannelTable[c].fullScale, 2500.0f) << c;
     EXPECT_EQ(m_host.sent, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "以下通道的类型没有2500mV的量程，满度值未更改："
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "以下通道的类型没有2500mV的量程，满度值未更改："
                                "CH009、CH010、CH011、CH012、CH013、CH014、CH015");
     EXPECT_EQ(m_host.saves, 2);
 
@@ -502,7 +484,7 @@ TEST_F(ParamBarCoreTest, ARangeForSeveralRowsMapsByValueIntoEachRowsTypeList) {
     MakeStrain(0);
     m_bar.OnTabSelChange(kStrainTab);
     ASSERT_EQ(m_bar.Rows(), 3);
-    m_sink.texts.clear();
+    m_sink.boxes.clear();
     g_ChannelTable[15].rangeIndex = 1;
     m_bar.OnGridClick(1, 10, 2, 10);  // anchored on CH001, the voltage type
     ASSERT_EQ(m_bar.OpenEditor(), Editor::List);
@@ -511,7 +493,7 @@ TEST_F(ParamBarCoreTest, ARangeForSeveralRowsMapsByValueIntoEachRowsTypeList) {
     EXPECT_FLOAT_EQ(g_ChannelTable[15].rangeVoltage, 50.0f);
     EXPECT_EQ(g_ChannelTable[0].rangeIndex, 3);
     EXPECT_FLOAT_EQ(g_ChannelTable[0].rangeVoltage, 50.0f);
-    EXPECT_TRUE(m_sink.texts.empty());
+    EXPECT_TRUE(m_sink.boxes.empty());
 }
 
 TEST_F(ParamBarCoreTest, TheTriggerValueFollowsEveryFullScaleChange) {
@@ -547,7 +529,7 @@ TEST_F(ParamBarCoreTest, TheTriggerValueFollowsEveryFullScaleChange) {
             << c.tab << "/" << c.col;
         EXPECT_EQ(m_host.triggers.m_strTriggerValue[c.position], StrFormat("%.0f", 0.5 * c.fullScale));
     }
-    EXPECT_TRUE(m_sink.texts.empty());
+    EXPECT_TRUE(m_sink.boxes.empty());
 }
 
 TEST_F(ParamBarCoreTest, BChangesTheFullScaleAndTheTriggerValueFollowsIt) {
@@ -692,17 +674,17 @@ TEST_F(ParamBarCoreTest, PoissonRatioOutsideItsRangeIsRefusedWithAMessage) {
         {"0", 0.0f, false},    {"0.499", 0.499f, false}, {"0.3", 0.3f, false},
     };
     for (const Case& c : cases) {
-        m_sink.texts.clear();
+        m_sink.boxes.clear();
         const int savesBefore = m_host.saves;
         Type(1, 6, c.text);
         EXPECT_FLOAT_EQ(g_ChannelTable[8].poissonRatio, c.stored) << c.text;
         EXPECT_EQ(m_host.saves - savesBefore, c.refused ? 0 : 1) << c.text;
         if (c.refused) {
-            ASSERT_EQ(m_sink.texts.size(), 1u) << c.text;
-            EXPECT_EQ(m_sink.texts[0], "泊松比必须大于等于0且小于0.5");
-            EXPECT_EQ(m_sink.icons[0], MsgIcon::Warning);
+            ASSERT_EQ(m_sink.boxes.size(), 1u) << c.text;
+            EXPECT_EQ(m_sink.boxes[0].text, "泊松比必须大于等于0且小于0.5");
+            EXPECT_EQ(m_sink.boxes[0].icon, MsgIcon::Warning);
         } else {
-            EXPECT_TRUE(m_sink.texts.empty()) << c.text;
+            EXPECT_TRUE(m_sink.boxes.empty()) << c.text;
         }
         EXPECT_EQ(m_host.waitDepth, 0) << c.text;
     }
@@ -719,7 +701,7 @@ TEST_F(ParamBarCoreTest, StrainRangeChangeConvertsWithTheNewRange) {
     EXPECT_FLOAT_EQ(r.strainPerCount, r.voltsPerCount * r.strainFactor);
     EXPECT_NEAR(r.fullScale, 5000.0f, 1.0f);
     EXPECT_EQ(m_host.sent, (std::vector<int>{8}));
-    EXPECT_TRUE(m_sink.texts.empty()) << "no question without a recording of this run";
+    EXPECT_TRUE(m_sink.boxes.empty()) << "no question without a recording of this run";
 }
 
 TEST_F(ParamBarCoreTest, StrainRangeChangeAfterARecordingAsksFirst) {
@@ -729,9 +711,9 @@ TEST_F(ParamBarCoreTest, StrainRangeChangeAfterARecordingAsksFirst) {
     m_bar.OnTabSelChange(kStrainTab);
     m_sink.answer = IDNO;
     Choose(1, 10, 1);
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "更改满度值会使本次采样数据丢失，是否更改？");
-    EXPECT_EQ(m_sink.icons[0], MsgIcon::Warning);
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "更改满度值会使本次采样数据丢失，是否更改？");
+    EXPECT_EQ(m_sink.boxes[0].icon, MsgIcon::Warning);
     EXPECT_EQ(g_ChannelTable[8].rangeIndex, 0);
     EXPECT_EQ(m_host.resets, 0);
     EXPECT_TRUE(m_host.sent.empty());
@@ -755,21 +737,21 @@ TEST_F(ParamBarCoreTest, AlarmValuesAboveTheFullScaleAreRefusedWithTheirMessage)
         {4, "5001", "警戒上限超出通道的满度值，请重新设置"},
     };
     for (const Case& c : cases) {
-        m_sink.texts.clear();
+        m_sink.boxes.clear();
         Type(1, c.col, c.text);
-        ASSERT_EQ(m_sink.texts.size(), 1u);
-        EXPECT_EQ(m_sink.texts[0], c.message);
-        EXPECT_EQ(m_sink.icons[0], MsgIcon::Warning);
+        ASSERT_EQ(m_sink.boxes.size(), 1u);
+        EXPECT_EQ(m_sink.boxes[0].text, c.message);
+        EXPECT_EQ(m_sink.boxes[0].icon, MsgIcon::Warning);
     }
     EXPECT_FLOAT_EQ(g_ChannelTable[0].jumpIncrement, 100.0f);
     EXPECT_FLOAT_EQ(g_ChannelTable[0].alarmUpperLimit, 1000.0f);
     EXPECT_EQ(m_host.saves, 0);
     EXPECT_EQ(m_host.waitDepth, 0);
 
-    m_sink.texts.clear();
+    m_sink.boxes.clear();
     Type(1, 4, "-1");
-    ASSERT_EQ(m_sink.texts.size(), 1u);
-    EXPECT_EQ(m_sink.texts[0], "警戒上限须为0到1e12之间的数值，请重新输入");
+    ASSERT_EQ(m_sink.boxes.size(), 1u);
+    EXPECT_EQ(m_sink.boxes[0].text, "警戒上限须为0到1e12之间的数值，请重新输入");
     EXPECT_FLOAT_EQ(g_ChannelTable[0].alarmUpperLimit, 1000.0f);
     Type(1, 4, "4000");
     EXPECT_FLOAT_EQ(g_ChannelTable[0].alarmUpperLimit, 4000.0f);

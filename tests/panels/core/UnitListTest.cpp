@@ -12,19 +12,19 @@
 #include "platform/MessageBox.h"
 #include "platform/Text.h"
 #include "support/RecordingSink.h"
+#include "support/ScratchDir.h"
 
 namespace {
 class UnitListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char templ[] = "/tmp/vqunitsXXXXXX";
-        m_dir = ::mkdtemp(templ);
+        m_dir = m_scratch.Path();
         m_path = JoinPath(m_dir, kUnitsFileName);
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
     void WriteFile(const std::string& utf8) {
         std::ofstream(m_path, std::ios::binary) << Utf8ToGbk(utf8);
     }
+    ScratchDir m_scratch{"vqunits"};
     std::string m_dir, m_path;
 };
 }  // namespace

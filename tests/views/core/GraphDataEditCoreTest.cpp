@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/Numbers.h"
+#include "support/DataFileSamples.h"
 #include "views/core/CGraphDataEditCore.h"
 #include "views/core/GraphViewTestSupport.h"
 
@@ -26,18 +27,8 @@ protected:
         GraphViewTest::TearDown();
     }
     std::vector<int16_t> ReadSamples(const std::string& path) {
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(path, &bytes));
-        std::vector<int16_t> v;
-        if (bytes.size() < static_cast<size_t>(kDataFileHeaderArea)) return v;
-        v.resize((bytes.size() - kDataFileHeaderArea) / 2);
-        std::memcpy(v.data(), bytes.data() + kDataFileHeaderArea, v.size() * 2);
-        return v;
-    }
-    static std::string Bytes(const std::string& path) {
-        std::string bytes;
-        ReadWholeFile(path, &bytes);
-        return bytes;
+        EXPECT_TRUE(FileExists(path)) << path;
+        return testsupport::Samples(path);
     }
     static void SetQuadratic(int channel, int kind, float a, float b, float c, float factor) {
         ChannelRecord& r = g_ChannelTable[channel];
@@ -225,12 +216,12 @@ TEST_F(GraphDataEditCore, EditedValueOfAPolynomialChannelIsTheNearestCount) {
 TEST_F(GraphDataEditCore, OneSampleIsReplacedAndNothingElse) {
     const std::vector<int16_t> before = Ramp(3000, 5);
     const std::string path = WriteChannelFile(1, before);
-    const std::string header = Bytes(path).substr(0, kDataFileHeaderArea);
+    const std::string header = testsupport::ReadBytes(path).substr(0, kDataFileHeaderArea);
     ASSERT_EQ(Core::WriteSample(path, 2047, -1234), Core::kDone);
     std::vector<int16_t> expected = before;
     expected[2047] = -1234;
     EXPECT_EQ(ReadSamples(path), expected);
-    EXPECT_EQ(Bytes(path).substr(0, kDataFileHeaderArea), header);
+    EXPECT_EQ(testsupport::ReadBytes(path).substr(0, kDataFileHeaderArea), header);
 
     for (int64_t bad : {int64_t{-1}, int64_t{3000}}) {
         EXPECT_EQ(Core::WriteSample(path, bad, 9), Core::kOutOfRange);
@@ -337,15 +328,15 @@ protected:
         Patch(m_vir1, h);
         // The editor's: the first channel's header with tag and number.
         m_vir2 = WriteFloatFile("_V002.vir", m_v2);
-        std::string ch = Bytes(m_tim[0]).substr(0, 268);
+        std::string ch = testsupport::ReadBytes(m_tim[0]).substr(0, 268);
         PutInt(&ch, 0, 21590);
         PutInt(&ch, 16, 129);
         Patch(m_vir2, ch);
         // Rosette results carry their gauge channel's header.
         m_str3 = WriteFloatFile("ybh1.str3", m_s3);
         m_str6 = WriteFloatFile("ybh12.str6", m_s6);
-        Patch(m_str3, Bytes(m_tim[0]).substr(0, kDataFileHeaderBytes));
-        Patch(m_str6, Bytes(m_tim[1]).substr(0, kDataFileHeaderBytes));
+        Patch(m_str3, testsupport::ReadBytes(m_tim[0]).substr(0, kDataFileHeaderBytes));
+        Patch(m_str6, testsupport::ReadBytes(m_tim[1]).substr(0, kDataFileHeaderBytes));
     }
     static std::vector<float> Floats(int n, float step) {
         std::vector<float> v(static_cast<size_t>(n));
@@ -359,15 +350,9 @@ protected:
         return v;
     }
     static void Patch(const std::string& path, const std::string& head) {
-        std::string bytes = Bytes(path);
+        std::string bytes = testsupport::ReadBytes(path);
         bytes.replace(0, head.size(), head);
         ASSERT_TRUE(WriteFileReplacing(path, bytes));
-    }
-    std::vector<float> FloatSamples(const std::string& path) {
-        const std::string bytes = Bytes(path);
-        std::vector<float> v((bytes.size() - kDataFileHeaderArea) / 4);
-        std::memcpy(v.data(), bytes.data() + kDataFileHeaderArea, v.size() * 4);
-        return v;
     }
     template <typename T>
     static std::vector<T> Without(std::vector<T> v, size_t first, size_t count) {
@@ -414,8 +399,8 @@ TEST_F(GraphDataDelete, TheProjectsDataFilesAreItsChannelsVirtualChannelsAndRose
 }
 
 TEST_F(GraphDataDelete, EveryFileLosesTheSameSamplesAndItsHeaderSaysSo) {
-    const std::string header0 = Bytes(m_tim[0]).substr(0, kDataFileHeaderArea);
-    const std::string vir2Head = Bytes(m_vir2).substr(0, kDataFileHeaderArea);
+    const std::string header0 = testsupport::ReadBytes(m_tim[0]).substr(0, kDataFileHeaderArea);
+    const std::string vir2Head = testsupport::ReadBytes(m_vir2).substr(0, kDataFileHeaderArea);
     const auto files = Files();
     ASSERT_EQ(files.size(), 6u);
     ASSERT_EQ(Core::DeleteSamples(files, 1000, 100, kTotal), Core::kDone);
@@ -423,10 +408,10 @@ TEST_F(GraphDataDelete, EveryFileLosesTheSameSamplesAndItsHeaderSaysSo) {
 
     EXPECT_EQ(ReadSamples(m_tim[0]), Without(m_a, 1000, 100));
     EXPECT_EQ(ReadSamples(m_tim[1]), Without(m_b, 1000, 100));
-    EXPECT_EQ(FloatSamples(m_vir1), Without(m_v1, 1000, 100));
-    EXPECT_EQ(FloatSamples(m_vir2), Without(m_v2, 1000, 100));
-    EXPECT_EQ(FloatSamples(m_str3), Without(m_s3, 1000, 100));
-    EXPECT_EQ(FloatSamples(m_str6), Without(m_s6, 1000, 100));
+    EXPECT_EQ(testsupport::Floats(m_vir1), Without(m_v1, 1000, 100));
+    EXPECT_EQ(testsupport::Floats(m_vir2), Without(m_v2, 1000, 100));
+    EXPECT_EQ(testsupport::Floats(m_str3), Without(m_s3, 1000, 100));
+    EXPECT_EQ(testsupport::Floats(m_str6), Without(m_s6, 1000, 100));
     EXPECT_EQ(ReadSamples(m_tim[0])[1000], m_a[1100]);
 
     for (const std::string& path : {m_tim[0], m_tim[1], m_str3, m_str6}) {
@@ -442,9 +427,9 @@ TEST_F(GraphDataDelete, EveryFileLosesTheSameSamplesAndItsHeaderSaysSo) {
     std::string expected = header0;
     PutInt(&expected, 28, left);
     PutInt(&expected, 36, 5);
-    EXPECT_EQ(Bytes(m_tim[0]).substr(0, kDataFileHeaderArea), expected);
+    EXPECT_EQ(testsupport::ReadBytes(m_tim[0]).substr(0, kDataFileHeaderArea), expected);
 
-    const std::string vir1 = Bytes(m_vir1);
+    const std::string vir1 = testsupport::ReadBytes(m_vir1);
     EXPECT_EQ(IntAt(vir1, 0), 21590);
     EXPECT_EQ(IntAt(vir1, 16), 128);
     EXPECT_EQ(IntAt(vir1, 28), left);
@@ -452,7 +437,7 @@ TEST_F(GraphDataDelete, EveryFileLosesTheSameSamplesAndItsHeaderSaysSo) {
     std::string vir2 = vir2Head;
     PutInt(&vir2, 28, left);
     PutInt(&vir2, 36, 5);
-    EXPECT_EQ(Bytes(m_vir2).substr(0, kDataFileHeaderArea), vir2);
+    EXPECT_EQ(testsupport::ReadBytes(m_vir2).substr(0, kDataFileHeaderArea), vir2);
     EXPECT_EQ(ListFiles(m_dir.Path()).size(), 6u) << "no temporary file is left";
 }
 
@@ -466,8 +451,8 @@ TEST_F(GraphDataDelete, RangesAtTheEdgesAndAcrossBlocks) {
         const size_t f = static_cast<size_t>(t.first), n = static_cast<size_t>(t.count);
         EXPECT_EQ(ReadSamples(m_tim[0]), Without(m_a, f, n)) << t.first << " " << t.count;
         EXPECT_EQ(ReadSamples(m_tim[1]), Without(m_b, f, n)) << t.first << " " << t.count;
-        EXPECT_EQ(FloatSamples(m_vir1), Without(m_v1, f, n)) << t.first << " " << t.count;
-        EXPECT_EQ(FloatSamples(m_str6), Without(m_s6, f, n)) << t.first << " " << t.count;
+        EXPECT_EQ(testsupport::Floats(m_vir1), Without(m_v1, f, n)) << t.first << " " << t.count;
+        EXPECT_EQ(testsupport::Floats(m_str6), Without(m_s6, f, n)) << t.first << " " << t.count;
         DataFileHeader h;
         CoefficientBlock block;
         ASSERT_EQ(ReadDataFileHeader(m_tim[1], &h, &block), 1);
@@ -489,10 +474,10 @@ TEST_F(GraphDataDelete, FilesShorterOrLongerThanTheRecordKeepTheirPlaces) {
     WriteChannelFile(6, padded);
 
     ASSERT_EQ(Core::DeleteSamples(Files(), 6100, 93, kTotal), Core::kDone);
-    EXPECT_EQ(FloatSamples(m_vir1), Without(shortVir, 6100, 93));  // 44 of its samples went
-    EXPECT_EQ(FloatSamples(m_str3), Without(m_s3, 6100, 93));     // the record's samples only
+    EXPECT_EQ(testsupport::Floats(m_vir1), Without(shortVir, 6100, 93));  // 44 of its samples went
+    EXPECT_EQ(testsupport::Floats(m_str3), Without(m_s3, 6100, 93));     // the record's samples only
     EXPECT_EQ(ReadSamples(m_tim[1]), Without(m_b, 6100, 93));
-    EXPECT_EQ(IntAt(Bytes(m_vir1), 28), 6100);
+    EXPECT_EQ(IntAt(testsupport::ReadBytes(m_vir1), 28), 6100);
     DataFileHeader h;
     CoefficientBlock block;
     ASSERT_EQ(ReadDataFileHeader(m_tim[1], &h, &block), 1);
@@ -501,9 +486,9 @@ TEST_F(GraphDataDelete, FilesShorterOrLongerThanTheRecordKeepTheirPlaces) {
 
 TEST_F(GraphDataDelete, NoFileChangesWhenOneCannotBeDone) {
     std::map<std::string, std::string> before;
-    for (const auto& f : Files()) before[f.path] = Bytes(f.path);
+    for (const auto& f : Files()) before[f.path] = testsupport::ReadBytes(f.path);
     auto unchanged = [&](const char* what) {
-        for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << what << ": " << path;
+        for (const auto& [path, bytes] : before) EXPECT_EQ(testsupport::ReadBytes(path), bytes) << what << ": " << path;
         EXPECT_EQ(ListFiles(m_dir.Path()).size(), before.size()) << what << ": no temporary file is left";
     };
     std::string failed;
@@ -520,7 +505,7 @@ TEST_F(GraphDataDelete, NoFileChangesWhenOneCannotBeDone) {
     // A channel file shorter than the record does not hold the range.
     const std::vector<int16_t> shortB(m_b.begin(), m_b.begin() + 3000);
     WriteChannelFile(6, shortB);
-    before[m_tim[1]] = Bytes(m_tim[1]);
+    before[m_tim[1]] = testsupport::ReadBytes(m_tim[1]);
     EXPECT_EQ(Core::DeleteSamples(Files(), 2990, 20, kTotal, &failed), Core::kOutOfRange);
     EXPECT_EQ(failed, m_tim[1]);
     unchanged("short channel file");
@@ -534,8 +519,8 @@ TEST_F(GraphDataDelete, FilesPointingAtSamplesChangeExactlyWhenTheDataDoes) {
     ASSERT_TRUE(WriteFileReplacing(layout, "old layout"));
     const std::vector<Core::ReplacedFile> alongside = {{marks, "new marks"}, {layout, "new layout"}};
     ASSERT_EQ(Core::DeleteSamples(Files(), 1000, 100, kTotal, nullptr, alongside), Core::kDone);
-    EXPECT_EQ(Bytes(marks), "new marks");
-    EXPECT_EQ(Bytes(layout), "new layout");
+    EXPECT_EQ(testsupport::ReadBytes(marks), "new marks");
+    EXPECT_EQ(testsupport::ReadBytes(layout), "new layout");
     EXPECT_EQ(ReadSamples(m_tim[0]), Without(m_a, 1000, 100));
 
     // A data file that stops the deletion leaves them as they were.
@@ -544,13 +529,13 @@ TEST_F(GraphDataDelete, FilesPointingAtSamplesChangeExactlyWhenTheDataDoes) {
     ASSERT_TRUE(WriteFileReplacing(layout, "old layout"));
     std::string failed;
     EXPECT_EQ(Core::DeleteSamples(Files(), kTotal - 50, 51, kTotal, &failed, alongside), Core::kOutOfRange);
-    EXPECT_EQ(Bytes(marks), "old marks");
-    EXPECT_EQ(Bytes(layout), "old layout");
+    EXPECT_EQ(testsupport::ReadBytes(marks), "old marks");
+    EXPECT_EQ(testsupport::ReadBytes(layout), "old layout");
 
     // One of them that cannot take its place (its name is a folder holding a
     // file) leaves every data file as it was too.
-    const std::map<std::string, std::string> before = {{m_tim[0], Bytes(m_tim[0])}, {m_tim[1], Bytes(m_tim[1])},
-                                                       {m_vir1, Bytes(m_vir1)}, {m_str6, Bytes(m_str6)}};
+    const std::map<std::string, std::string> before = {{m_tim[0], testsupport::ReadBytes(m_tim[0])}, {m_tim[1], testsupport::ReadBytes(m_tim[1])},
+                                                       {m_vir1, testsupport::ReadBytes(m_vir1)}, {m_str6, testsupport::ReadBytes(m_str6)}};
     const std::string blocked = m_dir.File("blocked");
     ASSERT_TRUE(MakeDirs(blocked));
     ASSERT_TRUE(WriteFileReplacing(JoinPath(blocked, "inside"), "x"));
@@ -558,8 +543,8 @@ TEST_F(GraphDataDelete, FilesPointingAtSamplesChangeExactlyWhenTheDataDoes) {
                                   {{marks, "new marks"}, {blocked, "new"}}),
               Core::kWriteFailed);
     EXPECT_EQ(failed, blocked);
-    for (const auto& [path, bytes] : before) EXPECT_EQ(Bytes(path), bytes) << path;
-    EXPECT_EQ(Bytes(marks), "old marks");
+    for (const auto& [path, bytes] : before) EXPECT_EQ(testsupport::ReadBytes(path), bytes) << path;
+    EXPECT_EQ(testsupport::ReadBytes(marks), "old marks");
 }
 
 TEST_F(GraphDataEditCore, SmoothingRunsTheChosenPassesOverTheWindowOnly) {

@@ -19,6 +19,7 @@
 #include "platform/CProfile.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "support/ChannelDataFile.h"
 #include "support/RecordingSink.h"
 #include "support/ScratchDir.h"
 #include "views/core/CGraphViewHost.h"
@@ -74,14 +75,10 @@ protected:
     // then the raw samples from byte 2048.
     std::string WriteChannelFile(int channel, const std::vector<int16_t>& samples) {
         const std::string path = GetChannelDataFilePath(m_dir.Path(), "test", channel);
-        WriteSampleArea(path, samples.data(), samples.size() * sizeof(int16_t));
-        DataFileHeader header;
-        CoefficientBlock block;
         DataFileSampling sampling;
         sampling.TotalDataCount = static_cast<int32_t>(samples.size());
         sampling.DataBlockCount = static_cast<int32_t>(samples.size() / 1024);
-        EXPECT_EQ(BuildDataFileHeader(&header, &block, channel, sampling), 1);
-        EXPECT_EQ(WriteDataFileHeader(path, header, block), 1);
+        EXPECT_TRUE(WriteChannelDataFile(path, channel, samples, sampling)) << path;
         return path;
     }
 

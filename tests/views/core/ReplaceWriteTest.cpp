@@ -17,6 +17,7 @@
 #include "model/ZeroFile.h"
 #include "platform/CReplacingOutputFile.h"
 #include "platform/IniFile.h"
+#include "support/DataFileSamples.h"
 #include "views/core/CDataCutCore.h"
 #include "views/core/CGraphDataEditCore.h"
 #include "views/core/CGraphDataExport.h"
@@ -183,9 +184,8 @@ protected:
         return b;
     }
     static std::string Bytes(const std::string& path) {
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(path, &bytes)) << path;
-        return bytes;
+        EXPECT_TRUE(FileExists(path)) << path;
+        return testsupport::ReadBytes(path);
     }
 
     std::string m_out;

@@ -1,0 +1,5 @@
+#include "support/InstalledClock.h"
+
+InstalledClock::InstalledClock() { m_previous = SetClock(this); }
+
+InstalledClock::~InstalledClock() { SetClock(m_previous); }

@@ -56,21 +56,11 @@ protected:
     void TearDown() override {
         if (Frame()) {
             g_bSampling = false;
-            ServeUntil([this] { return !Frame()->IsWorkerAlive(); });
-            Frame()->JoinSampleThread(false);
+            ServeUntilWorkerEnds();
         }
         CloseAndExit();
         CShellServices::SetFileDialogFunction(nullptr);
         ShellTest::TearDown();
-    }
-    bool ServeUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            CGuiDispatcher::Instance()->RunPending();
-            std::this_thread::yield();
-        }
-        CGuiDispatcher::Instance()->RunPending();
-        return done();
     }
     std::deque<std::string> m_choices;
 };

@@ -99,23 +99,6 @@ protected:
         m_sink.boxes.clear();
     }
 
-    bool Enabled(int id) {
-        Frame()->UpdateCommands();
-        QAction* a = Frame()->Commands().FindAction(id);
-        return a && a->isEnabled();
-    }
-
-    // Serves the thread's reports (a limit in real time keeps a broken run
-    // from hanging the test program; nothing waits on it otherwise).
-    bool ServeUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            CGuiDispatcher::Instance()->RunPending();
-            std::this_thread::yield();
-        }
-        CGuiDispatcher::Instance()->RunPending();
-        return done();
-    }
     std::string m_dir;
     std::deque<std::string> m_choices;
     CVQ6052View* m_view = nullptr;

@@ -92,32 +92,6 @@ protected:
         ASSERT_EQ(f->m_nTotalDataCount, samples);
     }
 
-    bool Enabled(int id) {
-        Frame()->UpdateCommands();
-        QAction* a = Frame()->Commands().FindAction(id);
-        return a && a->isEnabled();
-    }
-
-    // Serves the thread's reports until done (a limit in real time keeps a
-    // broken run from hanging the test program; nothing waits on it
-    // otherwise).
-    bool ServeUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done() && std::chrono::steady_clock::now() < limit) {
-            CGuiDispatcher::Instance()->RunPending();
-            std::this_thread::yield();
-        }
-        CGuiDispatcher::Instance()->RunPending();
-        return done();
-    }
-    bool ServeUntilWorkerEnds() {
-        CMainFrame* f = Frame();
-        ServeUntil([f] { return !f->IsWorkerAlive(); });
-        if (f->IsWorkerAlive()) return false;
-        f->JoinSampleThread(false);
-        return true;
-    }
-
     // The graph window the program shows first, made active.
     CVQ6052View* FirstView() {
         if (g_nViewCount < 1 || Frame()->MdiArea()->subWindowList().empty()) return nullptr;

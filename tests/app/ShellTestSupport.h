@@ -2,21 +2,26 @@
 // Fixture of the application-shell tests: a program folder of its own with
 // the shipped Hardware.ini, a profile, runtime and data folder of its own, a
 // simulated bus with two instruments, the installed manual clock (the start's
-// fixed waits pass at once) and a message sink that records every box and
-// answers as told. The folders are removed with the fixture.
+// fixed waits pass at once), a message sink that records every box and
+// answers as told, and the serving of the workers' reports that the message
+// loop does in the program. The folders are removed with the fixture.
 #include <gtest/gtest.h>
 
 #include "platform/CSimBusDriver.h"
 
+#include <QAction>
 #include <QApplication>
+#include <chrono>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/CCommandTable.h"
 #include "app/CGuiDispatcher.h"
 #include "app/CMainFrame.h"
 #include "app/CVQ6052App.h"
@@ -115,6 +120,35 @@ protected:
     }
 
     CMainFrame* Frame() const { return m_app ? m_app->GetMainFrame() : nullptr; }
+    // Whether the command's menu item is enabled after the frame's update.
+    bool Enabled(int id) {
+        Frame()->UpdateCommands();
+        QAction* a = Frame()->Commands().FindAction(id);
+        return a && a->isEnabled();
+    }
+
+    // Serves the workers' reports on this thread, as the message loop would,
+    // until `done` (a limit in real time keeps a broken run from hanging the
+    // test program; nothing waits on it otherwise).
+    bool ServeUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done() && std::chrono::steady_clock::now() < limit) {
+            CGuiDispatcher::Instance()->RunPending();
+            std::this_thread::yield();
+        }
+        CGuiDispatcher::Instance()->RunPending();
+        return done();
+    }
+    // Serves until the sampling thread has ended, joins it and delivers what
+    // it queued last.
+    bool ServeUntilWorkerEnds() {
+        CMainFrame* f = Frame();
+        ServeUntil([f] { return !f->IsWorkerAlive(); });
+        if (f->IsWorkerAlive()) return false;
+        f->JoinSampleThread(false);
+        CGuiDispatcher::Instance()->RunPending();
+        return true;
+    }
     // Where new projects go by default (the fixture's home).
     std::string UserProjects() const { return JoinPath(m_root, "home/VQ6052/Projects"); }
 

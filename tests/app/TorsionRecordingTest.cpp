@@ -119,19 +119,6 @@ protected:
         ASSERT_LT(kind, static_cast<int>(core.ListItems().size()));
         core.OnListSelChange(kind);
     }
-    bool ServeUntilWorkerEnds() {
-        CMainFrame* f = Frame();
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (f->IsWorkerAlive() && std::chrono::steady_clock::now() < limit) {
-            CGuiDispatcher::Instance()->RunPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        CGuiDispatcher::Instance()->RunPending();
-        if (f->IsWorkerAlive()) return false;
-        f->JoinSampleThread(false);
-        CGuiDispatcher::Instance()->RunPending();
-        return true;
-    }
     // A recording at 50 Hz into project `name`, stopped before read `stopAt`.
     bool Record(const std::string& name, int stopAt) {
         m_name = name;

@@ -28,6 +28,7 @@
 #include "platform/CProfile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "support/IdentityChannel.h"
 #include "support/InstalledClock.h"
 #include "support/RecordingSink.h"
 #include "support/ScratchDir.h"
@@ -39,21 +40,6 @@
 #include "views/graph/ViewRegistry.h"
 
 namespace {
-
-void IdentityChannel(int c, float fullScale, int alarm = 0, float limit = 0.0f) {
-    SetDefaultChannelParam(c);
-    ChannelRecord& r = g_ChannelTable[c];
-    r.kind = kKindPulse;
-    r.quadA = 0.0f;
-    r.quadB = 1.0f;
-    r.quadC = 0.0f;
-    r.polyEnabled = 0;
-    r.correctionScale = 1.0f;
-    r.correctionOffset = 0.0f;
-    r.fullScale = fullScale;
-    r.alarmEnabled = alarm;
-    r.alarmUpperLimit = limit;
-}
 
 COLORREF Pixel(const QImage& img, int x, int y) {
     const QRgb p = img.pixel(x, y);

@@ -42,12 +42,6 @@ protected:
         Frame()->m_bAlarmSet = 0;
         Frame()->ApplySamplingParameters();
     }
-    // The pulses the thread queued last reach the window too.
-    bool ServeUntilWorkerEnds() {
-        if (!RecordedRunTest::ServeUntilWorkerEnds()) return false;
-        CGuiDispatcher::Instance()->RunPending();
-        return true;
-    }
     // A tension/compression run (every kept frame counts as a pulse) of a
     // fixed `samples` at 50 Hz, with the counter window open.
     CDlgPulseCounter* RunWithCounter(int samples) {

@@ -14,26 +14,10 @@
 #include "model/RunState.h"
 #include "panels/core/CBarIndicatorState.h"
 #include "platform/CProfile.h"
+#include "support/IdentityChannel.h"
 #include "support/ScratchDir.h"
 
 namespace {
-
-// A channel whose raw counts are its values (pulse kind, no quadratic, no
-// correction).
-void IdentityChannel(int c, float fullScale, int alarm = 0, float limit = 0.0f) {
-    SetDefaultChannelParam(c);
-    ChannelRecord& r = g_ChannelTable[c];
-    r.kind = kKindPulse;
-    r.quadA = 0.0f;
-    r.quadB = 1.0f;
-    r.quadC = 0.0f;
-    r.polyEnabled = 0;
-    r.correctionScale = 1.0f;
-    r.correctionOffset = 0.0f;
-    r.fullScale = fullScale;
-    r.alarmEnabled = alarm;
-    r.alarmUpperLimit = limit;
-}
 
 class BarStateTest : public ::testing::Test {
 protected:

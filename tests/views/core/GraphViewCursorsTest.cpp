@@ -12,25 +12,16 @@ constexpr int kH = 13;  // text height of the cursor font
 
 class GraphViewCursors : public GraphViewTest {
 protected:
-    // Client 600 x 400: graph 65..575 x 15..375.
-    std::unique_ptr<CGraphViewState> SizedView() {
-        auto v = std::make_unique<CGraphViewState>();
-        v->OnSize(RECT{0, 0, 600, 400});
+    // The base's sized view, with no cursor.
+    static std::unique_ptr<CGraphViewState> SizedView() {
+        auto v = GraphViewTest::SizedView();
         v->CursorNumber = 0;
         return v;
     }
+    // The base's virtual lines, zoomed to show the whole window.
     static void FillVirtual(CGraphViewState* v, const std::vector<std::vector<float>>& lines) {
-        v->LineType = 2;
-        v->LineCount = static_cast<int>(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) v->LineData[i] = 128 + static_cast<int>(i);
-        v->m_nPoints = v->m_nWindowWidth = static_cast<int>(lines[0].size());
-        v->ScreenDataLeft = 0;
-        v->ScreenDataRight = v->m_nPoints - 1;
+        GraphViewTest::FillVirtual(v, lines);
         v->ZoomX = v->ZoomXForWindow();
-        ASSERT_EQ(v->AllocLineBuffers(), 1);
-        for (size_t i = 0; i < lines.size(); ++i)
-            for (size_t k = 0; k < lines[i].size(); ++k) v->m_pVirtualData[i][k] = lines[i][k];
-        v->m_bDataValid = 1;
     }
     static std::vector<float> Ramp(int n) {
         std::vector<float> r(static_cast<size_t>(n));

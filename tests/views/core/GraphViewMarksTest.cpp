@@ -18,16 +18,6 @@ using M = CGraphViewMarks;
 
 class GraphViewMarks : public GraphViewTest {
 protected:
-    std::unique_ptr<V> RecordedView(int samples) {
-        SetActiveChannels({0});
-        WriteChannelFile(0, Ramp(samples));
-        OpenRecordedProject(samples, samples / 1024);
-        auto v = std::make_unique<V>();
-        EXPECT_EQ(v->Construct(nullptr, 0), 1);
-        EXPECT_EQ(v->m_bDataValid, 1);
-        v->OnSize(RECT{0, 0, 600, 400});
-        return v;
-    }
     static std::vector<int> Bookmarks(const V& v) {
         return std::vector<int>(v.BookmarkPoint, v.BookmarkPoint + v.BookmarkCount);
     }

@@ -10,24 +10,6 @@ namespace {
 
 class GraphViewStatistics : public GraphViewTest {
 protected:
-    std::unique_ptr<CGraphViewState> SizedView() {
-        auto v = std::make_unique<CGraphViewState>();
-        v->OnSize(RECT{0, 0, 600, 400});
-        return v;
-    }
-    // Virtual lines hold engineering units as they are.
-    static void FillVirtual(CGraphViewState* v, const std::vector<std::vector<float>>& lines) {
-        v->LineType = 2;
-        v->LineCount = static_cast<int>(lines.size());
-        for (size_t i = 0; i < lines.size(); ++i) v->LineData[i] = 128 + static_cast<int>(i);
-        v->m_nPoints = v->m_nWindowWidth = static_cast<int>(lines[0].size());
-        v->ScreenDataLeft = 0;
-        v->ScreenDataRight = v->m_nPoints - 1;
-        ASSERT_EQ(v->AllocLineBuffers(), 1);
-        for (size_t i = 0; i < lines.size(); ++i)
-            for (size_t k = 0; k < lines[i].size(); ++k) v->m_pVirtualData[i][k] = lines[i][k];
-        v->m_bDataValid = 1;
-    }
     // One measured line of channel 0 with raw counts.
     static void FillMeasured(CGraphViewState* v, const std::vector<int16_t>& raw) {
         SetActiveChannels({0});

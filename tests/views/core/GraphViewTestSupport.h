@@ -107,6 +107,39 @@ protected:
         return v;
     }
 
+    // A view sized to a client of 600 x 400 (graph 65..575 x 15..375, 511 x 361).
+    static std::unique_ptr<CGraphViewState> SizedView() {
+        auto v = std::make_unique<CGraphViewState>();
+        v->OnSize(RECT{0, 0, 600, 400});
+        return v;
+    }
+    // Virtual lines hold engineering units as they are: the simplest way to
+    // give a view exact values. The whole of each line is shown.
+    static void FillVirtual(CGraphViewState* v, const std::vector<std::vector<float>>& lines) {
+        v->LineType = 2;
+        v->LineCount = static_cast<int>(lines.size());
+        for (size_t i = 0; i < lines.size(); ++i) v->LineData[i] = 128 + static_cast<int>(i);
+        v->m_nPoints = v->m_nWindowWidth = static_cast<int>(lines[0].size());
+        v->ScreenDataLeft = 0;
+        v->ScreenDataRight = v->m_nPoints - 1;
+        ASSERT_EQ(v->AllocLineBuffers(), 1);
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (size_t k = 0; k < lines[i].size(); ++k) v->m_pVirtualData[i][k] = lines[i][k];
+        v->m_bDataValid = 1;
+    }
+    // A recorded project of one measured channel whose samples are their own
+    // index (mod 8000), constructed as the program does; client 600 x 400.
+    std::unique_ptr<CGraphViewState> RecordedView(int samples) {
+        SetActiveChannels({0});
+        WriteChannelFile(0, Ramp(samples));
+        OpenRecordedProject(samples, samples / 1024);
+        auto v = std::make_unique<CGraphViewState>();
+        EXPECT_EQ(v->Construct(nullptr, 0), 1);
+        EXPECT_EQ(v->m_bDataValid, 1);
+        v->OnSize(RECT{0, 0, 600, 400});
+        return v;
+    }
+
     GraphScratchDir m_dir;
     CGraphViewHostValues host;
     InstalledSink sink{IDOK};  // every box answered OK

@@ -17,16 +17,9 @@ using V = CGraphViewState;
 
 class GraphViewWindow : public GraphViewTest {
 protected:
-    // A recorded project of one measured channel whose samples are their own
-    // index (mod 8000), constructed as the program does; client 600 x 400.
+    // The base's recorded view, with no cursor.
     std::unique_ptr<V> RecordedView(int samples) {
-        SetActiveChannels({0});
-        WriteChannelFile(0, Ramp(samples));
-        OpenRecordedProject(samples, samples / 1024);
-        auto v = std::make_unique<V>();
-        EXPECT_EQ(v->Construct(nullptr, 0), 1);
-        EXPECT_EQ(v->m_bDataValid, 1);
-        v->OnSize(RECT{0, 0, 600, 400});
+        auto v = GraphViewTest::RecordedView(samples);
         v->CursorNumber = 0;
         return v;
     }

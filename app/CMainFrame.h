@@ -528,7 +528,6 @@ private:
     // The frame's command map (CMainFrameCommands.cpp).
     void RegisterCommands();
     void OnUpdateRecentProject(CCmdUI* cmdUI);
-    void OnFilePrintSetup();
     // Steps of OnCreate that need the instrument object.
     void SendAllChannelCommands();
 

@@ -5,7 +5,6 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenu>
-#include <QPageSetupDialog>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -102,10 +101,4 @@ void CMainFrame::OnUpdateRecentProject(CCmdUI* cmdUI) {
         list->UpdateMenu(item->m_pMenu, item->m_pAction,
                          [this](int id) { return m_pCommands->Action(id); });
     cmdUI->Enable(cmdUI->m_nID - ID_FILE_MRU_FIRST < list->GetCount());
-}
-
-void CMainFrame::OnFilePrintSetup() {
-    if (!m_pApp) return;
-    QPageSetupDialog dlg(m_pApp->Printer(), this);
-    dlg.exec();
 }

@@ -104,6 +104,17 @@ inline bool RequestHasFrame(const uint8_t* in, uint32_t n, uint8_t op) {
     return false;
 }
 
+// The command frames in the bus's request log (its WRITE_COMMAND lines
+// without their time).
+inline std::vector<std::string> LoggedCommands(const CSimBusDriver& bus) {
+    std::vector<std::string> out;
+    for (const std::string& line : bus.LogLines()) {
+        const size_t at = line.find(" WRITE_COMMAND ");
+        if (at != std::string::npos) out.push_back(line.substr(at + 15));
+    }
+    return out;
+}
+
 // In front of the simulated bus: sample reads are served from what the bus
 // delivered, in chunks whose sizes cycle through `chunks` (cutting through
 // frames); the other requests go through unchanged.
@@ -170,14 +181,9 @@ public:
     }
     CSimBusDriver& Bus() { return *m_bus; }
     ChunkingDriver& Chunker() { return *m_chunker; }
-    // The logged command frames (WRITE_COMMAND lines without their time).
+    // The logged command frames.
     std::vector<std::string> Commands() const {
-        std::vector<std::string> out;
-        for (const std::string& line : m_bus->LogLines()) {
-            const size_t at = line.find(" WRITE_COMMAND ");
-            if (at != std::string::npos) out.push_back(line.substr(at + 15));
-        }
-        return out;
+        return LoggedCommands(*m_bus);
     }
 
     InstalledClock clock;

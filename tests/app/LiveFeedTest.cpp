@@ -54,12 +54,7 @@ protected:
         Frame()->ApplySamplingParameters();
     }
     void TearDown() override {
-        if (Frame()) {
-            g_bSampling = false;
-            ServeUntilWorkerEnds();
-        }
-        CloseAndExit();
-        CShellServices::SetFileDialogFunction(nullptr);
+        StopAndCloseProgram();
         ShellTest::TearDown();
     }
     std::deque<std::string> m_choices;

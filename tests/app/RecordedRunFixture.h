@@ -48,12 +48,7 @@ protected:
         std::memset(g_zeroMax, 0, sizeof g_zeroMax);
     }
     void TearDown() override {
-        if (Frame()) {
-            g_bSampling = false;
-            ServeUntilWorkerEnds();
-        }
-        CloseAndExit();
-        CShellServices::SetFileDialogFunction(nullptr);
+        StopAndCloseProgram();
         ShellTest::TearDown();
     }
 

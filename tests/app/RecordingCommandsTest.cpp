@@ -98,14 +98,9 @@ protected:
         f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
     }
 
-    // The command frames of the log (WRITE_COMMAND lines without their time).
+    // The command frames of the log.
     std::vector<std::string> Commands() const {
-        std::vector<std::string> out;
-        for (const std::string& line : m_bus->LogLines()) {
-            const size_t at = line.find(" WRITE_COMMAND ");
-            if (at != std::string::npos) out.push_back(line.substr(at + 15));
-        }
-        return out;
+        return rectest::LoggedCommands(*m_bus);
     }
 
     std::string ProjectDir(const std::string& name) const { return JoinPath(m_projects, name); }

@@ -33,6 +33,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "shell/CShellServices.h"
 #include "support/InstalledClock.h"
 #include "support/RecordingSink.h"
 #include "support/ScratchDir.h"
@@ -117,6 +118,18 @@ protected:
         if (m_app && m_app->GetMainFrame()) m_app->GetMainFrame()->close();
         if (m_app) m_app->ExitInstance();
         m_app.reset();
+    }
+
+    // The end of a test that ran the program: a recording still going is
+    // stopped and served to its end, the program closes as the user closes
+    // it, and the file dialogs are the real ones again.
+    void StopAndCloseProgram() {
+        if (Frame()) {
+            g_bSampling = false;
+            ServeUntilWorkerEnds();
+        }
+        CloseAndExit();
+        CShellServices::SetFileDialogFunction(nullptr);
     }
 
     CMainFrame* Frame() const { return m_app ? m_app->GetMainFrame() : nullptr; }

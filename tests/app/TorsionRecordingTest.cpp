@@ -94,12 +94,7 @@ protected:
     void TearDown() override {
         SetModalDialogHook(nullptr);
         SetModalDialogHook(nullptr);
-        if (Frame()) {
-            g_bSampling = false;
-            ServeUntilWorkerEnds();
-        }
-        CloseAndExit();
-        CShellServices::SetFileDialogFunction(nullptr);
+        StopAndCloseProgram();
         ShellTest::TearDown();
     }
     bool StartProgram() {

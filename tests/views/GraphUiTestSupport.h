@@ -1,8 +1,9 @@
 #pragma once
-// Helpers of the graph window tests: one QApplication for the test program,
-// a scratch project folder and profile per test, a host whose values each
-// test sets, a clean channel model and registry, small channel data files
-// written with the real header writer, and pixel helpers.
+// Helpers of the graph window tests: the view-state fixture (a scratch
+// project folder and profile per test, a host whose values each test sets, a
+// clean channel model, small channel data files written with the real header
+// writer) with one QApplication for the test program, empty view registries,
+// laid-out views and pixel helpers.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,56 +27,32 @@
 #include "support/TestApplication.h"
 #include "views/core/CGraphViewHost.h"
 #include "views/core/CGraphViewHostValues.h"
+#include "views/core/GraphViewTestSupport.h"
 #include "views/graph/CVQ6052View.h"
 #include "views/graph/ViewRegistry.h"
 #include "widgets/draw/CGraphDC.h"
 
 namespace vqui {
 
-class GraphUiTest : public ::testing::Test {
+// The view-state fixture (vqtest::GraphViewTest) with the test application
+// and empty view registries.
+class GraphUiTest : public vqtest::GraphViewTest {
 protected:
     void SetUp() override {
         TestApplication();
-        for (int c = 0; c < kMaxChannels; ++c) SetDefaultChannelParam(c);
-        ResetChannelSets();
-        g_bSampling = false;
-        g_bPlayback = false;
+        vqtest::GraphViewTest::SetUp();
         g_nViewCount = 0;
         g_nCompressViewCount = 0;
-        CProfile::Instance().SetPath(m_dir.File("profile/VQ6052.ini"));
-        m_previousHost = SetGraphViewHost(&host);
-        host.m_strProjectDir = m_dir.Path();
-        host.m_strProjectName = "test";
     }
     void TearDown() override {
-        SetGraphViewHost(m_previousHost);
-        CProfile::Instance().SetPath("");
-        ResetChannelSets();
-        g_bSampling = false;
-        g_bPlayback = false;
+        vqtest::GraphViewTest::TearDown();
         g_nViewCount = 0;
         g_nCompressViewCount = 0;
     }
 
-    static void SetActiveChannels(const std::vector<int>& channels) {
-        g_channelCount = static_cast<int32_t>(channels.size());
-        for (size_t i = 0; i < channels.size(); ++i) g_channelList[i] = channels[i];
-    }
-
-    void OpenRecordedProject(int totalSamples) {
-        host.m_bProjectOpen = true;
-        host.m_nTotalDataCount = totalSamples;
-        host.m_nDataBlockCount = totalSamples / 1024;
-    }
-
-    std::string WriteChannelFile(int channel, const std::vector<int16_t>& samples) {
-        const std::string path = GetChannelDataFilePath(m_dir.Path(), "test", channel);
-        DataFileSampling sampling;
-        sampling.TotalDataCount = static_cast<int32_t>(samples.size());
-        sampling.DataBlockCount = static_cast<int32_t>(samples.size() / 1024);
-        EXPECT_TRUE(WriteChannelDataFile(path, channel, samples, sampling)) << path;
-        return path;
-    }
+    // A recorded project of whole blocks, as the main frame announces it.
+    using vqtest::GraphViewTest::OpenRecordedProject;
+    void OpenRecordedProject(int totalSamples) { OpenRecordedProject(totalSamples, totalSamples / 1024); }
 
     // A view of the given client size that has been laid out and rendered.
     static CVQ6052View* MakeView(int width, int height) {
@@ -94,12 +71,6 @@ protected:
         return (img.pixel(x, y) & 0xFFFFFF) == (Rgb(c) & 0xFFFFFF);
     }
 
-    ScratchDir m_dir;
-    CGraphViewHostValues host;
-    InstalledSink sink{IDOK};  // every box answered OK
-
-private:
-    CGraphViewHost* m_previousHost = nullptr;
 };
 
 }  // namespace vqui

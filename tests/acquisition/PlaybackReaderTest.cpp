@@ -136,13 +136,7 @@ protected:
         ASSERT_TRUE(WriteChannelDataFile(GetChannelDataFilePath(dir.Path(), "rec", channel), channel, v, s));
     }
     void WriteVirtual(int v, const std::vector<float>& values) {
-        CFile f;
-        ASSERT_TRUE(f.Open(JoinPath(dir.Path(), StrFormat("rec_V%03d.vir", v + 1)),
-                           CFile::modeCreate | CFile::modeWrite));
-        std::vector<char> area(kDataFileHeaderArea, 0);
-        ASSERT_TRUE(f.Write(area.data(), area.size()));
-        ASSERT_TRUE(f.Write(values.data(), values.size() * 4));
-        ASSERT_TRUE(f.Close());
+        ASSERT_TRUE(WriteFloatDataFile(JoinPath(dir.Path(), StrFormat("rec_V%03d.vir", v + 1)), values));
     }
     std::unique_ptr<CGraphViewState> View(const std::vector<int>& channels, int lineType = 1) {
         auto v = std::make_unique<CGraphViewState>();

@@ -74,9 +74,7 @@ inline void WriteTimFile(const std::string& path, int channel, const std::vector
 }
 
 inline void WriteFloatFile(const std::string& path, const std::vector<float>& samples) {
-    std::string bytes(kDataFileHeaderArea, '\0');
-    bytes.append(reinterpret_cast<const char*>(samples.data()), samples.size() * 4);
-    ASSERT_TRUE(WriteFileReplacing(path, bytes)) << path;
+    ASSERT_TRUE(WriteFloatDataFile(path, samples)) << path;
 }
 
 using testsupport::DataFileValues;

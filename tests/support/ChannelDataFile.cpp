@@ -11,3 +11,9 @@ bool WriteChannelDataFile(const std::string& path, int channel, const std::vecto
     CoefficientBlock b;
     return BuildDataFileHeader(&h, &b, channel, sampling) == 1 && WriteDataFileHeader(path, h, b) == 1;
 }
+
+bool WriteFloatDataFile(const std::string& path, const std::vector<float>& values) {
+    std::string bytes(static_cast<size_t>(kDataFileHeaderArea), '\0');
+    bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+    return WriteFileReplacing(path, bytes);
+}

@@ -86,7 +86,7 @@ protected:
     // layout with 32-bit floats.
     std::string WriteFloatFile(const std::string& name, const std::vector<float>& samples) {
         const std::string path = m_dir.File("test" + name);
-        WriteSampleArea(path, samples.data(), samples.size() * sizeof(float));
+        EXPECT_TRUE(WriteFloatDataFile(path, samples)) << path;
         return path;
     }
 

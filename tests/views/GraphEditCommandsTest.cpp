@@ -17,6 +17,7 @@
 #include "app/CActionCmdUI.h"
 #include "command/CommandIds.h"
 #include "platform/Numbers.h"
+#include "support/DataFileSamples.h"
 #include "support/RecordingSink.h"
 #include "support/ScriptedDialogs.h"
 #include "views/graph/CDlgCursorEdit.h"
@@ -103,18 +104,9 @@ protected:
         return m_views.back().get();
     }
     std::vector<int16_t> FileSamples(int channel) {
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(GetChannelDataFilePath(m_dir.Path(), "test", channel), &bytes));
-        std::vector<int16_t> v((bytes.size() - kDataFileHeaderArea) / 2);
-        std::memcpy(v.data(), bytes.data() + kDataFileHeaderArea, v.size() * 2);
-        return v;
-    }
-    static bool Enabled(CVQ6052View* v, int id) {
-        QAction action;
-        action.setEnabled(!action.isEnabled());
-        CActionCmdUI ui(id, &action);
-        EXPECT_TRUE(v->OnUpdateCmdMsg(id, &ui));
-        return action.isEnabled();
+        const std::string path = GetChannelDataFilePath(m_dir.Path(), "test", channel);
+        EXPECT_TRUE(FileExists(path)) << path;
+        return testsupport::Samples(path);
     }
 
     std::map<int, std::vector<int16_t>> m_samples;

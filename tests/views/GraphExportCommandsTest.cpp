@@ -22,6 +22,7 @@
 #include "platform/IniFile.h"
 #include "platform/Numbers.h"
 #include "platform/Text.h"
+#include "support/DataFileSamples.h"
 #include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "views/core/CGraphDataExport.h"
@@ -78,16 +79,8 @@ protected:
             if (g_pViews[i] == v) RemoveRegistryEntry(g_pViews, &g_nViewCount, i);
     }
     static std::string ReadWhole(const std::string& path) {
-        std::string bytes;
-        EXPECT_TRUE(ReadWholeFile(path, &bytes)) << path;
-        return bytes;
-    }
-    static bool Enabled(CVQ6052View* v, int id) {
-        QAction action;
-        action.setEnabled(!action.isEnabled());
-        CActionCmdUI ui(id, &action);
-        EXPECT_TRUE(v->OnUpdateCmdMsg(id, &ui));
-        return action.isEnabled();
+        EXPECT_TRUE(FileExists(path)) << path;
+        return testsupport::ReadBytes(path);
     }
 
     std::string m_out;

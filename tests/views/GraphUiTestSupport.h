@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CActionCmdUI.h"
 #include "model/ChannelModel.h"
 #include "model/DataFileHeader.h"
 #include "model/RunState.h"
@@ -53,6 +55,26 @@ protected:
     // A recorded project of whole blocks, as the main frame announces it.
     using vqtest::GraphViewTest::OpenRecordedProject;
     void OpenRecordedProject(int totalSamples) { OpenRecordedProject(totalSamples, totalSamples / 1024); }
+    // A recorded project of the measured channels 0 .. lines - 1, active in
+    // that order, each sample its own index (mod 8000).
+    void RecordLines(int samples, int lines) {
+        std::vector<int> channels;
+        for (int c = 0; c < lines; ++c) {
+            channels.push_back(c);
+            WriteChannelFile(c, Ramp(samples));
+        }
+        SetActiveChannels(channels);
+        OpenRecordedProject(samples);
+    }
+
+    // Whether the view's update handler enables the command (and handles it).
+    static bool Enabled(CVQ6052View* v, int id) {
+        QAction action;
+        action.setEnabled(!action.isEnabled());
+        CActionCmdUI ui(id, &action);
+        EXPECT_TRUE(v->OnUpdateCmdMsg(id, &ui));
+        return action.isEnabled();
+    }
 
     // A view of the given client size that has been laid out and rendered.
     static CVQ6052View* MakeView(int width, int height) {

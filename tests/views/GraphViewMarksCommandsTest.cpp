@@ -19,11 +19,7 @@ protected:
     // A recorded project of one channel (sample = its index) in a shown
     // 600 x 400 window with the single cursor at window index 100.
     std::unique_ptr<CVQ6052View> RecordedView(int samples) {
-        std::vector<int16_t> s(static_cast<size_t>(samples));
-        for (int i = 0; i < samples; ++i) s[static_cast<size_t>(i)] = static_cast<int16_t>(i % 8000);
-        WriteChannelFile(0, s);
-        SetActiveChannels({0});
-        OpenRecordedProject(samples);
+        RecordLines(samples, 1);
         std::unique_ptr<CVQ6052View> v(MakeView(600, 400));
         EXPECT_TRUE(v);
         if (!v) return v;

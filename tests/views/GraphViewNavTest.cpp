@@ -23,15 +23,7 @@ protected:
     // A recorded project of `lines` measured channels (sample = its index
     // mod 8000) in a shown 600 x 400 window.
     std::unique_ptr<CVQ6052View> RecordedView(int samples, int lines = 1) {
-        std::vector<int> channels;
-        for (int c = 0; c < lines; ++c) {
-            channels.push_back(c);
-            std::vector<int16_t> s(static_cast<size_t>(samples));
-            for (int i = 0; i < samples; ++i) s[static_cast<size_t>(i)] = static_cast<int16_t>(i % 8000);
-            WriteChannelFile(c, s);
-        }
-        SetActiveChannels(channels);
-        OpenRecordedProject(samples);
+        RecordLines(samples, lines);
         std::unique_ptr<CVQ6052View> v(MakeView(600, 400));
         EXPECT_TRUE(v);
         if (!v) return v;

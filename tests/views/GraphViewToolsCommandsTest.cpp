@@ -18,13 +18,6 @@ namespace {
 
 class GraphViewToolsTest : public GraphUiTest {
 protected:
-    static bool Enabled(CVQ6052View* v, int id) {
-        QAction action;
-        action.setEnabled(!action.isEnabled());
-        CActionCmdUI ui(id, &action);
-        EXPECT_TRUE(v->OnUpdateCmdMsg(id, &ui));
-        return action.isEnabled();
-    }
     // A recorded project of channels 0 and 1 (8192 samples, each its own
     // index) shown as one X-Y pair.
     CVQ6052View* XYView() {

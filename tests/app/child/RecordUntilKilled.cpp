@@ -31,6 +31,8 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "shell/CShellServices.h"
+#include "support/InstalledClock.h"
+#include "support/ScriptedFileDialogs.h"
 #include "tests/app/CrashRecordingSupport.h"
 
 namespace {
@@ -62,21 +64,14 @@ int main(int argc, char** argv) {
 
     PrintingSink sink;
     SetMessageSink(&sink);
-    CManualClock clock;
-    SetClock(&clock);
+    InstalledClock clock;
     CGuiDispatcher dispatcher;
     CSimBusDriver bus(crashrun::Bus());
     SetDeviceDriver(&bus);
     CProfile::Instance().SetPath(std::string());
     MakeDirs(projects);
     const std::string chosen = JoinPath(projects, std::string(crashrun::kProjectName) + ".v2p");
-    CShellServices::SetFileDialogFunction([chosen](QWidget*, const CShellServices::FileDialog&) {
-        CShellServices::FileChoice c;
-        c.ok = true;
-        c.path = chosen;
-        c.fileTitle = crashrun::kProjectName;
-        return c;
-    });
+    CShellServices::SetFileDialogFunction(ChooseAlways(chosen));
 
     CVQ6052App app(programDir, std::string());
     if (!app.InitInstance()) return Fail("start");

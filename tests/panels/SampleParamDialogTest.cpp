@@ -21,6 +21,7 @@
 #include "panels/CDlgSampleParam.h"
 #include "platform/Text.h"
 #include "shell/CShellServices.h"
+#include "support/ScriptedFileDialogs.h"
 
 namespace {
 CDlgSampleParam& Dlg(QDialog& d) { return static_cast<CDlgSampleParam&>(d); }
@@ -289,13 +290,7 @@ TEST_F(SampleParamDialogTest, ANewProjectRecordsAtTheFrequencyChosenInTheDialog)
     ASSERT_FLOAT_EQ(f->m_fSampleFrequency, 200.0f);
 
     const std::string dir = JoinPath(m_root, "p200");
-    CShellServices::SetFileDialogFunction([&](QWidget*, const CShellServices::FileDialog&) {
-        CShellServices::FileChoice c;
-        c.ok = true;
-        c.path = dir;
-        c.fileTitle = "p200";
-        return c;
-    });
+    CShellServices::SetFileDialogFunction(ChooseAlways(dir));
     ASSERT_TRUE(f->Commands().Execute(ID_FILE_NEW));
     EXPECT_FLOAT_EQ(f->m_fSampleFrequency, 200.0f);
     EXPECT_EQ(f->m_nFrequencyIndex, 7);

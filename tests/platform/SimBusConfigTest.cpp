@@ -11,6 +11,7 @@
 
 #include "platform/Files.h"
 #include "platform/IniFile.h"
+#include "support/ScratchDir.h"
 
 namespace {
 
@@ -95,9 +96,8 @@ TEST(SimBusConfig, SignalValuesAreHeldToTheCounts) {
 }
 
 TEST(SimBusConfig, FileLargerThanAnyConfigurationKeepsTheDefaults) {
-    const std::string dir = JoinPath(::testing::TempDir(), "vqbuscfg" + std::to_string(::getpid()));
-    MakeDirs(dir);
-    const std::string path = JoinPath(dir, "SimulatedBus.ini");
+    ScratchDir dir("vqbuscfg");
+    const std::string path = dir.File("SimulatedBus.ini");
     ASSERT_TRUE(WriteFileReplacing(path, "[Bus]\nSlots=3\n"));
     ASSERT_EQ(::truncate(path.c_str(), CSimBusConfig::kMaxFileBytes + 1), 0);
     CSimBusConfig c;

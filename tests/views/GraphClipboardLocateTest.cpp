@@ -20,6 +20,7 @@
 #include "app/CActionCmdUI.h"
 #include "command/CommandIds.h"
 #include "platform/CReplacingOutputFile.h"
+#include "support/FileBytes.h"
 #include "tests/views/ExportUiTestSupport.h"
 #include "tests/views/GraphUiTestSupport.h"
 #include "tests/views/ViewOutputTestSupport.h"
@@ -38,11 +39,7 @@ uint32_t U32(const QByteArray& b, int at) {
 uint16_t U16(const QByteArray& b, int at) {
     return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8);
 }
-QByteArray ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QByteArray ReadAll(const std::string& path) { return QByteArray::fromStdString(testsupport::ReadBytes(path)); }
 
 // ---------------------------------------------------------------- bitmap
 

@@ -12,21 +12,7 @@
 namespace vqui {
 namespace {
 
-class CChildFrameTest : public GraphUiTest {
-protected:
-    void SetUp() override {
-        GraphUiTest::SetUp();
-        SetActiveChannels({0, 1, 2});
-        m_area = std::make_unique<QMdiArea>();
-        m_area->resize(1200, 900);
-    }
-    void TearDown() override {
-        m_area->closeAllSubWindows();
-        m_area.reset();
-        GraphUiTest::TearDown();
-    }
-    std::unique_ptr<QMdiArea> m_area;
-};
+class CChildFrameTest : public GraphAreaTest {};
 
 // A window no layout places opens a quarter of the area large (the area
 // tiled by four: 600 x 450 of 1200 x 900), 20 pixels further down the

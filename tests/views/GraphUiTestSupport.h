@@ -3,15 +3,17 @@
 // project folder and profile per test, a host whose values each test sets, a
 // clean channel model, small channel data files written with the real header
 // writer) with one QApplication for the test program, empty view registries,
-// laid-out views and pixel helpers.
+// laid-out views and pixel helpers; and the window tests' workspace.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMdiArea>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,7 +94,25 @@ protected:
     static bool Is(const QImage& img, int x, int y, COLORREF c) {
         return (img.pixel(x, y) & 0xFFFFFF) == (Rgb(c) & 0xFFFFFF);
     }
+};
 
+// The window tests' fixture: channels 0, 1 and 2 active and a workspace of
+// 1200 x 900 (not shown) to open the windows in, closed with them after the
+// test.
+class GraphAreaTest : public GraphUiTest {
+protected:
+    void SetUp() override {
+        GraphUiTest::SetUp();
+        SetActiveChannels({0, 1, 2});
+        m_area = std::make_unique<QMdiArea>();
+        m_area->resize(1200, 900);
+    }
+    void TearDown() override {
+        m_area->closeAllSubWindows();
+        m_area.reset();
+        GraphUiTest::TearDown();
+    }
+    std::unique_ptr<QMdiArea> m_area;
 };
 
 }  // namespace vqui

@@ -32,24 +32,12 @@ struct CorrectionDialogs : ScriptedDialogs {
     std::function<int(CDlgDataCorrect&)>& dataCorrect = Script<CDlgDataCorrect>();
 };
 
-class OverviewWindowTest : public GraphUiTest {
+class OverviewWindowTest : public GraphAreaTest {
 protected:
-    void SetUp() override {
-        GraphUiTest::SetUp();
-        SetActiveChannels({0, 1, 2});
-        m_area = std::make_unique<QMdiArea>();
-        m_area->resize(1200, 900);
-    }
-    void TearDown() override {
-        m_area->closeAllSubWindows();
-        m_area.reset();
-        GraphUiTest::TearDown();
-    }
     CVQ6052COMPRESSView* Open() {
         CChildFrame* frame = CVQ6052COMPRESSView::OpenOverviewWindow(m_area.get(), "");
         return frame ? dynamic_cast<CVQ6052COMPRESSView*>(frame->widget()) : nullptr;
     }
-    std::unique_ptr<QMdiArea> m_area;
 };
 
 TEST_F(OverviewWindowTest, OverviewsEnterTheirOwnRegistryUpToEight) {

@@ -99,18 +99,20 @@ void CLiveViewFeeder::Paint(Slot& s, int64_t now) {
         if (wait > m_nWorstWaitMs) m_nWorstWaitMs = wait;
         if (m_watch.painted) m_watch.painted(v, s.fedMs, now);
     }
-    if (v->DrawMode == 1 && g_bSampling && !IsOverviewView(v)) {
+    const bool overview = IsOverviewView(v);
+    const BOOL valid = v->m_bDataValid;
+    if (v->DrawMode == 1 && g_bSampling && !overview) {
         // An X-Y trace only grows by the samples that came; the picture
         // under it stays.
         v->DrawXYIncrement();
-    } else if (IsOverviewView(v)) {
-        v->RenderScreen();
     } else {
-        const BOOL valid = v->m_bDataValid;
-        v->m_bDataValid = 1;
+        // A graph window draws its live buffers, valid whatever its record
+        // is; an overview's buffers are valid once fed.
+        if (!overview) v->m_bDataValid = 1;
         v->RenderLive();
-        v->m_bDataValid = valid;
     }
+    if (m_watch.drawn) m_watch.drawn(v);
+    if (!overview) v->m_bDataValid = valid;
     s.painted = true;
     s.dirty = false;
     s.lastPaintMs = now;
@@ -179,6 +181,7 @@ void CLiveViewFeeder::FeedOverviewViews(const KeptFrame& frame, int64_t now) {
         block.rows = frame.vres;
         block.count = frame.virtualCount;
         block.filled = (frame.totalDataCount - 1) % CLiveMonitor::kBlock + 1;
+        block.first = frame.totalDataCount - block.filled;
     }
     for (int i = 0; i < g_nCompressViewCount && i < kMaxCompressViews; ++i) {
         CVQ6052COMPRESSView* v = g_pCompressViews[i];

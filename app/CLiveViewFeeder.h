@@ -9,7 +9,8 @@
 // and a window held back by the pacing is painted at the next read after its
 // interval (or by a flush posted to the user-interface thread), so the last
 // picture shows the last data. A graph window paints only what its new
-// samples changed where it can (CVQ6052View::RenderLive).
+// samples changed where it can (CVQ6052View::RenderLive), and so does an
+// overview between two copies of its series.
 //
 // The overview series goes into every registered overview window (its
 // buffers; LastOverviewFeed keeps the last). An overview's picture changes
@@ -90,6 +91,8 @@ public:
     struct PictureWatch {
         std::function<void(const CVQ6052View* view, int64_t ms)> fed;
         std::function<void(const CVQ6052View* view, int64_t fedMs, int64_t ms)> painted;
+        // After the picture was drawn, under g_csData: what it shows.
+        std::function<void(CVQ6052View* view)> drawn;
     };
     void SetPictureWatch(PictureWatch watch) { m_watch = std::move(watch); }
 

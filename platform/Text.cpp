@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -60,7 +61,13 @@ std::string GbkToUtf8(const std::string& gbk) {
 
 std::string Utf8ToGbk(const std::string& utf8) { return Convert(utf8, "GBK", "UTF-8", 0); }
 
-size_t GbkLength(const std::string& utf8) { return Utf8ToGbk(utf8).size(); }
+size_t GbkLength(const std::string& utf8) {
+    // ASCII is the same in both encodings: the labels and readouts drawn at
+    // every live picture are mostly numbers.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }))
+        return utf8.size();
+    return Utf8ToGbk(utf8).size();
+}
 
 std::string TruncateToGbkBytes(const std::string& utf8, size_t maxGbkBytes) {
     std::string gbk = Utf8ToGbk(utf8);

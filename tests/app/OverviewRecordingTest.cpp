@@ -172,7 +172,7 @@ protected:
         r.SetFormula("Ch01 * 2.000000 ");
         r.enabled = 1;
         m_table.SetRecord(0, r);
-        m_savedTable = Frame()->m_pVirtualTable;
+        if (Frame()->m_pVirtualTable != &m_table) m_savedTable = Frame()->m_pVirtualTable;
         Frame()->m_pVirtualTable = &m_table;
     }
     // Opens an overview from its command (the new window is the last
@@ -189,6 +189,10 @@ protected:
         return v;
     }
     static float Formula(int16_t raw) { return ConvertRawToValue(raw, 0) * 2.0f; }
+    // One recording of a graph window and two overviews (a measured channel,
+    // the virtual channel) whose every live picture is judged.
+    void JudgeOverviewPictures(float compressionSeconds, int measuredPictures, int virtualPictures,
+                               bool measuredInPart);
 
     std::deque<std::string> m_choices;
     std::string m_out;
@@ -780,3 +784,157 @@ TEST_F(OverviewRecordingTest, AFullRecordOverviewPaintsEveryCompletedColumnWithi
 }
 
 }  // namespace
+
+namespace {
+
+// The first pixel where two pictures differ, or "" when they are equal.
+std::string FirstDifference(const QImage& a, const QImage& b) {
+    if (a.isNull() || a.size() != b.size()) return "sizes differ";
+    const bool sameFormat = a.format() == b.format();
+    for (int y = 0; y < a.height(); ++y) {
+        if (sameFormat && std::memcmp(a.constScanLine(y), b.constScanLine(y),
+                                      static_cast<size_t>(a.bytesPerLine())) == 0)
+            continue;
+        for (int x = 0; x < a.width(); ++x)
+            if ((a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF))
+                return "pixel " + std::to_string(x) + "," + std::to_string(y);
+    }
+    return "";
+}
+
+// At every paint of a watched window by the live feed: its picture against
+// the whole picture of what it holds then.
+class PictureJudge {
+public:
+    void Watch(CVQ6052View* v, const char* name) {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        m_views.push_back({v, name, 0, 0, ""});
+    }
+    void Attach(CLiveViewFeeder& feeder) {
+        CLiveViewFeeder::PictureWatch watch;
+        watch.drawn = [this](CVQ6052View* v) { Drawn(v); };
+        feeder.SetPictureWatch(std::move(watch));
+    }
+    struct Seen {
+        CVQ6052View* view;
+        const char* name;
+        int pictures, differing;
+        std::string first;
+    };
+    const Seen& Of(const CVQ6052View* v) const {
+        for (const Seen& s : m_views)
+            if (s.view == v) return s;
+        return m_views.front();
+    }
+
+private:
+    // Sampling thread, under g_csData.
+    void Drawn(CVQ6052View* v) {
+        for (Seen& s : m_views) {
+            if (s.view != v) continue;
+            ++s.pictures;
+            const std::string diff = FirstDifference(v->GetImage(), v->DrawWholePicture());
+            if (!diff.empty() && s.differing++ == 0)
+                s.first = diff + " at sample " + std::to_string(GetGraphViewHost().GetTotalDataCount());
+        }
+    }
+
+    std::vector<Seen> m_views;
+};
+
+}  // namespace
+
+// At 200 Hz with a compression time of 5 s the series scrolls from the first
+// block: the overview of a measured channel takes it about twice a second,
+// the overview of the virtual channel draws its current block at every
+// read. With 300 s the series fills during the whole run, a point every 59
+// frames. The overview of the virtual channel has a cursor and a legend; in
+// the middle both overviews change their vertical scale. After every paint
+// each window's picture is, pixel for pixel, the whole picture of what it
+// holds, and the overviews draw most of their pictures in part.
+// Three blocks read 6 samples at a time: a copy of the scrolled series every
+// 100 points, or a point every 59 frames.
+TEST_F(OverviewRecordingTest, ScrollingOverviewPicturesDrawnInPartEqualTheirWholePictures) {
+    JudgeOverviewPictures(5.0f, 25, 450, false);
+}
+
+TEST_F(OverviewRecordingTest, FillingOverviewPicturesDrawnInPartEqualTheirWholePictures) {
+    JudgeOverviewPictures(300.0f, 45, 45, true);
+}
+
+void OverviewRecordingTest::JudgeOverviewPictures(float compressionSeconds, int measuredPictures,
+                                                  int virtualPictures, bool measuredInPart) {
+    CMainFrame* f = Frame();
+    UseVirtualChannel();
+    f->m_fSampleFrequency = 200.0f;
+    f->m_bMeasureTime = 0;
+    f->m_fMeasureTime = compressionSeconds;
+    f->m_strMeasureTime = StrFormat("%g", compressionSeconds);
+    f->ApplySamplingParameters();
+    ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
+    ASSERT_EQ(g_nViewCount, 1);
+    CVQ6052View* graph = g_pViews[0];
+    m_choices = {JoinPath(m_root, "pj.v2p")};
+    PictureJudge judge;
+    judge.Watch(graph, "graph window");
+    f->BeginLiveFeed();
+    judge.Attach(*f->m_pLiveFeeder);
+
+    CVQ6052COMPRESSView* measured = nullptr;
+    CVQ6052COMPRESSView* virt = nullptr;
+    int64_t partsBeforeRescale = -1;
+    f->SetMessageHandler(UM_BLOCK_COUNT, [&](uintptr_t, intptr_t) {
+        f->OnBlockCountMessage();
+        if (f->m_nCurrentBlock == 1) {
+            measured = OpenOverview();
+            virt = OpenOverview();
+            if (!measured || !virt) return intptr_t(0);
+            {
+                std::lock_guard<std::recursive_mutex> lock(g_csData);
+                virt->LineType = 2;
+                virt->LineData[0] = 128;
+                virt->AllocLineBuffers();
+                virt->Legend = 1;
+                virt->Grid = 1;
+                virt->CursorNumber = 1;
+                virt->CursorDataPosX1 = 40;
+                virt->CursorDataToScreen();
+            }
+            judge.Watch(measured, "measured overview");
+            judge.Watch(virt, "virtual overview");
+        } else if (f->m_nCurrentBlock == 2 && measured && virt) {
+            std::lock_guard<std::recursive_mutex> lock(g_csData);
+            partsBeforeRescale = virt->LivePartCount();
+            measured->ZoomY = virt->ZoomY = 1.7f;
+        } else if (f->m_nCurrentBlock == 4) {
+            f->Commands().Execute(ID_STOP_SAMPLING);
+        }
+        return intptr_t(0);
+    });
+    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
+    f->JoinSampleThread(false);
+    // Later messages find none of this recording's windows.
+    f->SetMessageHandler(UM_BLOCK_COUNT, [f](uintptr_t, intptr_t) {
+        f->OnBlockCountMessage();
+        return intptr_t(0);
+    });
+    for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
+    ASSERT_NE(virt, nullptr);
+    ASSERT_GE(partsBeforeRescale, 0);
+
+    for (const CVQ6052View* v : {graph, static_cast<CVQ6052View*>(measured), static_cast<CVQ6052View*>(virt)}) {
+        const PictureJudge::Seen& s = judge.Of(v);
+        SCOPED_TRACE(s.name);
+        EXPECT_GE(s.pictures, v == graph ? 450 : v == measured ? measuredPictures : virtualPictures);
+        EXPECT_EQ(s.differing, 0) << "first: " << s.first;
+    }
+    // Between two blocks and two copies of a scrolled series the overviews
+    // draw only their new columns, also after the scale changed.
+    EXPECT_GE(virt->LivePartCount(), judge.Of(virt).pictures * 3 / 4);
+    EXPECT_GT(virt->LivePartCount(), partsBeforeRescale + 1);
+    if (measuredInPart)
+        EXPECT_GE(measured->LivePartCount(), judge.Of(measured).pictures * 3 / 4);
+    else
+        EXPECT_EQ(measured->LivePartCount(), 0);
+}

@@ -129,6 +129,57 @@ TEST_F(OverviewWindowTest, LiveCurveEndsAtTheLastPointWritten) {
     g_bSampling = false;
 }
 
+// Two feeds of virtual lines from different blocks, the second further
+// filled: a point of a long compression period spans more than a block. The
+// picture after the second is the second block's whole curve, nothing of the
+// first block's is left where the second was drawn before.
+TEST_F(OverviewWindowTest, AVirtualLineFromANewBlockIsDrawnWhole) {
+    g_bSampling = true;
+    CVQ6052COMPRESSView* v = Open();
+    ASSERT_NE(v, nullptr);
+    std::vector<float> first(1024), second(1024);
+    for (int k = 0; k < 1024; ++k) {
+        first[static_cast<size_t>(k)] = k % 200 < 100 ? 3000.0f : -3000.0f;
+        second[static_cast<size_t>(k)] = k % 64 < 32 ? -1500.0f : 1500.0f;
+    }
+    const float* rows[1] = {first.data()};
+    OverviewFeed feed;
+    feed.validPoints = 1;
+    CLiveMonitor monitor;
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        v->LineType = 2;
+        v->LineCount = 1;
+        v->LineData[0] = kMaxChannels;
+        ASSERT_EQ(v->AllocLineBuffers(), 1);
+        v->Grid = 0;
+        v->CursorNumber = 0;
+        v->CreateGdiObjects();
+        v->OnSize(RECT{0, 0, 600, 300});
+        ASSERT_EQ(v->TakeOverviewFeed(feed, monitor, OverviewVirtualBlock{rows, 1, 300, 0}), 1);
+    }
+    ASSERT_TRUE(v->RenderLive());
+    rows[0] = second.data();
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        ASSERT_EQ(v->TakeOverviewFeed(feed, monitor, OverviewVirtualBlock{rows, 1, 700, 4096}), 1);
+        ASSERT_EQ(v->ScreenDataRight, 699);
+    }
+    ASSERT_TRUE(v->RenderLive());
+    EXPECT_TRUE(v->GetImage() == v->DrawWholePicture());
+    // Within the block only the new columns are drawn, as a whole picture
+    // draws them.
+    {
+        std::lock_guard<std::recursive_mutex> lock(g_csData);
+        ASSERT_EQ(v->TakeOverviewFeed(feed, monitor, OverviewVirtualBlock{rows, 1, 900, 4096}), 1);
+    }
+    const int64_t parts = v->LivePartCount();
+    ASSERT_TRUE(v->RenderLive());
+    EXPECT_EQ(v->LivePartCount(), parts + 1);
+    EXPECT_TRUE(v->GetImage() == v->DrawWholePicture());
+    g_bSampling = false;
+}
+
 TEST_F(OverviewWindowTest, FullRecordDuringAFixedRunDrawsOnlyTheColumnsFilled) {
     g_bSampling = true;
     CVQ6052COMPRESSView* v = Open();

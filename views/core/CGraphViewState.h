@@ -484,6 +484,13 @@ public:
     std::string m_strFormatX = "%.2f", m_strFormatY = "%.2f";
     float ZoomX = 1.0f, ZoomY = 1.0f;
     BOOL m_bDataValid = 0;
+    // Times samples already in the buffers were replaced while recording (a
+    // copied overview series, a new block of virtual values): a live picture
+    // is drawn in part only over samples it drew before unchanged.
+    int64_t m_nSamplesReplaced = 0;
+    // Record sample of the first value of the virtual block an overview of
+    // virtual lines shows (-1: none yet).
+    int64_t m_nVirtualBlockFirst = -1;
     CRectTracker m_trackerCursor;
     CRectTracker m_trackerStat;
     int m_nStatItemCount = 0;
@@ -566,6 +573,13 @@ protected:
     virtual bool HasTimeAxisKind() const { return true; }
     // Whether the Y-t and X-Y curves are drawn only with valid data.
     virtual bool CurvesNeedValidData() const { return true; }
+    // What decides the picture besides the members every view has (the
+    // overview's compression, which its X labels show), appended to out.
+    virtual void AddPictureInputs(std::vector<int64_t>* out) const { (void)out; }
+    // Whether virtual lines only grow to the right while recording, as the
+    // overview's current block does, so their live picture may be drawn in
+    // part.
+    virtual bool VirtualLinesGrowLive() const { return false; }
     // Torsion display with the pulse channel on the X axis.
     virtual bool IsPulseAxis() const;
     // Whether the cursor readings count samples instead of time (xyTime: the

@@ -248,6 +248,11 @@ int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
         // Virtual lines show their channels' current block: the values
         // computed so far, not what the block held before.
         if (!block.rows || block.filled <= 0) return 0;
+        // Values of a block, once computed, stay; a new block replaces them.
+        if (block.first != v.m_nVirtualBlockFirst) {
+            v.m_nVirtualBlockFirst = block.first;
+            ++v.m_nSamplesReplaced;
+        }
         const int n = std::min({last + 1, CLiveMonitor::kBlock, CGraphViewState::kEnvelopeColumns});
         for (int i = 0; i < lineCount; ++i) {
             const int virt = v.LineData[i] - kMaxChannels;
@@ -261,6 +266,9 @@ int TakeOverviewFeed(CGraphViewState& v, int* offset, const OverviewFeed& feed,
         end = std::min(block.filled, n) - 1;
     } else {
         const int lines = v.LineType <= 1 ? lineCount : 0;
+        // A scrolled series moves every shown point; while it fills, a copy
+        // only adds points.
+        if (feed.copySeries && feed.offsetChanged) ++v.m_nSamplesReplaced;
         if (feed.copySeries) {
             const int count = std::min(feed.copyPoints, v.m_nBufferLength);
             for (int i = 0; i < lines; ++i) {

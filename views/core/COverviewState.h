@@ -34,6 +34,7 @@ struct OverviewVirtualBlock {
     const float* const* rows = nullptr;
     int count = 0;
     int filled = 0;
+    int64_t first = 0;  // record sample of the block's first value
 };
 
 // What the X labels of an overview need beyond the graph view's members.
@@ -193,6 +194,11 @@ protected:
     bool HasTimeAxisKind() const override { return false; }
     bool IsPulseAxis() const override { return OverviewRules::IsPulseAxis(*this); }
     bool CurvesNeedValidData() const override { return false; }
+    void AddPictureInputs(std::vector<int64_t>* out) const override {
+        out->insert(out->end(), {m_nCompressSamples, m_nCompressOffset, m_nCompressBase,
+                                 this->m_nCompressPoints});
+    }
+    bool VirtualLinesGrowLive() const override { return true; }
     bool EditedValueToRaw(int line, float value, short, int16_t* raw) const override {
         return OverviewRules::EditedValueToRaw(*this, line, value, raw);
     }

@@ -95,6 +95,11 @@ public:
     // picture is drawn as RenderScreen draws it. Nothing is drawn when
     // nothing came.
     BOOL RenderLive();
+    // The whole picture as RenderScreen draws it, into a new image of the
+    // window's size; the window's own picture, and what RenderLive knows of
+    // it, stay as they are (a picture drawn in part is judged by it). Null
+    // when the image could not be made. Takes g_csData.
+    QImage DrawWholePicture();
     // Live pictures drawn whole and drawn in part so far.
     int64_t LiveWholeCount() const { return m_nLiveWhole; }
     int64_t LivePartCount() const { return m_nLivePart; }
@@ -401,7 +406,8 @@ private:
     // image could not be made. Notes what the picture shows for RenderLive.
     bool PaintWholeImage();
     // What decides a live picture besides the samples: the window, scales,
-    // cursors, lines and appearance, flattened into numbers.
+    // cursors, lines and appearance, the replacements of shown samples and
+    // what only an overview has, flattened into numbers.
     void TakeLiveSignature(std::vector<int64_t>* out) const;
     // The repaint of r (or of everything) on the widget's own thread.
     void QueueRepaint(const QRect* r);

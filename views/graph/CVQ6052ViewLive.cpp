@@ -1,7 +1,8 @@
 // The graph view's live picture while recording: new samples only lengthen
 // the curves to the right, so a picture that shows everything else as it is
 // now needs only the graph's columns from the last sample it drew to the
-// newest one drawn again. Those columns are drawn by the whole render
+// newest one drawn again. So does an overview between two copies of its
+// series (virtual lines: within one block of their values). Those columns are drawn by the whole render
 // pipeline clipped to them, so each of their pixels is what a whole new
 // picture would put there; the rest of the picture stays as it is.
 #include <QPainter>
@@ -53,7 +54,8 @@ void CVQ6052View::TakeLiveSignature(std::vector<int64_t>* out) const {
                              Bits(ZoomX), Bits(ZoomY), Bits(m_fYMax), Bits(m_fYMin), ScaleType,
                              DigitsX, DigitsY, TimeType, Grid, Stat, Legend, MarkCount, NoteCount,
                              BookmarkCount, m_bShowSamplingMarks, m_nCurrentSamplingMark,
-                             m_bPrinting, m_bGdiCreated});
+                             m_bPrinting, m_bGdiCreated, m_nSamplesReplaced});
+    AddPictureInputs(out);
     for (int i = 0; i < kMaxLines; ++i)
         out->insert(out->end(), {LineData[i], static_cast<int64_t>(LineColor[i]), LineWidth[i],
                                  LineStyle[i]});
@@ -91,7 +93,8 @@ BOOL CVQ6052View::RenderLive() {
         const int oldRight = m_nLivePictureRight;
         const int newRight = ScreenDataRight;
         bool part = oldRight >= 0 && !m_image.isNull() && g_bSampling && DrawMode == 0 &&
-                    !m_bFullRecord && LineType == 1 && CursorNumber != 3 && CursorNumber != 4 &&
+                    !m_bFullRecord &&
+                    (LineType == 1 || (LineType == 2 && VirtualLinesGrowLive())) && CursorNumber != 3 && CursorNumber != 4 &&
                     m_bGdiCreated && m_fPrintScaleX == 1.0f && m_fPrintScaleY == 1.0f &&
                     m_nPrintOffsetX == 0 && m_nPrintOffsetY == 0 && newRight >= oldRight &&
                     !m_bShowSamplingMarks;
@@ -147,4 +150,17 @@ BOOL CVQ6052View::RenderLive() {
     else if (!dirty.isNull())
         QueueRepaint(&dirty);
     return TRUE;
+}
+
+QImage CVQ6052View::DrawWholePicture() {
+    std::lock_guard<std::recursive_mutex> lock(g_csData);
+    const int w = std::max(1, m_rcClient.right - m_rcClient.left);
+    const int h = std::max(1, m_rcClient.bottom - m_rcClient.top);
+    QImage image(w, h, QImage::Format_RGB32);
+    if (image.isNull()) return image;
+    QPainter painter(&image);
+    if (!painter.isActive()) return QImage();
+    CGraphDC dc(&painter);
+    RenderInto(&dc, false);
+    return image;
 }

@@ -310,6 +310,10 @@ void CGraphDC::TextOut(int x, int y, const std::string& text, COLORREF color) {
 void CGraphDC::TextOutClipped(const RECT& clip, int x, int y, const std::string& text,
                               COLORREF color) {
     if (!m_painter) return;
+    // Outside the clip of a picture drawn in part nothing of it would show.
+    if (m_bClip && !(clip.left < m_clip.right && clip.right > m_clip.left &&
+                     clip.top < m_clip.bottom && clip.bottom > m_clip.top))
+        return;
     m_painter->save();
     m_painter->setClipRect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top,
                            Qt::IntersectClip);

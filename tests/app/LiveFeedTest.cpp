@@ -43,15 +43,7 @@ class LiveFeedTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices));
-        ASSERT_TRUE(Start());
-        ASSERT_NE(Frame(), nullptr);
-        ASSERT_GT(g_channelCount, 2);
-        Frame()->MdiArea()->closeAllSubWindows();
-        ASSERT_EQ(g_nViewCount, 0);
-        m_sink.boxes.clear();
-        Frame()->m_bAlarmSet = 0;
-        Frame()->ApplySamplingParameters();
+        ASSERT_NO_FATAL_FAILURE(StartWithoutWindows(&m_choices));
     }
     void TearDown() override {
         StopAndCloseProgram();

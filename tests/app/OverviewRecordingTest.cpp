@@ -141,14 +141,7 @@ class OverviewRecordingTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices));
-        ASSERT_TRUE(Start());
-        ASSERT_NE(Frame(), nullptr);
-        ASSERT_GT(g_channelCount, 2);
-        Frame()->MdiArea()->closeAllSubWindows();
-        ASSERT_EQ(g_nViewCount, 0);
-        m_sink.boxes.clear();
-        Frame()->m_bAlarmSet = 0;
+        ASSERT_NO_FATAL_FAILURE(StartWithoutWindows(&m_choices));
         Frame()->m_fStopDelay = 0.0f;
         Frame()->ApplySamplingParameters();
         m_out = JoinPath(m_root, "out");

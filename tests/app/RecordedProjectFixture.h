@@ -34,9 +34,7 @@ class RecordedProjectTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        CShellServices::SetFileDialogFunction(ChooseFrom(&m_choices));
-        ASSERT_TRUE(Start());
-        ASSERT_NE(Frame(), nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartAnswering(&m_choices));
         ASSERT_GT(g_channelCount, 1);
         m_app->SetDocTemplate(CVQ6052App::kGraphTemplate,
                               CDocTemplate{"graph", [](CMainFrame& frame, const std::string& path) -> QMdiSubWindow* {

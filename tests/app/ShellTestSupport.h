@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMdiArea>
 #include <chrono>
 #include <cstdlib>
 #include <deque>
@@ -37,7 +38,9 @@
 #include "support/InstalledClock.h"
 #include "support/RecordingSink.h"
 #include "support/ScratchDir.h"
+#include "support/ScriptedFileDialogs.h"
 #include "support/TestApplication.h"
+#include "views/graph/ViewRegistry.h"
 
 // Counts the paint events of the main window and of every widget in it.
 class PaintCounter : public QObject {
@@ -118,6 +121,26 @@ protected:
         if (m_app && m_app->GetMainFrame()) m_app->GetMainFrame()->close();
         if (m_app) m_app->ExitInstance();
         m_app.reset();
+    }
+
+    // Starts the program with its file dialogs answered from `choices`
+    // (ChooseFrom); a test checks it with ASSERT_NO_FATAL_FAILURE.
+    void StartAnswering(std::deque<std::string>* choices) {
+        CShellServices::SetFileDialogFunction(ChooseFrom(choices));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(Frame(), nullptr);
+    }
+    // The same start with more than two channels, every window closed, no
+    // box shown yet and the alarm's output signals off, for the tests that
+    // open their own windows on a recording.
+    void StartWithoutWindows(std::deque<std::string>* choices) {
+        ASSERT_NO_FATAL_FAILURE(StartAnswering(choices));
+        ASSERT_GT(g_channelCount, 2);
+        Frame()->MdiArea()->closeAllSubWindows();
+        ASSERT_EQ(g_nViewCount, 0);
+        m_sink.boxes.clear();
+        Frame()->m_bAlarmSet = 0;
+        Frame()->ApplySamplingParameters();
     }
 
     // The end of a test that ran the program: a recording still going is

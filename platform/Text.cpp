@@ -64,8 +64,8 @@ std::string Utf8ToGbk(const std::string& utf8) { return Convert(utf8, "GBK", "UT
 size_t GbkLength(const std::string& utf8) {
     // ASCII is the same in both encodings: the labels and readouts drawn at
     // every live picture are mostly numbers.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }))
-        return utf8.size();
+    const auto ascii = [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; };
+    if (std::all_of(utf8.begin(), utf8.end(), ascii)) return utf8.size();
     return Utf8ToGbk(utf8).size();
 }
 

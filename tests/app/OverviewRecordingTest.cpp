@@ -916,7 +916,8 @@ void OverviewRecordingTest::JudgeOverviewPictures(float compressionSeconds, int 
     ASSERT_NE(virt, nullptr);
     ASSERT_GE(partsBeforeRescale, 0);
 
-    for (const CVQ6052View* v : {graph, static_cast<CVQ6052View*>(measured), static_cast<CVQ6052View*>(virt)}) {
+    const CVQ6052View* windows[] = {graph, measured, virt};
+    for (const CVQ6052View* v : windows) {
         const PictureJudge::Seen& s = judge.Of(v);
         SCOPED_TRACE(s.name);
         EXPECT_GE(s.pictures, v == graph ? 450 : v == measured ? measuredPictures : virtualPictures);

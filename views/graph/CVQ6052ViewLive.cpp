@@ -2,9 +2,10 @@
 // the curves to the right, so a picture that shows everything else as it is
 // now needs only the graph's columns from the last sample it drew to the
 // newest one drawn again. So does an overview between two copies of its
-// series (virtual lines: within one block of their values). Those columns are drawn by the whole render
-// pipeline clipped to them, so each of their pixels is what a whole new
-// picture would put there; the rest of the picture stays as it is.
+// series (virtual lines: within one block of their values). Those columns
+// are drawn by the whole render pipeline clipped to them, so each of their
+// pixels is what a whole new picture would put there; the rest of the
+// picture stays as it is.
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
@@ -94,7 +95,8 @@ BOOL CVQ6052View::RenderLive() {
         const int newRight = ScreenDataRight;
         bool part = oldRight >= 0 && !m_image.isNull() && g_bSampling && DrawMode == 0 &&
                     !m_bFullRecord &&
-                    (LineType == 1 || (LineType == 2 && VirtualLinesGrowLive())) && CursorNumber != 3 && CursorNumber != 4 &&
+                    (LineType == 1 || (LineType == 2 && VirtualLinesGrowLive())) &&
+                    CursorNumber != 3 && CursorNumber != 4 &&
                     m_bGdiCreated && m_fPrintScaleX == 1.0f && m_fPrintScaleY == 1.0f &&
                     m_nPrintOffsetX == 0 && m_nPrintOffsetY == 0 && newRight >= oldRight &&
                     !m_bShowSamplingMarks;

@@ -1,7 +1,7 @@
 // The program's own boxes run through the modal hook like every other
 // dialog: the About box of the Help menu and the print setup of the File
 // menu, the latter on the program's printer.
-#include "ShellTestSupport.h"  // first: see there
+#include "ShellTestSupport.h"
 
 #include <QPageSetupDialog>
 #include <string>

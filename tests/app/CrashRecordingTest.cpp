@@ -5,7 +5,7 @@
 // own (tests/app/child) on the simulated bus, so that the kill takes a whole
 // process at whatever point it has reached; the samples are then checked
 // against the signals the bus was configured with.
-#include "ShellTestSupport.h"  // first: see there
+#include "ShellTestSupport.h"
 
 #include <fcntl.h>
 #include <poll.h>

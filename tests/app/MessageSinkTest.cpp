@@ -1,6 +1,6 @@
 // The program's message boxes as the user meets them: the box shows the
 // default button the caller named, and Enter presses that button.
-#include "ShellTestSupport.h"  // first: see there
+#include "ShellTestSupport.h"
 
 #include <QApplication>
 #include <QKeyEvent>

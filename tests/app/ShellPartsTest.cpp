@@ -1,6 +1,6 @@
 // Pieces of the shell without a full start: the command line, the settings'
 // defaults and clamps, the command route and the recent-project list.
-#include "ShellTestSupport.h"  // first: see there
+#include "ShellTestSupport.h"
 #include <QMenu>
 
 #include <QFileDialog>

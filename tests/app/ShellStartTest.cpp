@@ -1,6 +1,6 @@
 // The start of the program against the simulated bus, its failures, and what
 // the main frame leaves behind when it closes.
-#include "ShellTestSupport.h"  // first: see there
+#include "ShellTestSupport.h"
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QMenuBar>

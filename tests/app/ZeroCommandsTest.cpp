@@ -2,7 +2,7 @@
 // values into a chosen file, import a file of the user's choice into the
 // records and the default zero file, and refuse a damaged file without
 // touching either. File dialogs go through CShellServices; nothing waits.
-#include "ShellTestSupport.h"  // first: see there
+#include "ShellTestSupport.h"
 
 #include <gtest/gtest.h>
 

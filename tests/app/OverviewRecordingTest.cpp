@@ -182,6 +182,24 @@ protected:
         return v;
     }
     static float Formula(int16_t raw) { return ConvertRawToValue(raw, 0) * 2.0f; }
+    // The sampling parameters as the dialog's OK leaves them: a fixed run of
+    // `seconds`, or else a compression time of `seconds`.
+    void SetSampling(float frequency, bool fixedRun, float seconds) {
+        CMainFrame* f = Frame();
+        f->m_fSampleFrequency = frequency;
+        f->m_bMeasureTime = fixedRun ? 1 : 0;
+        f->m_fMeasureTime = seconds;
+        f->m_strMeasureTime = StrFormat(fixedRun ? "%.6f" : "%g", seconds);
+        f->ApplySamplingParameters();
+    }
+    // Starts sampling and serves until the sampling thread has ended (the
+    // block-count handlers stop it), then joins it.
+    void RecordToTheEnd() {
+        CMainFrame* f = Frame();
+        ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
+        ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
+        f->JoinSampleThread(false);
+    }
     // One recording of a graph window and two overviews (a measured channel,
     // the virtual channel) whose every live picture is judged.
     void JudgeOverviewPictures(float compressionSeconds, int measuredPictures, int virtualPictures,
@@ -214,11 +232,7 @@ struct LiveLook {
 TEST_F(OverviewRecordingTest, OverviewsFollowTheRecordingAndThenWorkOnItsFiles) {
     CMainFrame* f = Frame();
     UseVirtualChannel();
-    f->m_fSampleFrequency = 50.0f;
-    f->m_bMeasureTime = 0;
-    f->m_fMeasureTime = 60.0f;
-    f->m_strMeasureTime = "60";
-    f->ApplySamplingParameters();
+    SetSampling(50.0f, false, 60.0f);
     ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
     ASSERT_EQ(g_nViewCount, 1);
     CVQ6052View* graph = g_pViews[0];
@@ -273,9 +287,7 @@ TEST_F(OverviewRecordingTest, OverviewsFollowTheRecordingAndThenWorkOnItsFiles) 
         return intptr_t(0);
     });
 
-    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
-    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
-    f->JoinSampleThread(false);
+    ASSERT_NO_FATAL_FAILURE(RecordToTheEnd());
     for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
     ASSERT_NE(ov[2], nullptr);
     ASSERT_EQ(g_nCompressViewCount, 3);
@@ -442,11 +454,7 @@ TEST_F(OverviewRecordingTest, OverviewsFollowTheRecordingAndThenWorkOnItsFiles) 
 // the file has them, and its picture reaches as far as they do.
 TEST_F(OverviewRecordingTest, FullRecordOfAFixedRunShowsTheColumnsFilledSoFar) {
     CMainFrame* f = Frame();
-    f->m_fSampleFrequency = 50.0f;
-    f->m_bMeasureTime = 1;
-    f->m_fMeasureTime = 3000.5f / 50.0f;
-    f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
-    f->ApplySamplingParameters();  // as the sampling parameters dialog's OK does
+    SetSampling(50.0f, true, 3000.5f / 50.0f);  // as the sampling parameters dialog's OK does
     const std::string dir = JoinPath(m_root, "fx");
     m_choices = {JoinPath(m_root, "fx.v2p")};
 
@@ -473,9 +481,7 @@ TEST_F(OverviewRecordingTest, FullRecordOfAFixedRunShowsTheColumnsFilledSoFar) {
         }
         return intptr_t(0);
     });
-    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
-    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
-    f->JoinSampleThread(false);
+    ASSERT_NO_FATAL_FAILURE(RecordToTheEnd());
     for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
     ASSERT_NE(v, nullptr);
 
@@ -506,11 +512,7 @@ TEST_F(OverviewRecordingTest, FullRecordOfAFixedRunShowsTheColumnsFilledSoFar) {
 // 682 columns, not those of the discarded one as well.
 TEST_F(OverviewRecordingTest, ARestartedRecordStartsTheOverviewAgain) {
     CMainFrame* f = Frame();
-    f->m_fSampleFrequency = 50.0f;
-    f->m_bMeasureTime = 1;
-    f->m_fMeasureTime = 3000.5f / 50.0f;
-    f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
-    f->ApplySamplingParameters();
+    SetSampling(50.0f, true, 3000.5f / 50.0f);
     const std::string dir = JoinPath(m_root, "rs");
     m_choices = {JoinPath(m_root, "rs.v2p")};
 
@@ -545,9 +547,7 @@ TEST_F(OverviewRecordingTest, ARestartedRecordStartsTheOverviewAgain) {
         mn.assign(v->m_fFullMin[0], v->m_fFullMin[0] + 682);
         return intptr_t(0);
     });
-    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
-    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
-    f->JoinSampleThread(false);
+    ASSERT_NO_FATAL_FAILURE(RecordToTheEnd());
     for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
     ASSERT_NE(v, nullptr);
     ASSERT_EQ(a.block, 2);
@@ -671,11 +671,7 @@ private:
 TEST_F(OverviewRecordingTest, EveryWindowPaintsWhatItHoldsWithinAFrameInterval) {
     CMainFrame* f = Frame();
     UseVirtualChannel();
-    f->m_fSampleFrequency = 200.0f;
-    f->m_bMeasureTime = 0;
-    f->m_fMeasureTime = 5.0f;
-    f->m_strMeasureTime = "5";
-    f->ApplySamplingParameters();
+    SetSampling(200.0f, false, 5.0f);
     ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
     ASSERT_EQ(g_nViewCount, 1);
     CVQ6052View* graph = g_pViews[0];
@@ -708,9 +704,7 @@ TEST_F(OverviewRecordingTest, EveryWindowPaintsWhatItHoldsWithinAFrameInterval) 
         }
         return intptr_t(0);
     });
-    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
-    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
-    f->JoinSampleThread(false);
+    ASSERT_NO_FATAL_FAILURE(RecordToTheEnd());
     for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
     ASSERT_NE(virt, nullptr);
     ASSERT_GE(openedAt, 1024);
@@ -734,11 +728,7 @@ TEST_F(OverviewRecordingTest, EveryWindowPaintsWhatItHoldsWithinAFrameInterval) 
 // interval, not with the next point 59 frames later.
 TEST_F(OverviewRecordingTest, AFullRecordOverviewPaintsEveryCompletedColumnWithinAFrameInterval) {
     CMainFrame* f = Frame();
-    f->m_fSampleFrequency = 200.0f;
-    f->m_bMeasureTime = 1;
-    f->m_fMeasureTime = 60000.5f / 200.0f;
-    f->m_strMeasureTime = StrFormat("%.6f", f->m_fMeasureTime);
-    f->ApplySamplingParameters();
+    SetSampling(200.0f, true, 60000.5f / 200.0f);
     ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
     CVQ6052View* graph = g_pViews[0];
     m_choices = {JoinPath(m_root, "fw.v2p")};
@@ -765,9 +755,7 @@ TEST_F(OverviewRecordingTest, AFullRecordOverviewPaintsEveryCompletedColumnWithi
         }
         return intptr_t(0);
     });
-    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
-    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
-    f->JoinSampleThread(false);
+    ASSERT_NO_FATAL_FAILURE(RecordToTheEnd());
     for (const RecordedBox& b : m_sink.boxes) ADD_FAILURE() << "box: " << b.text;
     ASSERT_NE(v, nullptr);
     // 4096 samples make 4095 / 59 columns, each painted once at least.
@@ -859,11 +847,7 @@ void OverviewRecordingTest::JudgeOverviewPictures(float compressionSeconds, int 
                                                   int virtualPictures, bool measuredInPart) {
     CMainFrame* f = Frame();
     UseVirtualChannel();
-    f->m_fSampleFrequency = 200.0f;
-    f->m_bMeasureTime = 0;
-    f->m_fMeasureTime = compressionSeconds;
-    f->m_strMeasureTime = StrFormat("%g", compressionSeconds);
-    f->ApplySamplingParameters();
+    SetSampling(200.0f, false, compressionSeconds);
     ASSERT_TRUE(f->Commands().Execute(ID_WINDOW_NEW));
     ASSERT_EQ(g_nViewCount, 1);
     CVQ6052View* graph = g_pViews[0];
@@ -904,9 +888,7 @@ void OverviewRecordingTest::JudgeOverviewPictures(float compressionSeconds, int 
         }
         return intptr_t(0);
     });
-    ASSERT_TRUE(f->Commands().Execute(ID_START_SAMPLING));
-    ASSERT_TRUE(ServeUntil([f] { return !f->IsWorkerAlive(); }));
-    f->JoinSampleThread(false);
+    ASSERT_NO_FATAL_FAILURE(RecordToTheEnd());
     // Later messages find none of this recording's windows.
     f->SetMessageHandler(UM_BLOCK_COUNT, [f](uintptr_t, intptr_t) {
         f->OnBlockCountMessage();

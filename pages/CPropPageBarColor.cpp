@@ -1,6 +1,5 @@
 #include "pages/CPropPageBarColor.h"
 
-#include <QColorDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,13 +10,10 @@
 #include <cstring>
 #include <utility>
 
+#include "shell/CShellServices.h"
+
 namespace {
 QColor Color(COLORREF c) { return QColor(GetRValue(c), GetGValue(c), GetBValue(c)); }
-
-CPropPageBarColor::ColorPicker& Picker() {
-    static CPropPageBarColor::ColorPicker picker;
-    return picker;
-}
 
 struct Swatch {
     int index;
@@ -34,12 +30,6 @@ constexpr Swatch kSwatches[] = {
     {CBarIndicatorState::kValMin, "最小值"},       {CBarIndicatorState::kValNow, "当前值"},
 };
 }  // namespace
-
-CPropPageBarColor::ColorPicker CPropPageBarColor::SetColorPicker(ColorPicker picker) {
-    ColorPicker old = std::move(Picker());
-    Picker() = std::move(picker);
-    return old;
-}
 
 CPropPageBarColor::CPropPageBarColor(const Colors& colors, ApplyFunction apply, QWidget* parent)
     : QWidget(parent), m_apply(std::move(apply)) {
@@ -74,15 +64,7 @@ void CPropPageBarColor::PaintSwatch(int index) {
 void CPropPageBarColor::OnPickColor(int index) {
     if (index < 0 || index >= CBarIndicatorState::kColorCount) return;
     COLORREF color = 0;  // the dialog starts from black
-    bool ok;
-    if (Picker()) {
-        ok = Picker()(&color);
-    } else {
-        const QColor c = QColorDialog::getColor(Qt::black, this);
-        ok = c.isValid();
-        if (ok) color = RGB(c.red(), c.green(), c.blue());
-    }
-    if (!ok) return;
+    if (!CShellServices::RunColorDialog(this, &color)) return;
     m_colors[index] = color;
     PaintSwatch(index);
     DrawSample();

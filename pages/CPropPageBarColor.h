@@ -35,10 +35,6 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModified(bool modified) { m_bModified = modified; }
 
-    // The colour dialog (empty: QColorDialog with the initial colour black).
-    // Returns false when it was cancelled. Tests set their own.
-    using ColorPicker = std::function<bool(COLORREF* color)>;
-    static ColorPicker SetColorPicker(ColorPicker picker);
 
     Colors m_colors = {};
     QPushButton* m_swatch[CBarIndicatorState::kColorCount] = {};

@@ -1,6 +1,5 @@
 #include "pages/CPropPageColor.h"
 
-#include <QColorDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,13 +7,10 @@
 #include <QPushButton>
 
 #include "views/core/CGraphViewState.h"
+#include "shell/CShellServices.h"
 #include "widgets/draw/CGraphDC.h"
 
 namespace {
-CPropPageColor::ColorPicker& Picker() {
-    static CPropPageColor::ColorPicker picker;
-    return picker;
-}
 
 struct SwatchDef {
     int id;
@@ -33,12 +29,6 @@ constexpr SwatchDef kSwatches[] = {
     {1046, "曲线8", 21},
 };
 }  // namespace
-
-CPropPageColor::ColorPicker CPropPageColor::SetColorPicker(ColorPicker picker) {
-    ColorPicker old = std::move(Picker());
-    Picker() = std::move(picker);
-    return old;
-}
 
 COLORREF* CPropPageColor::Color(int index) {
     COLORREF* fixed[] = {&m_crViewBack, &m_crGraphBack, &m_crGrid,     &m_crAxis,
@@ -118,15 +108,7 @@ void CPropPageColor::OnPickColor(int index) {
     COLORREF* target = Color(index);
     if (!target) return;
     COLORREF color = 0;  // the dialog starts from black
-    bool ok;
-    if (Picker()) {
-        ok = Picker()(&color);
-    } else {
-        const QColor c = QColorDialog::getColor(Qt::black, this);
-        ok = c.isValid();
-        if (ok) color = RGB(c.red(), c.green(), c.blue());
-    }
-    if (!ok) return;
+    if (!CShellServices::RunColorDialog(this, &color)) return;
     *target = color;
     PaintSwatch(index);
 }

@@ -7,7 +7,6 @@
 // Owns its swatches; the view belongs to the sheet's caller. User-interface
 // thread only.
 #include <QWidget>
-#include <functional>
 
 #include "views/core/GraphTypes.h"
 
@@ -27,10 +26,6 @@ public:
     bool IsModified() const { return m_bModified; }
     void SetModified(bool modified) { m_bModified = modified; }
 
-    // The colour dialog (empty: QColorDialog starting from black). Returns
-    // false when it was cancelled. Tests set their own.
-    using ColorPicker = std::function<bool(COLORREF* color)>;
-    static ColorPicker SetColorPicker(ColorPicker picker);
 
     // In member order.
     COLORREF m_crViewBack = 0, m_crGraphBack = 0, m_crGrid = 0, m_crAxis = 0, m_crScale = 0,

@@ -1,5 +1,6 @@
 #include "shell/CShellServices.h"
 
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QString>
@@ -18,6 +19,11 @@ CShellServices::FileDialogFunction& DialogFunction() {
 
 CShellServices::OpenDocumentFunction& OpenFunction() {
     static CShellServices::OpenDocumentFunction f;
+    return f;
+}
+
+CShellServices::ColorDialogFunction& ColorFunction() {
+    static CShellServices::ColorDialogFunction f;
     return f;
 }
 
@@ -101,6 +107,15 @@ bool CShellServices::OpenDocument(const std::string& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)));
 }
 
+bool CShellServices::RunColorDialog(QWidget* parent, uint32_t* color) {
+    if (ColorFunction()) return ColorFunction()(parent, color);
+    const uint32_t c = *color;
+    const QColor chosen = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), parent);
+    if (!chosen.isValid()) return false;
+    *color = uint32_t(chosen.red()) | uint32_t(chosen.green()) << 8 | uint32_t(chosen.blue()) << 16;
+    return true;
+}
+
 CShellServices::FileDialogFunction CShellServices::SetFileDialogFunction(FileDialogFunction f) {
     FileDialogFunction old = DialogFunction();
     DialogFunction() = std::move(f);
@@ -110,5 +125,11 @@ CShellServices::FileDialogFunction CShellServices::SetFileDialogFunction(FileDia
 CShellServices::OpenDocumentFunction CShellServices::SetOpenDocumentFunction(OpenDocumentFunction f) {
     OpenDocumentFunction old = OpenFunction();
     OpenFunction() = std::move(f);
+    return old;
+}
+
+CShellServices::ColorDialogFunction CShellServices::SetColorDialogFunction(ColorDialogFunction f) {
+    ColorDialogFunction old = ColorFunction();
+    ColorFunction() = std::move(f);
     return old;
 }

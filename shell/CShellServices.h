@@ -1,14 +1,16 @@
 #pragma once
 // The desktop services of every window: the file dialogs (the project's, the
 // templates', the zero tables', the set files', the exports', the data cut's,
-// the bitmap's, the maximum statistics') and handing a document to the
-// desktop's default opener (the help file).
+// the bitmap's, the maximum statistics'), the colour dialog of the property
+// pages, and handing a document to the desktop's default opener (the help
+// file).
 //
-// Both go through replaceable functions, so tests run the commands without a
+// Each goes through a replaceable function, so tests run the commands without a
 // modal dialog and without starting another program: a test installs its own
 // functions and restores the real ones (nullptr) afterwards.
 //
 // Threads: user-interface thread only.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +46,8 @@ public:
 
     using FileDialogFunction = std::function<FileChoice(QWidget* parent, const FileDialog& dialog)>;
     using OpenDocumentFunction = std::function<bool(const std::string& path)>;
+    // The colour in and out as 0x00BBGGRR (the pages' COLORREF).
+    using ColorDialogFunction = std::function<bool(QWidget* parent, uint32_t* color)>;
 
     static FileChoice RunFileDialog(QWidget* parent, const FileDialog& dialog);
     // A save dialog that asks nothing about an existing file, for a command
@@ -54,11 +58,15 @@ public:
     // Opens the file with the desktop's default application. The result says
     // whether the desktop accepted it.
     static bool OpenDocument(const std::string& path);
+    // The colour dialog, opening on *color; false when it was cancelled, and
+    // *color is then unchanged.
+    static bool RunColorDialog(QWidget* parent, uint32_t* color);
 
     // nullptr restores the real dialog / opener. Return the previous function
     // (empty when it was the real one).
     static FileDialogFunction SetFileDialogFunction(FileDialogFunction f);
     static OpenDocumentFunction SetOpenDocumentFunction(OpenDocumentFunction f);
+    static ColorDialogFunction SetColorDialogFunction(ColorDialogFunction f);
 
     // The real dialog of a request, set up and not yet shown.
     static std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialog& dialog);

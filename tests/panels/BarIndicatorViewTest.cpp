@@ -28,6 +28,7 @@
 #include "platform/CProfile.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "shell/CShellServices.h"
 #include "support/IdentityChannel.h"
 #include "support/InstalledClock.h"
 #include "support/RecordingSink.h"
@@ -62,7 +63,7 @@ protected:
     }
     void TearDown() override {
         SetModalDialogHook(nullptr);
-        CPropPageBarColor::SetColorPicker(nullptr);
+        CShellServices::SetColorDialogFunction(nullptr);
         delete m_area;
         CProfile::Instance().SetPath("");
         ResetChannelSets();
@@ -309,7 +310,7 @@ TEST_F(BarViewTest, ChannelDialogChoiceIsAscendingWithLimits) {
 TEST_F(BarViewTest, ColourSheetAppliesAndSavesOnOkOnly) {
     Active({0});
     std::unique_ptr<CBarIndicatorView> v(MakeView(150, 200));
-    CPropPageBarColor::SetColorPicker([](COLORREF* c) {
+    CShellServices::SetColorDialogFunction([](QWidget*, COLORREF* c) {
         EXPECT_EQ(*c, 0u);  // the colour dialog starts from black
         *c = RGB(0, 0, 255);
         return true;

@@ -26,6 +26,7 @@
 #include "pages/CPropSheetGraph.h"
 #include "panels/CDialogTemplate.h"
 #include "platform/CProfile.h"
+#include "shell/CShellServices.h"
 #include "views/core/GraphPropertyRules.h"
 #include "views/GraphUiTestSupport.h"
 #include "views/overview/CVQ6052COMPRESSView.h"
@@ -44,13 +45,13 @@ protected:
             dlg.hide();
             return result;
         });
-        m_prevPicker = CPropPageColor::SetColorPicker([this](COLORREF* c) {
+        m_prevPicker = CShellServices::SetColorDialogFunction([this](QWidget*, COLORREF* c) {
             *c = m_pick;
             return m_pickOk;
         });
     }
     void TearDown() override {
-        CPropPageColor::SetColorPicker(std::move(m_prevPicker));
+        CShellServices::SetColorDialogFunction(std::move(m_prevPicker));
         SetModalDialogHook(std::move(m_prevHook));
         view.reset();
         GraphUiTest::TearDown();
@@ -69,7 +70,7 @@ protected:
     std::unique_ptr<CVQ6052View> view;
     std::function<void(CPropSheetGraph&)> m_work;
     ModalDialogHook m_prevHook;
-    CPropPageColor::ColorPicker m_prevPicker;
+    CShellServices::ColorDialogFunction m_prevPicker;
     COLORREF m_pick = RGB(1, 2, 3);
     bool m_pickOk = true;
 };
